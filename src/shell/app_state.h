@@ -1,0 +1,30 @@
+#pragma once
+// The program's shared state: one instance, made by main() (or by a test) and passed by
+// reference to whoever needs it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalogue/section_tables.h"
+#include "engine/engine_types.h"
+
+struct AppState {
+    SectionCatalogue SectionTables;
+    SectionSelection SelectedSection;
+    double RoughnessCoefficient = 0.0; // Manning's n or Bazin's gamma
+    LastFullSectionValues LastFullSection;
+    RatingCurveTable RatingCurve;
+    std::string ProgramDirectory;      // with its trailing separator
+    std::uint16_t EditorMode = 0;      // 1 rectangular, 2 trapezoidal, 3 special
+    std::uint16_t ViewerMode = 0;      // 1 circular pipes, 2 ovoids
+    std::uint8_t CoefficientTable = 0; // 1 Bazin, 2 Manning
+    int formulaSelection = 0;          // FORMULACALC's item index: 0 manning, 1 chezy, 2 Pvc
+
+    // ProgramDirectory followed by a bare file name.
+    std::string dataPath(std::string_view fileName) const {
+        return ProgramDirectory + std::string(fileName);
+    }
+};
+
+// Directory of the running executable, with a trailing separator.
+std::string executableDirectory();
