@@ -18,6 +18,18 @@ inline constexpr std::string_view AllThreeEmpty =
 inline constexpr std::string_view NoPipeSelected = " nessuna tubazione selezionata!";
 inline constexpr std::string_view DepthAboveMaximum = "Altezza superiore al massimo!";
 inline constexpr std::string_view MaximumFlowIs = "La sezione consente una portata max di:";
+inline constexpr std::string_view FlowNotANumber = "portata non numerica!";
+inline constexpr std::string_view SlopeNotANumber = "pendenza non numerica!";
+inline constexpr std::string_view DepthNotANumber = "altezza non numerica!";
+inline constexpr std::string_view CoefficientNotANumber = "coefficiente non numerico!";
+inline constexpr std::string_view NegativeFlow = "portata negativa!";
+inline constexpr std::string_view NegativeSlope = "pendenza negativa!";
+inline constexpr std::string_view NegativeDepth = "altezza negativa!";
+inline constexpr std::string_view CoefficientNotPositive = "coefficiente scabrezza non positivo!";
+inline constexpr std::string_view CoefficientNegative = "coefficiente scabrezza negativo!";
+inline constexpr std::string_view NoMaximumDepth = "altezza massima della sezione nulla!";
+inline constexpr std::string_view SlopeAboveMaximum = "pendenza necessaria superiore al massimo!";
+inline constexpr std::string_view SlopeBelowMinimum = "pendenza necessaria inferiore al minimo!";
 
 // Results report
 inline constexpr std::string_view ReportUnits = "lunghezze in centimetri aree in cmq";
@@ -48,6 +60,7 @@ inline constexpr std::string_view FormulaItemChezy = "chezy";
 inline constexpr std::string_view FormulaItemPvc = "Pvc";
 inline constexpr std::string_view CoefficientLabelManning = "coefficiente scabrezza n";
 inline constexpr std::string_view CoefficientLabelChezy = "parametro scabrezza gamma";
+inline constexpr std::string_view CoefficientLabelPvc = "scabrezza fissa k=0.25 mm";
 
 // Section descriptions
 inline constexpr std::string_view DescribeOvoid = "Ovoidale codice:";

@@ -1,0 +1,67 @@
+#include "engine/formulas.h"
+
+#include <cmath>
+
+namespace {
+
+// x^e as exp(e ln x), and 0 where the logarithm has no value.
+double power(double x, double e) {
+    return x > 0.0 ? std::exp(e * std::log(x)) : 0.0;
+}
+
+constexpr double TwiceGravity = 19.62;    // 2 g, m/s²
+constexpr double WallRoughness = 0.00025; // m, plastic pipe wall
+constexpr double ViscousTerm = 3.2881e-6; // 2.51 × kinematic viscosity, m²/s
+
+double manning(double r, double j, double n) {
+    if (n <= 0.0) {
+        return 0.0;
+    }
+    return (1.0 / n) * power(r, 2.0 / 3.0) * power(j, 0.5);
+}
+
+double chezyBazin(double r, double j, double gamma) {
+    if (r <= 0.0) {
+        return 0.0;
+    }
+    const double denominator = 1.0 + gamma / std::sqrt(r);
+    if (denominator <= 0.0) {
+        return 0.0;
+    }
+    return 87.0 / denominator * power(r * j, 0.5);
+}
+
+// Colebrook–White, written with the hydraulic diameter D = 4 R so that it holds for any shape.
+double colebrookWhite(double r, double j) {
+    const double d = 4.0 * r;
+    const double root = power(TwiceGravity * d * j, 0.5);
+    if (d <= 0.0 || root <= 0.0) {
+        return 0.0;
+    }
+    return -2.0 * root * std::log10(WallRoughness / (3.7 * d) + ViscousTerm / (d * root));
+}
+
+} // namespace
+
+double flowVelocity(ResistanceFormula formula, double radius, double slope, double coefficient) {
+    switch (formula) {
+    case ResistanceFormula::Manning:
+        return manning(radius, slope, coefficient);
+    case ResistanceFormula::Chezy:
+        return chezyBazin(radius, slope, coefficient);
+    case ResistanceFormula::Pvc:
+        return colebrookWhite(radius, slope);
+    }
+    return 0.0;
+}
+
+ResistanceFormula formulaOfSelection(int selection) {
+    switch (selection) {
+    case 0:
+        return ResistanceFormula::Manning;
+    case 2:
+        return ResistanceFormula::Pvc;
+    default:
+        return ResistanceFormula::Chezy;
+    }
+}

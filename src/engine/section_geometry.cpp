@@ -1,0 +1,238 @@
+#include "engine/section_geometry.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <span>
+
+#include "shell/app_state.h"
+
+namespace {
+
+struct CurvePoint {
+    double x, y;
+};
+
+constexpr std::array<CurvePoint, 18> OvoidAreaCurve = {{
+    {0.047, 0.013},
+    {0.113, 0.028},
+    {0.157, 0.044},
+    {0.204, 0.068},
+    {0.266, 0.099},
+    {0.321, 0.125},
+    {0.354, 0.144},
+    {0.442, 0.196},
+    {0.485, 0.224},
+    {0.547, 0.263},
+    {0.591, 0.293},
+    {0.657, 0.336},
+    {0.723, 0.382},
+    {0.788, 0.421},
+    {0.85, 0.464},
+    {0.92, 0.487},
+    {0.974, 0.508},
+    {1.0, 0.52},
+}};
+
+constexpr std::array<CurvePoint, 20> OvoidPerimeterCurve = {{
+    {0.055, 0.276}, {0.106, 0.394}, {0.147, 0.513}, {0.198, 0.615}, {0.253, 0.741},
+    {0.297, 0.844}, {0.348, 0.978}, {0.447, 1.159}, {0.527, 1.333}, {0.593, 1.451},
+    {0.645, 1.562}, {0.703, 1.664}, {0.758, 1.79},  {0.817, 1.909}, {0.868, 2.035},
+    {0.912, 2.153}, {0.952, 2.326}, {0.967, 2.397}, {0.985, 2.516}, {1.0, 2.66},
+}};
+
+// Full-curve values by which the ovoid's table values are scaled.
+constexpr double OvoidFullAreaRatio = 0.52;
+constexpr double OvoidFullPerimeterRatio = 2.66;
+
+// Angles are stored in degrees and turned into radians with this divisor, as the catalogue's
+// figures were always computed.
+constexpr double DegreesPerRadian = 57.2;
+
+double curveValue(std::span<const CurvePoint> curve, double x) {
+    if (x < 0.0 || x > 1.0) {
+        return 0.0;
+    }
+    if (x < curve.front().x) {
+        return curve.front().y * x / curve.front().x;
+    }
+    for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+        const auto& a = curve[i];
+        const auto& b = curve[i + 1];
+        if (a.x <= x && x <= b.x) {
+            return a.y + (b.y - a.y) / (b.x - a.x) * (x - a.x);
+        }
+    }
+    return 0.0;
+}
+
+double ratio(double numerator, double denominator) {
+    return denominator > 0.0 ? numerator / denominator : 0.0;
+}
+
+struct Shape {
+    double area, perimeter;
+};
+
+// Rectangular channel whose bottom rises across the width at angle theta.
+Shape rectangularAt(double b, double h, double theta) {
+    const double bottom = b / std::cos(theta);
+    return {b * h + b * (bottom * std::sin(theta)) / 2.0, 2.0 * h + bottom};
+}
+
+// Trapezoidal channel with both walls leaning outward by theta from the vertical.
+Shape trapezoidalAt(double b, double h, double theta) {
+    const double wall = h / std::cos(theta);
+    const double top = b + 2.0 * wall * std::sin(theta);
+    return {(top + b) * h / 2.0, b + 2.0 * wall};
+}
+
+// Circular segment filled to depth h in a pipe of radius r.
+Shape pipeAt(double r, double h) {
+    const double phi = h < r ? std::numbers::pi - 2.0 * std::asin((r - h) / r)
+                             : std::numbers::pi + 2.0 * std::asin((h - r) / r);
+    return {r * r * (phi - std::sin(phi)) / 2.0, r * phi};
+}
+
+// The last row that holds a depth (row 1 when no later row does), as an index from 0.
+std::size_t lastUsedRow(const SpecialSection& s) {
+    std::size_t last = 0;
+    for (std::size_t j = 1; j < s.rows.size(); ++j) {
+        if (s.rows[j].depth > 0) {
+            last = j;
+        }
+    }
+    return last;
+}
+
+DepthValues specialAt(const SpecialSection& s, double h) {
+    const double hc = 100.0 * h;
+    const std::size_t last = lastUsedRow(s);
+    std::optional<std::size_t> k;
+    if (s.rows[last].depth > 0 && hc == s.rows[last].depth) {
+        k = last; // the full depth takes the full section's own row
+    } else {
+        for (std::size_t j = 0; j + 1 < s.rows.size(); ++j) {
+            if (s.rows[j].depth <= hc && hc <= s.rows[j + 1].depth) {
+                k = j;
+            }
+        }
+    }
+    if (!k) {
+        return {0.0, 0.0, std::nullopt};
+    }
+    const double area = s.rows[*k].area / 10000.0;
+    const double perimeter = s.rows[*k].perimeter / 100.0;
+    return {area, ratio(area, perimeter), std::nullopt};
+}
+
+} // namespace
+
+double ovoidAreaRatio(double x) {
+    return curveValue(OvoidAreaCurve, x);
+}
+double ovoidPerimeterRatio(double x) {
+    return curveValue(OvoidPerimeterCurve, x);
+}
+
+DepthValues sectionAtDepth(const SectionCatalogue& tables, SectionFamily family, int code,
+                           double depth) {
+    switch (family) {
+    case SectionFamily::Ovoid:
+        if (const auto* o = tables.ovoid(code)) {
+            const double hmax = 3.0 * o->radius / 100.0;
+            const double x = depth / hmax;
+            const double area = o->fullArea / 10000.0 * ovoidAreaRatio(x) / OvoidFullAreaRatio;
+            const double perimeter =
+                o->fullPerimeter * ovoidPerimeterRatio(x) / OvoidFullPerimeterRatio;
+            return {area, ratio(area, perimeter), hmax};
+        }
+        break;
+    case SectionFamily::Rectangular:
+    case SectionFamily::Trapezoidal:
+        if (const auto* c = tables.channel(family, code)) {
+            const double hmax = c->maxDepth / 100.0;
+            if (depth <= 0.0) {
+                return {0.0, 0.0, hmax};
+            }
+            const double b = c->width / 100.0;
+            const double theta = c->sideAngle / DegreesPerRadian;
+            const Shape s = family == SectionFamily::Rectangular ? rectangularAt(b, depth, theta)
+                                                                 : trapezoidalAt(b, depth, theta);
+            return {s.area, ratio(s.area, s.perimeter), hmax};
+        }
+        break;
+    case SectionFamily::Pipe:
+        if (const auto* p = tables.pipe(code)) {
+            const double d = p->innerDiameter / 1000.0;
+            if (depth <= 0.0 || depth > d) {
+                return {0.0, 0.0, d};
+            }
+            const Shape s = pipeAt(d / 2.0, depth);
+            return {s.area, ratio(s.area, s.perimeter), d};
+        }
+        break;
+    case SectionFamily::Special:
+        if (const auto* s = tables.specialSection(code)) {
+            return specialAt(*s, depth);
+        }
+        return {0.0, 0.0, std::nullopt};
+    }
+    return {0.0, 0.0, 0.0};
+}
+
+FullSectionValues fullSection(const SectionCatalogue& tables, SectionFamily family, int code) {
+    FullSectionValues full;
+    switch (family) {
+    case SectionFamily::Ovoid:
+        if (const auto* o = tables.ovoid(code)) {
+            full.maxDepth = 3.0 * o->radius / 100.0;
+            full.area = o->fullArea / 10000.0;
+            full.perimeter = o->fullPerimeter;
+        }
+        break;
+    case SectionFamily::Rectangular:
+    case SectionFamily::Trapezoidal:
+        if (const auto* c = tables.channel(family, code)) {
+            full.maxDepth = c->maxDepth / 100.0;
+            if (full.maxDepth > 0.0) {
+                const double b = c->width / 100.0;
+                const double theta = c->sideAngle / DegreesPerRadian;
+                const Shape s = family == SectionFamily::Rectangular
+                                    ? rectangularAt(b, full.maxDepth, theta)
+                                    : trapezoidalAt(b, full.maxDepth, theta);
+                full.area = s.area;
+                full.perimeter = s.perimeter;
+            }
+        }
+        break;
+    case SectionFamily::Pipe:
+        if (const auto* p = tables.pipe(code)) {
+            const double r = p->innerDiameter / 2000.0;
+            full.maxDepth = 2.0 * r;
+            full.area = std::numbers::pi * r * r;
+            full.perimeter = 2.0 * std::numbers::pi * r;
+        }
+        break;
+    case SectionFamily::Special:
+        if (const auto* s = tables.specialSection(code); s && s->rows[0].depth > 0) {
+            const auto& row = s->rows[lastUsedRow(*s)];
+            full.maxDepth = row.depth / 100.0;
+            full.area = row.area / 10000.0;
+            full.perimeter = row.perimeter / 100.0;
+        }
+        break;
+    }
+    full.radius = ratio(full.area, full.perimeter);
+    return full;
+}
+
+DepthValues sectionAtDepth(const AppState& state, int code, double depth) {
+    return sectionAtDepth(state.SectionTables, state.SelectedSection.family, code, depth);
+}
+
+FullSectionValues fullSection(AppState& state, int code) {
+    FullSectionValues full = fullSection(state.SectionTables, state.SelectedSection.family, code);
+    state.LastFullSection = {full.area, full.perimeter};
+    return full;
+}
