@@ -47,12 +47,6 @@ double velocity(const AppState& state, ResistanceFormula formula, double radius,
     return flowVelocity(formula, radius, slope, state.RoughnessCoefficient);
 }
 
-void describeSelected(const AppState& state, ResultsPane& pane) {
-    pane.appendLine(describeSection(state.SectionTables,
-                                    static_cast<int>(state.SelectedSection.family),
-                                    state.SelectedSection.code));
-}
-
 // The full section of the selected entry, or nothing (after a message) when it has no depth.
 std::optional<FullSectionValues> usableFullSection(AppState& state, MessageSink& messages) {
     const FullSectionValues full = fullSection(state, state.SelectedSection.code);
@@ -61,6 +55,20 @@ std::optional<FullSectionValues> usableFullSection(AppState& state, MessageSink&
         return std::nullopt;
     }
     return full;
+}
+
+// The flow and depth problems open with the section's description; then the section must
+// be picked and have a depth.
+std::optional<FullSectionValues> describedFullSection(AppState& state, ResultsPane& pane,
+                                                      MessageSink& messages) {
+    pane.appendLine(describeSection(state.SectionTables,
+                                    static_cast<int>(state.SelectedSection.family),
+                                    state.SelectedSection.code));
+    if (state.SelectedSection.code < 0) {
+        messages.showMessage(texts::NoPipeSelected);
+        return std::nullopt;
+    }
+    return usableFullSection(state, messages);
 }
 
 // The value of a filled input field, or the message that tells why it is unusable.
@@ -200,12 +208,7 @@ void calcola(AppState& state, const CalculationFields& fields, ResultsPane& pane
 
 void solveFlow(AppState& state, ResistanceFormula formula, double slope, double depth,
                ResultsPane& pane, MessageSink& messages) {
-    describeSelected(state, pane);
-    if (state.SelectedSection.code < 0) {
-        messages.showMessage(texts::NoPipeSelected);
-        return;
-    }
-    const auto full = usableFullSection(state, messages);
+    const auto full = describedFullSection(state, pane, messages);
     if (!full) {
         return;
     }
@@ -240,12 +243,7 @@ BisectionResult bisect(double low, double high, double tolerance, double target,
 
 void solveDepth(AppState& state, ResistanceFormula formula, double flow, double slope,
                 ResultsPane& pane, MessageSink& messages) {
-    describeSelected(state, pane);
-    if (state.SelectedSection.code < 0) {
-        messages.showMessage(texts::NoPipeSelected);
-        return;
-    }
-    const auto full = usableFullSection(state, messages);
+    const auto full = describedFullSection(state, pane, messages);
     if (!full) {
         return;
     }
