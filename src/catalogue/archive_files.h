@@ -14,8 +14,8 @@
 
 // How the loaders read a value line.
 // Decimal line: the first 80 characters, a comma taken as the point, read as a leading number
-// (blanks, sign, digits, fraction, exponent); anything after the number is ignored, and a line
-// that does not start with a number reads 0.
+// (blanks, sign, digits, fraction, exponent). Anything after the number, such as a unit added
+// by hand, is ignored; a line that does not start with a number, or one out of range, reads 0.
 double readDecimalLine(std::string_view line);
 // Whole-number line: leading blanks skipped, then the digits up to the first non-digit,
 // modulo 65536; a line without leading digits (empty, letters, a minus sign) reads 0.
