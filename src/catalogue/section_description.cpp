@@ -9,15 +9,19 @@ std::string codeField(int code, int width) {
     return intField(code, width) + " ";
 }
 
-std::string channelSize(const ChannelSection& c) {
-    return fixedField(c.width, 5, 1) + "X" + fixedField(c.maxDepth, 5, 1);
-}
-
 } // namespace
 
 std::string pipeSeriesName(const SectionCatalogue& tables, const PipeSection& pipe) {
     const PipeSeries* s = tables.seriesOf(pipe);
     return s ? s->name : std::string();
+}
+
+std::string channelSizeText(const ChannelSection& channel) {
+    return fixedField(channel.width, 5, 1) + "X" + fixedField(channel.maxDepth, 5, 1);
+}
+
+std::string pipeNameAndSeries(const SectionCatalogue& tables, const PipeSection& pipe) {
+    return padRight(pipe.name, 10) + "  " + pipeSeriesName(tables, pipe);
 }
 
 std::string describeSection(const SectionCatalogue& tables, int family, int code) {
@@ -36,15 +40,14 @@ std::string describeSection(const SectionCatalogue& tables, int family, int code
         if (const auto* c = tables.channel(f, code)) {
             const auto prefix = f == SectionFamily::Rectangular ? texts::DescribeRectangular
                                                                 : texts::DescribeTrapezoidal;
-            return std::string(prefix) + codeField(code, 2) + " =" + channelSize(*c);
+            return std::string(prefix) + codeField(code, 2) + " =" + channelSizeText(*c);
         }
         break;
     }
     case SectionFamily::Pipe:
         if (const auto* p = tables.pipe(code)) {
             return std::string(texts::DescribePipe) + codeField(code, 3) +
-                   std::string(texts::DescribePipeName) + padRight(p->name, 10) + "  " +
-                   pipeSeriesName(tables, *p);
+                   std::string(texts::DescribePipeName) + pipeNameAndSeries(tables, *p);
         }
         break;
     case SectionFamily::Special:

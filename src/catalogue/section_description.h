@@ -8,3 +8,9 @@ std::string describeSection(const SectionCatalogue& tables, int family, int code
 
 // A pipe's series name, empty when its series number names no loaded series.
 std::string pipeSeriesName(const SectionCatalogue& tables, const PipeSection& pipe);
+
+// How a section is named in the descriptions and in the chooser's list.
+// A channel: b and h max (cm), each with one decimal in 5 characters, joined by "X".
+std::string channelSizeText(const ChannelSection& channel);
+// A pipe: its name padded or cut to 10 characters, two blanks, its series name.
+std::string pipeNameAndSeries(const SectionCatalogue& tables, const PipeSection& pipe);

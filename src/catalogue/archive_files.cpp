@@ -1,0 +1,222 @@
+#include "catalogue/archive_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "shell/atomic_file.h"
+#include "shell/number_format.h"
+#include "shell/text_encoding.h"
+#include "shell/texts.h"
+
+namespace {
+
+constexpr std::size_t DecimalLineWidth = 80; // characters of a decimal line that count
+constexpr int SpecialValueWidth = 7;         // characters of a special-section value line
+constexpr std::string_view Blanks = " \t";
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The lines of an archive file, taken one after another; past the end every line is empty,
+// so a short file leaves empty names and zero numbers.
+class ArchiveReader {
+  public:
+    explicit ArchiveReader(std::string_view bytes) : lines_(splitLines(bytes)) {}
+
+    bool atEnd() const { return next_ >= lines_.size(); }
+
+    // A text line: its first `width` characters (bytes of the 8-bit file), as UTF-8.
+    std::string text(std::size_t width) { return cp1252ToUtf8(line().substr(0, width)); }
+    double decimal() { return readDecimalLine(line()); }
+    std::uint16_t whole() { return readWholeNumberLine(line()); }
+
+  private:
+    std::string_view line() {
+        if (atEnd()) {
+            return {};
+        }
+        return lines_[next_++];
+    }
+
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+// The archive at `path`, or nothing after telling the user why: `missingPrefix` heads the
+// message for a file that is not there, the system's error text one that cannot be read.
+std::optional<ArchiveReader> openArchive(const std::string& path, std::string_view missingPrefix,
+                                         MessageSink& messages) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec)) {
+        messages.showMessage(std::string(missingPrefix) + path +
+                             std::string(texts::MissingFileSuffix));
+        return std::nullopt;
+    }
+    errno = 0;
+    std::optional<std::string> bytes = readWholeFile(path);
+    if (!bytes) {
+        // The open that failed left its reason in errno.
+        const int err = errno != 0 ? errno : EIO;
+        messages.showMessage(path + ": " + std::strerror(err));
+        return std::nullopt;
+    }
+    return ArchiveReader(*bytes);
+}
+
+void readChannelFile(ArchiveReader& file, std::array<ChannelSection, ChannelCount>& table) {
+    // The file's line order (b, alfa, h max) differs from the record's field order.
+    for (ChannelSection& channel : table) {
+        channel.width = file.whole();
+        channel.sideAngle = file.whole();
+        channel.maxDepth = file.whole();
+    }
+}
+
+std::optional<std::string> writeArchive(const std::string& path,
+                                        const std::vector<std::string>& lines) {
+    return writeFileAtomically(path, joinCp1252Lines(lines));
+}
+
+} // namespace
+
+double readDecimalLine(std::string_view line) {
+    std::string text(line.substr(0, DecimalLineWidth));
+    std::replace(text.begin(), text.end(), ',', '.');
+    std::size_t i = text.find_first_not_of(Blanks);
+    if (i == std::string::npos) {
+        return 0.0;
+    }
+    const bool negative = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-') {
+        ++i;
+    }
+    // A number starts with a digit or a point; this also keeps from_chars off "inf" and "nan".
+    if (i == text.size() || !(isDigit(text[i]) || text[i] == '.')) {
+        return 0.0;
+    }
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (ec != std::errc{}) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+std::uint16_t readWholeNumberLine(std::string_view line) {
+    std::uint16_t value = 0;
+    for (std::size_t i = line.find_first_not_of(Blanks); i < line.size() && isDigit(line[i]); ++i) {
+        // Only the low 16 bits are kept, as the file's unsigned 16-bit values.
+        value = static_cast<std::uint16_t>(value * 10 + (line[i] - '0'));
+    }
+    return value;
+}
+
+bool isStorableWholeNumber(std::string_view cell) {
+    const std::optional<double> typed = parseDecimal(cell, false);
+    if (!typed) {
+        return cell.find_first_not_of(Blanks) == std::string_view::npos;
+    }
+    return *typed >= 0.0 && *typed <= 65535.0 && *typed == readWholeNumberLine(cell);
+}
+
+void loadPipeTable(AppState& state, MessageSink& messages) {
+    auto file = openArchive(state.dataPath(texts::PipeFile), texts::MissingFilePrefix, messages);
+    if (!file) {
+        return;
+    }
+    // The count is fixed: a short file still gives 624 pipes, the missing ones empty.
+    std::vector<PipeSection> pipes(PipeCount);
+    for (PipeSection& pipe : pipes) {
+        pipe.name = file->text(NameWidth);
+        pipe.outerDiameter = file->decimal();
+        pipe.innerDiameter = file->decimal();
+        pipe.series = file->whole();
+    }
+    state.SectionTables.pipes = std::move(pipes);
+}
+
+void loadPipeSeries(AppState& state, MessageSink& messages) {
+    auto file = openArchive(state.dataPath(texts::SeriesFile), texts::MissingFilePrefix, messages);
+    if (!file) {
+        return;
+    }
+    // Records follow until the end of the file; a trailing empty line makes one more, empty
+    // series. Records beyond the table's room are not read.
+    std::vector<PipeSeries> series;
+    while (!file->atEnd() && series.size() < static_cast<std::size_t>(PipeSeriesCapacity)) {
+        PipeSeries s;
+        s.name = file->text(SeriesNameWidth);
+        s.decimal1 = file->decimal();
+        s.decimal2 = file->decimal();
+        s.whole1 = file->whole();
+        s.whole2 = file->whole();
+        series.push_back(std::move(s));
+    }
+    state.SectionTables.series = std::move(series);
+}
+
+void loadChannelTables(AppState& state, MessageSink& messages) {
+    auto rectangular = openArchive(state.dataPath(texts::RectangularFile),
+                                   texts::MissingChannelFilePrefix, messages);
+    if (!rectangular) {
+        return;
+    }
+    readChannelFile(*rectangular, state.SectionTables.rectangular);
+    auto trapezoidal = openArchive(state.dataPath(texts::TrapezoidalFile),
+                                   texts::MissingChannelFilePrefix, messages);
+    if (!trapezoidal) {
+        return;
+    }
+    readChannelFile(*trapezoidal, state.SectionTables.trapezoidal);
+}
+
+void loadSpecialSections(AppState& state, MessageSink& messages) {
+    auto file = openArchive(state.dataPath(texts::SpecialFile), texts::MissingFilePrefix, messages);
+    if (!file) {
+        return;
+    }
+    // All the value lines come first, section by section and row by row, then the names.
+    for (SpecialSection& section : state.SectionTables.special) {
+        for (SpecialPoint& row : section.rows) {
+            row.depth = file->whole();
+            row.perimeter = file->whole();
+            row.area = file->whole();
+        }
+    }
+    for (SpecialSection& section : state.SectionTables.special) {
+        section.name = file->text(NameWidth);
+    }
+}
+
+std::optional<std::string> saveChannelFile(const AppState& state, std::uint16_t mode,
+                                           const std::array<ChannelGridRow, ChannelCount>& rows) {
+    const std::string_view name = mode == 2 ? texts::TrapezoidalFile : texts::RectangularFile;
+    std::vector<std::string> lines;
+    lines.reserve(rows.size() * 3);
+    for (const ChannelGridRow& row : rows) {
+        lines.insert(lines.end(), row.begin(), row.end());
+    }
+    return writeArchive(state.dataPath(name), lines);
+}
+
+std::optional<std::string> saveSpecialSections(const AppState& state) {
+    std::vector<std::string> lines;
+    for (const SpecialSection& section : state.SectionTables.special) {
+        for (const SpecialPoint& row : section.rows) {
+            lines.push_back(intField(row.depth, SpecialValueWidth));
+            lines.push_back(intField(row.perimeter, SpecialValueWidth));
+            lines.push_back(intField(row.area, SpecialValueWidth));
+        }
+    }
+    for (const SpecialSection& section : state.SectionTables.special) {
+        lines.push_back(section.name);
+    }
+    return writeArchive(state.dataPath(texts::SpecialFile), lines);
+}

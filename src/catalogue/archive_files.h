@@ -1,0 +1,45 @@
+#pragma once
+// The section archives beside the program: one value per line, a record being a fixed run of
+// lines. The loaders fill the tables of the shared state and tell the user through the sink
+// when a file is missing or cannot be read; the writers return the error text instead, since
+// the section editor decides what to do when a save fails.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/app_state.h"
+#include "shell/user_interface.h"
+
+// How the loaders read a value line.
+// Decimal line: the first 80 characters, a comma taken as the point, read as a leading number
+// (blanks, sign, digits, fraction, exponent). Anything after the number, such as a unit added
+// by hand, is ignored; a line that does not start with a number, or one out of range, reads 0.
+double readDecimalLine(std::string_view line);
+// Whole-number line: leading blanks skipped, then the digits up to the first non-digit,
+// modulo 65536; a line without leading digits (empty, letters, a minus sign) reads 0.
+std::uint16_t readWholeNumberLine(std::string_view line);
+
+// Whether an editor cell reads back from a channel file as the number typed: a whole number
+// 0..65535 with blanks around it, possibly written with a fraction of zeros ("50.0"), or a
+// blank cell, which reads 0.
+bool isStorableWholeNumber(std::string_view cell);
+
+// Loaders, run at start-up in this order. A missing file leaves its table as it was.
+void loadPipeTable(AppState& state, MessageSink& messages);
+void loadPipeSeries(AppState& state, MessageSink& messages);
+// "rettangolari.txt" then "trapezia.txt"; when the first is missing the second is not read.
+void loadChannelTables(AppState& state, MessageSink& messages);
+void loadSpecialSections(AppState& state, MessageSink& messages);
+
+// One row of the section editor's channel grid: the texts of b, alfa and h max as typed.
+using ChannelGridRow = std::array<std::string, 3>;
+
+// Writers: each replaces its file whole or leaves the old one untouched, and returns the
+// system's error text when it could not.
+// mode 1 writes "rettangolari.txt", mode 2 "trapezia.txt" (the editor's mode); the cell
+// texts go to the file verbatim, so the table takes them only at the next load.
+std::optional<std::string> saveChannelFile(const AppState& state, std::uint16_t mode,
+                                           const std::array<ChannelGridRow, ChannelCount>& rows);
+std::optional<std::string> saveSpecialSections(const AppState& state);

@@ -1,0 +1,121 @@
+#include "catalogue/section_listing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 624 pipes: code 1 the PVC 250 SN8 of series 1, code 2 a long designation, code 3 a pipe
+// whose series was never loaded, the rest a plain PE pipe of series 2.
+SectionCatalogue pipeCatalogue() {
+    SectionCatalogue tables;
+    tables.series = {{"PVC-U fognatura SN8", 0, 0, 0, 0}, {"PE100 PN 10", 0, 0, 0, 0}};
+    tables.pipes.assign(PipeCount, {"PE 110", 110.0, 96.8, 2});
+    tables.pipes[0] = {"PVC 250 SN8", 250.0, 235.4, 1};
+    tables.pipes[1] = {"ACC 273.05 STD", 273.1, 254.1, 2};
+    tables.pipes[2] = {"ORFANO", 100.0, 90.0, 7};
+    return tables;
+}
+
+std::vector<std::string> texts(const std::vector<SectionListLine>& lines) {
+    std::vector<std::string> result;
+    for (const auto& line : lines) {
+        result.push_back(line.text);
+    }
+    return result;
+}
+
+std::vector<int> codes(const std::vector<SectionListLine>& lines) {
+    std::vector<int> result;
+    for (const auto& line : lines) {
+        result.push_back(line.code);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(ArchiveListing, OvoidsAreTwoHeaderLinesAndNineColumnedLines) {
+    const auto lines = archiveListing(SectionCatalogue{}, 2);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], "descrizione  larghezza   altezza      Area    Raggio ovoide");
+    EXPECT_EQ(lines[1], "             cm          cm           cmq     cm  ");
+    const std::string& first = lines[2];
+    ASSERT_EQ(first.size(), 52u);
+    EXPECT_EQ(first.substr(0, 12), "30x45       ");
+    EXPECT_EQ(first.substr(12, 10), "      30.0");
+    EXPECT_EQ(first.substr(22, 10), "      45.0");
+    EXPECT_EQ(first.substr(32, 10), "      1033");
+    EXPECT_EQ(first.substr(42, 10), "      15.0");
+    EXPECT_EQ(lines[10], "110x165          110.0     165.0     13890      55.0");
+}
+
+TEST(ArchiveListing, PipesAreThreeHeaderLinesAndOneLinePerCode) {
+    const auto lines = archiveListing(pipeCatalogue(), 1);
+    ASSERT_EQ(lines.size(), 627u);
+    EXPECT_EQ(lines[0], "tubazione   diametro  diametro  spessore     serie");
+    EXPECT_EQ(lines[1], "            esterno   interno");
+    EXPECT_EQ(lines[2], "            mm        mm         mm   ");
+    EXPECT_EQ(lines[3], "PVC 250 SN     250.0     235.4      7.30PVC-U fognatura SN8");
+    EXPECT_EQ(lines[4], "ACC 273.05     273.1     254.1      9.50PE100 PN 10");
+    EXPECT_EQ(lines[5], "ORFANO         100.0      90.0      5.00"); // series 7 is not loaded
+    EXPECT_EQ(lines[626], "PE 110         110.0      96.8      6.60PE100 PN 10");
+}
+
+TEST(ArchiveListing, WithoutPipesOrWithAnotherModeListsOnlyWhatExists) {
+    EXPECT_EQ(archiveListing(SectionCatalogue{}, 1).size(), 3u);
+    EXPECT_TRUE(archiveListing(pipeCatalogue(), 0).empty());
+    EXPECT_TRUE(archiveListing(pipeCatalogue(), 3).empty());
+}
+
+TEST(SectionList, OvoidsAndPipesListEveryEntryUnderTheirHeader) {
+    const auto ovoids = sectionListLines(SectionCatalogue{}, SectionFamily::Ovoid);
+    ASSERT_EQ(ovoids.size(), 10u);
+    EXPECT_EQ(ovoids[0].text, "codice   Largh X altezza");
+    EXPECT_EQ(ovoids[0].code, 0);
+    EXPECT_EQ(ovoids[1].text, "  1     30x45");
+    EXPECT_EQ(ovoids[9].text, "  9     110x165");
+    EXPECT_EQ(ovoids[9].code, 9);
+
+    const auto pipes = sectionListLines(pipeCatalogue(), SectionFamily::Pipe);
+    ASSERT_EQ(pipes.size(), 625u);
+    EXPECT_EQ(pipes[0].text, "Diametro");
+    EXPECT_EQ(pipes[1].text, "  1      PVC 250 SN  PVC-U fognatura SN8");
+    EXPECT_EQ(pipes[3].text, "  3      ORFANO      ");
+    EXPECT_EQ(pipes[624].text, "624      PE 110      PE100 PN 10");
+    EXPECT_EQ(pipes[624].code, 624);
+
+    EXPECT_EQ(texts(sectionListLines(SectionCatalogue{}, SectionFamily::Pipe)),
+              std::vector<std::string>{"Diametro"});
+}
+
+TEST(SectionList, ChannelsNarrowerThan1cmAreLeftOut) {
+    SectionCatalogue tables;
+    tables.rectangular[0] = {100, 50, 0};
+    tables.rectangular[1] = {50, 80, 0};
+    tables.rectangular[3] = {100, 50, 10}; // code 3 stays 0 wide
+    tables.rectangular[4] = {1, 5, 0};
+    tables.rectangular[5] = {0.5, 5, 0};
+    tables.trapezoidal[6] = {1000, 500, 45};
+
+    const auto rectangular = sectionListLines(tables, SectionFamily::Rectangular);
+    EXPECT_EQ(codes(rectangular), (std::vector<int>{0, 1, 2, 4, 5}));
+    EXPECT_EQ(rectangular[0].text, "codice   Largh X altezza");
+    EXPECT_EQ(rectangular[3].text, "  4      100.0X 50.0");
+    EXPECT_EQ(rectangular[4].text, "  5        1.0X  5.0");
+
+    const auto trapezoidal = sectionListLines(tables, SectionFamily::Trapezoidal);
+    EXPECT_EQ(texts(trapezoidal),
+              (std::vector<std::string>{"codice   Largh X altezza", "  7      1000.0X500.0"}));
+}
+
+TEST(SectionList, SpecialSectionsWithoutANameAreLeftOut) {
+    SectionCatalogue tables;
+    tables.special[1].name = "Ferro di cavallo 200";
+    tables.special[4].name = "U";
+    tables.special[0].rows[0] = {10, 50, 300}; // rows but no name
+    const auto lines = sectionListLines(tables, SectionFamily::Special);
+    EXPECT_EQ(texts(lines),
+              (std::vector<std::string>{"Codice   Descrizione ", "  2      Ferro di cavallo 200",
+                                        "  5      U                   "}));
+    EXPECT_EQ(codes(lines), (std::vector<int>{0, 2, 5}));
+}
