@@ -1,3 +1,10 @@
-int main() {
-    return 0;
+#include <iostream>
+
+#include "cli/calc_cli.h"
+#include "shell/app_state.h"
+
+int main(int argc, char** argv) {
+    AppState state;
+    state.ProgramDirectory = executableDirectory();
+    return runCalc(state, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

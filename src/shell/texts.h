@@ -109,6 +109,8 @@ inline constexpr std::string_view ButtonDemo = "&Demo";
 inline constexpr std::string_view ButtonExit = "&Uscita";
 inline constexpr std::string_view HelpMessage = "ISTRUZIONI NEL FILE:MANUALE_VARENZO.DOC";
 inline constexpr std::string_view PrintJobTitle = "Risultati";
+inline constexpr std::string_view NoPrinter = "Nessuna stampante disponibile!";
+inline constexpr std::string_view PrintFailed = "Errore durante la stampa!";
 
 // Section chooser
 inline constexpr std::string_view ChooserCaption = "Scelta canale";

@@ -1,0 +1,250 @@
+#include "cli/calc_cli.h"
+
+#include <map>
+#include <optional>
+#include <ostream>
+
+#include "engine/calculation.h"
+#include "shell/app_state.h"
+#include "shell/number_format.h"
+#include "shell/startup.h"
+#include "shell/texts.h"
+#include "shell/user_interface.h"
+#include "shell/worked_examples.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: varenzo-calc flow|depth|slope SECTION --formula manning|chezy|Pvc [--coef C]\n"
+    "                    (two of --flow Q, --slope S, --depth H)\n"
+    "       varenzo-calc rating SECTION --formula manning|chezy|Pvc [--coef C] [--slope S]\n"
+    "       varenzo-calc demo\n"
+    "SECTION is one of\n"
+    "  --section ovoid|rect|trap|pipe|special:CODE   an entry of the catalogue\n"
+    "  --circle-mm D                                 a circular pipe, inner diameter in mm\n"
+    "  --rect-cm B,HMAX,ALFA                         a rectangular channel, cm and degrees\n"
+    "  --trap-cm B,HMAX,ALFA                         a trapezoidal channel, cm and degrees\n"
+    "Units as in the main window: Q in m3/s, S is J x 10000, H in cm. The coefficient is\n"
+    "Manning's n or Bazin's gamma; Pvc needs none. The rating curve is at S = 1 unless given.\n";
+
+struct UsageError {
+    std::string what;
+};
+
+// Messages go to standard error; any message makes the exit status 1.
+class StreamMessageSink : public MessageSink {
+  public:
+    explicit StreamMessageSink(std::ostream& err) : err_(err) {}
+    void showMessage(std::string_view text) override {
+        err_ << text << '\n';
+        shown_ = true;
+    }
+    bool shown() const { return shown_; }
+
+  private:
+    std::ostream& err_;
+    bool shown_ = false;
+};
+
+using Options = std::map<std::string, std::string>;
+
+Options parseOptions(const std::vector<std::string>& args, std::size_t first) {
+    Options options;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name.rfind("--", 0) != 0 || i + 1 >= args.size()) {
+            throw UsageError{"unexpected argument: " + name};
+        }
+        if (!options.emplace(name, args[++i]).second) {
+            throw UsageError{"option given twice: " + name};
+        }
+    }
+    return options;
+}
+
+std::optional<std::string> take(Options& options, const std::string& name) {
+    auto it = options.find(name);
+    if (it == options.end()) {
+        return std::nullopt;
+    }
+    std::string value = it->second;
+    options.erase(it);
+    return value;
+}
+
+double number(std::string_view text, const std::string& option) {
+    auto value = parseDecimal(text, false);
+    if (!value) {
+        throw UsageError{"not a number for " + option + ": " + std::string(text)};
+    }
+    return *value;
+}
+
+ChannelSection channelOf(const std::string& text, const std::string& option) {
+    std::vector<double> values;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        values.push_back(number(text.substr(start, comma - start), option));
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (values.size() != 3) {
+        throw UsageError{option + " takes B,HMAX,ALFA"};
+    }
+    return {values[0], values[1], values[2]};
+}
+
+const std::map<std::string, SectionFamily>& familyNames() {
+    static const std::map<std::string, SectionFamily> names = {{"ovoid", SectionFamily::Ovoid},
+                                                               {"rect", SectionFamily::Rectangular},
+                                                               {"trap", SectionFamily::Trapezoidal},
+                                                               {"pipe", SectionFamily::Pipe},
+                                                               {"special", SectionFamily::Special}};
+    return names;
+}
+
+// Selects the section the options name. An ad-hoc section takes code 1 of its family.
+void selectSection(AppState& state, Options& options) {
+    auto catalogue = take(options, "--section");
+    auto circle = take(options, "--circle-mm");
+    auto rect = take(options, "--rect-cm");
+    auto trap = take(options, "--trap-cm");
+    if (catalogue.has_value() + circle.has_value() + rect.has_value() + trap.has_value() != 1) {
+        throw UsageError{"give exactly one section"};
+    }
+    auto& tables = state.SectionTables;
+    if (catalogue) {
+        const std::size_t colon = catalogue->find(':');
+        auto family = familyNames().find(catalogue->substr(0, colon));
+        if (colon == std::string::npos || family == familyNames().end()) {
+            throw UsageError{"--section takes FAMILY:CODE, FAMILY one of ovoid, rect, trap, "
+                             "pipe, special"};
+        }
+        const double code = number(catalogue->substr(colon + 1), "--section");
+        if (code != static_cast<int>(code)) {
+            throw UsageError{"the section code is a whole number"};
+        }
+        state.SelectedSection = {family->second, static_cast<int>(code)};
+    } else if (circle) {
+        const double diameter = number(*circle, "--circle-mm");
+        if (tables.pipes.empty()) {
+            tables.pipes.resize(1);
+        }
+        tables.pipes[0] = {"D " + *circle + " mm", diameter, diameter, 0};
+        state.SelectedSection = {SectionFamily::Pipe, 1};
+    } else {
+        const bool isRect = rect.has_value();
+        const auto family = isRect ? SectionFamily::Rectangular : SectionFamily::Trapezoidal;
+        *tables.channel(family, 1) =
+            channelOf(isRect ? *rect : *trap, isRect ? "--rect-cm" : "--trap-cm");
+        state.SelectedSection = {family, 1};
+    }
+}
+
+void selectFormula(AppState& state, Options& options) {
+    auto name = take(options, "--formula");
+    if (!name) {
+        throw UsageError{"--formula is needed"};
+    }
+    static const std::map<std::string, int> items = {
+        {"manning", 0}, {"chezy", 1}, {"Pvc", 2}, {"pvc", 2}};
+    auto item = items.find(*name);
+    if (item == items.end()) {
+        throw UsageError{"--formula takes manning, chezy or Pvc"};
+    }
+    state.formulaSelection = item->second;
+}
+
+void rejectUnused(const Options& options, const std::string& command) {
+    if (!options.empty()) {
+        throw UsageError{"option not used by " + command + ": " + options.begin()->first};
+    }
+}
+
+void printPane(const MemoryResultsPane& pane, std::ostream& out) {
+    for (const auto& line : pane.lines()) {
+        out << line << '\n';
+    }
+}
+
+int problem(AppState& state, const std::string& command, Options& options, std::ostream& out,
+            StreamMessageSink& messages) {
+    CalculationFields fields;
+    fields.flow = take(options, "--flow").value_or("");
+    fields.slope = take(options, "--slope").value_or("");
+    fields.depth = take(options, "--depth").value_or("");
+    fields.coefficient = take(options, "--coef").value_or("");
+    const std::string& computed = command == "flow"    ? fields.flow
+                                  : command == "slope" ? fields.slope
+                                                       : fields.depth;
+    const int given = !fields.flow.empty() + !fields.slope.empty() + !fields.depth.empty();
+    if (!computed.empty() || given != 2) {
+        throw UsageError{command + " needs the other two of --flow, --slope, --depth"};
+    }
+    rejectUnused(options, command);
+    MemoryResultsPane pane;
+    calcola(state, fields, pane, messages);
+    printPane(pane, out);
+    return messages.shown() ? 1 : 0;
+}
+
+int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
+    const std::string coefficient = take(options, "--coef").value_or("0");
+    const double slope = number(take(options, "--slope").value_or("1"), "--slope");
+    const double c = number(coefficient, "--coef");
+    if (slope <= 0.0 || c < 0.0 || (state.formulaSelection == 0 && c <= 0.0)) {
+        throw UsageError{"the slope and the coefficient must be above 0"};
+    }
+    rejectUnused(options, "rating");
+    state.RoughnessCoefficient = c;
+    if (state.SelectedSection.code < 1) {
+        messages.showMessage(texts::NoSectionCode);
+        return 1;
+    }
+    computeRatingCurve(state, slope / 10000.0);
+    out << "h_m,q_m3s\n";
+    for (int i = 0; i < RatingCurvePoints; ++i) {
+        out << fixedField(state.RatingCurve.depth[i], 0, 4) << ','
+            << fixedField(state.RatingCurve.flow[i], 0, 6) << '\n';
+    }
+    return 0;
+}
+
+} // namespace
+
+int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
+            std::ostream& err) {
+    StreamMessageSink messages(err);
+    try {
+        if (args.empty()) {
+            throw UsageError{"no command"};
+        }
+        const std::string& command = args[0];
+        Options options = parseOptions(args, 1);
+        int status = 0;
+        if (command == "demo") {
+            rejectUnused(options, command);
+            loadArchives(state, messages);
+            MemoryResultsPane pane;
+            dimostrativo(state, pane, messages);
+            printPane(pane, out);
+            status = messages.shown() ? 1 : 0;
+        } else if (command == "flow" || command == "depth" || command == "slope" ||
+                   command == "rating") {
+            loadArchives(state, messages);
+            selectSection(state, options);
+            selectFormula(state, options);
+            status = command == "rating" ? rating(state, options, out, messages)
+                                         : problem(state, command, options, out, messages);
+        } else {
+            throw UsageError{"unknown command: " + command};
+        }
+        return status;
+    } catch (const UsageError& e) {
+        err << "varenzo-calc: " << e.what << '\n' << Usage;
+        return 2;
+    }
+}

@@ -1,0 +1,114 @@
+// Runs the built varenzo-calc as a user would and reads what it prints.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+using testing::HasSubstr;
+
+struct CalcRun {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+CalcRun calc(const std::string& args) {
+    const std::string errFile = testing::TempDir() + "varenzo-calc.err";
+    const std::string command =
+        std::string(VARENZO_BIN_DIR) + "/varenzo-calc " + args + " 2>" + errFile;
+    CalcRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
+        run.out.append(buf.data(), n);
+    }
+    run.status = WEXITSTATUS(pclose(pipe));
+    if (FILE* err = fopen(errFile.c_str(), "r")) {
+        while (std::size_t n = fread(buf.data(), 1, buf.size(), err)) {
+            run.err.append(buf.data(), n);
+        }
+        fclose(err);
+    }
+    return run;
+}
+
+TEST(VarenzoCalc, TheThreeProblemsPrintTheReport) {
+    const CalcRun flow =
+        calc("flow --section ovoid:9 --formula chezy --coef 0.16 --slope 1 --depth 20");
+    EXPECT_EQ(flow.status, 0) << flow.err;
+    EXPECT_EQ(flow.out, "Ovoidale codice: 9 =110x165\n"
+                        "lunghezze in centimetri aree in cmq\n"
+                        "Altezza:   20.00 altezza massima=   165.00\n"
+                        "Area bagnata:        827.690 perimetro bagnato:   70.829\n"
+                        "Area max:  13890.0 perimetro max:430.000\n"
+                        "alt/alt max= 0.12 Area/area max: 0.06 perimetro/perimetro max: 0.16\n"
+                        "Raggio idraulico:    11.69\n"
+                        "pendenzax10000:    1.000\n"
+                        "Formula di calcolo:Chezy\n"
+                        "coefficiente gamma= 0.1600\n"
+                        "Velocità[m/s]=  0.203  portata[mc/sec]=  0.01677\n");
+
+    const CalcRun depth =
+        calc("depth --rect-cm 100,50,0 --formula manning --coef 0.015 --flow 0.5 --slope 20");
+    EXPECT_EQ(depth.status, 0) << depth.err;
+    EXPECT_THAT(depth.out, HasSubstr("Altezza:   44.12"));
+
+    const CalcRun slope =
+        calc("slope --rect-cm 100,50,0 --formula manning --coef 0.015 --flow 0.5 --depth 40");
+    EXPECT_EQ(slope.status, 0) << slope.err;
+    EXPECT_THAT(slope.out, HasSubstr("pendenzax10000:   26.119"));
+
+    const CalcRun pvc = calc("flow --circle-mm 300 --formula Pvc --slope 10 --depth 15");
+    EXPECT_EQ(pvc.status, 0) << pvc.err;
+    EXPECT_THAT(pvc.out, HasSubstr("Formula di calcolo:Pvc\n\nVelocità"));
+}
+
+TEST(VarenzoCalc, MessagesGoToStandardErrorWithStatusOne) {
+    const CalcRun full =
+        calc("depth --circle-mm 300 --formula manning --coef 0.013 --flow 0.04 --slope 10");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "La sezione consente una portata max di:    0.030579\n");
+    const CalcRun deep =
+        calc("flow --section ovoid:1 --formula chezy --coef 0.16 --slope 1 --depth 46");
+    EXPECT_EQ(deep.status, 1);
+    EXPECT_EQ(deep.err, "Altezza superiore al massimo!\n");
+    EXPECT_EQ(deep.out, "Ovoidale codice: 1 =30x45\n");
+}
+
+TEST(VarenzoCalc, UsageErrorsExitTwo) {
+    for (const char* args : {"", "fly", "flow --section ovoid:9 --formula chezy --slope 1",
+                             "flow --section ovoid --formula chezy --slope 1 --depth 2",
+                             "flow --section box:1 --formula chezy --slope 1 --depth 2",
+                             "flow --circle-mm 300 --formula darcy --slope 1 --depth 2",
+                             "flow --circle-mm 300 --formula Pvc --flow 1 --slope 1 --depth 2",
+                             "rating --circle-mm 300 --formula manning --coef 0.013 --extra 1"}) {
+        const CalcRun run = calc(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_THAT(run.err, HasSubstr("usage: varenzo-calc")) << args;
+        EXPECT_TRUE(run.out.empty()) << args;
+    }
+}
+
+TEST(VarenzoCalc, RatingCurveAsCsv) {
+    const CalcRun run = calc("rating --circle-mm 300 --formula manning --coef 0.013");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, testing::StartsWith("h_m,q_m3s\n0.0150,"));
+    EXPECT_THAT(run.out, testing::EndsWith("0.3000,0.009670\n"));
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 21);
+}
+
+TEST(VarenzoCalc, DemoPrintsTheSixExamples) {
+    const CalcRun run = calc("demo");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, testing::StartsWith("------------> Assegno J e H trovo Q\nEsempio 1\n"));
+    EXPECT_THAT(run.out, HasSubstr("Velocità[m/s]=  1.675  portata[mc/sec]=  0.13808\n"));
+    EXPECT_THAT(run.out, HasSubstr("Circolare codice:624"));
+    EXPECT_THAT(run.out, HasSubstr("pendenzax10000:  149.837\n"));
+}
+
+} // namespace
