@@ -8,6 +8,8 @@
 
 // UTF-8 to Windows-1252; a character with no place in it becomes '?'.
 std::string utf8ToCp1252(std::string_view utf8);
+// Appends the UTF-8 bytes of one code point (up to U+10FFFF).
+void appendUtf8(std::string& out, char32_t cp);
 // Windows-1252 to UTF-8.
 std::string cp1252ToUtf8(std::string_view bytes);
 

@@ -171,6 +171,7 @@ inline constexpr std::string_view CoefficientValue = "valore";
 inline constexpr std::string_view CoefficientExit = "&USCITA";
 inline constexpr std::string_view BazinDocument = "bazin.rtf";
 inline constexpr std::string_view ManningDocument = "manning.rtf";
+inline constexpr std::string_view NotRtfDocument = "non è un documento RTF";
 
 // Mail to the author
 inline constexpr std::string_view MailCaption = "invio email";

@@ -1,0 +1,24 @@
+#pragma once
+// The coefficient viewer's rules, apart from its window.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The document the viewer shows for a CoefficientTable value: 1 Bazin, 2 Manning; nothing
+// for any other value, and the viewer then keeps what it showed.
+std::optional<std::string_view> coefficientDocument(std::uint8_t coefficientTable);
+
+// What "&USCITA" passes on: the coefficient, and the text for the main window's coefficient
+// field, which is the text as typed even when it is no number.
+struct CoefficientTake {
+    double RoughnessCoefficient;
+    std::string fieldText;
+};
+
+// Coefficient used when the typed text is no number greater than zero.
+inline constexpr double FallbackCoefficient = 0.1;
+
+// The typed value when it is a decimal number with a point (whatever the locale) greater
+// than zero, otherwise FallbackCoefficient.
+CoefficientTake takeCoefficient(std::string_view text);
