@@ -149,13 +149,16 @@ double Plotter::toDeviceY(double y) const {
     return device() == PlotDevice::Screen ? f.deviceHeight - r : r;
 }
 
-void Plotter::moveTo(double x, double y) {
+Plotter::DevicePoint Plotter::penTo(double x, double y) {
     DeviceFrame& f = frame();
     f.lengthMode = false;
-    const double X = toDeviceX(x);
-    const double Y = toDeviceY(y);
-    f.currentX = X;
-    f.currentY = Y;
+    f.currentX = toDeviceX(x);
+    f.currentY = toDeviceY(y);
+    return {f.currentX, f.currentY};
+}
+
+void Plotter::moveTo(double x, double y) {
+    const auto [X, Y] = penTo(x, y);
     switch (device()) {
     case PlotDevice::Screen:
         surface().moveTo(trunc32(X), trunc32(Y));
@@ -170,13 +173,9 @@ void Plotter::moveTo(double x, double y) {
 
 void Plotter::lineTo(double x, double y) {
     DeviceFrame& f = frame();
-    f.lengthMode = false;
     const double fromX = f.currentX;
     const double fromY = f.currentY;
-    const double X = toDeviceX(x);
-    const double Y = toDeviceY(y);
-    f.currentX = X;
-    f.currentY = Y;
+    const auto [X, Y] = penTo(x, y);
     switch (device()) {
     case PlotDevice::Screen:
         surface().lineTo(trunc32(X), trunc32(Y));

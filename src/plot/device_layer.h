@@ -56,6 +56,11 @@ class Plotter {
     DeviceFrame& frame() { return plot_.frame; }
     const DeviceFrame& frame() const { return plot_.frame; }
     PlotDevice device() const { return plot_.PlotDevice; }
+    struct DevicePoint {
+        double x, y;
+    };
+    // Converts a point and makes it the current position.
+    DevicePoint penTo(double x, double y);
     // Device row of a row counted upwards, on the printer page.
     int pageRow(double row) const;
 
