@@ -56,15 +56,15 @@ int tickDecimals(double step) {
 }
 
 std::string tickNumber(double v, double step) {
+    // Values this close to zero are rounding noise around a zero tick, and read 0 (never -0).
+    // The bound is 0.0001 but at most a tenth of the step, so that on a tiny step (0.00005) the
+    // first labelled tick (0.0001) does not read 0 like the zero beside it.
+    if (std::fabs(v) <= std::min(0.0001, step / 10.0)) {
+        return "0";
+    }
     const bool whole = isWhole(v);
-    const int decimals = whole ? 0 : tickDecimals(step);
-    // Values this close to zero are rounding noise around a zero tick. The bound is 0.0001 but
-    // never more than a tenth of the step, so that on a tiny step (0.00005) the first labelled
-    // tick (0.0001) does not read 0 like the zero beside it.
-    const double nearZero = std::min(0.0001, step / 10.0);
-    std::string text = std::fabs(v) >= 999999.0 || std::fabs(v) <= nearZero
-                           ? fixedField(v, 7, 0)
-                           : fixedField(v, 8, decimals);
+    std::string text = std::fabs(v) >= 999999.0 ? fixedField(v, 7, 0)
+                                                : fixedField(v, 8, whole ? 0 : tickDecimals(step));
     text.erase(0, text.find_first_not_of(' '));
     if (!whole && text.find('.') != std::string::npos) {
         // The point stays even when no decimal is left after it.

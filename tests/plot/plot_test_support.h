@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "plot/device_layer.h"
@@ -61,6 +63,50 @@ inline std::vector<SurfaceCall> callsOf(const RecordingSurface& surface, Surface
         }
     }
     return found;
+}
+
+inline void PrintTo(const Segment& s, std::ostream* os) {
+    *os << "(" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2 << ")";
+}
+
+inline void PrintTo(const PlacedText& t, std::ostream* os) {
+    *os << "(" << t.x << "," << t.y << " \"" << t.text << "\")";
+}
+
+// One entity of a DXF file as this program writes it: its type and its group code and value
+// lines, in order.
+struct DxfEntity {
+    std::string type;
+    std::vector<std::pair<std::string, std::string>> groups;
+
+    // The value of the first group with `code` (as written, e.g. " 10"); empty when none.
+    std::string operator[](std::string_view code) const {
+        for (const auto& [c, v] : groups) {
+            if (c == code) {
+                return v;
+            }
+        }
+        return {};
+    }
+};
+
+// The entities between "ENTITIES" and "ENDSEC" of a file's lines.
+inline std::vector<DxfEntity> dxfEntities(const std::vector<std::string>& lines) {
+    std::vector<DxfEntity> entities;
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i] != "ENTITIES") {
+        ++i;
+    }
+    for (i += 2; i < lines.size() && lines[i] != "ENDSEC";) {
+        DxfEntity e{lines[i++], {}};
+        while (i + 1 < lines.size() && lines[i] != "  0") {
+            e.groups.emplace_back(lines[i], lines[i + 1]);
+            i += 2;
+        }
+        ++i; // the "  0" before the next item
+        entities.push_back(std::move(e));
+    }
+    return entities;
 }
 
 // A plotter on a 1024 x 768 screen (or a printer page of `page` dots) drawing on a recording.
