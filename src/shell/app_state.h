@@ -7,6 +7,7 @@
 
 #include "catalogue/section_tables.h"
 #include "engine/engine_types.h"
+#include "plot/plot_state.h"
 
 struct AppState {
     SectionCatalogue SectionTables;
@@ -19,6 +20,7 @@ struct AppState {
     std::uint16_t ViewerMode = 0;      // 1 circular pipes, 2 ovoids
     std::uint8_t CoefficientTable = 0; // 1 Bazin, 2 Manning
     int formulaSelection = 0;          // FORMULACALC's item index: 0 manning, 1 chezy, 2 Pvc
+    PlotState plot;
 
     // ProgramDirectory followed by a bare file name.
     std::string dataPath(std::string_view fileName) const {

@@ -14,24 +14,53 @@ namespace {
 std::string errorText(const std::string& path, int err) {
     return path + ": " + std::strerror(err);
 }
-} // namespace
 
-std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes) {
-    mode_t mode = 0644;
+// A new temporary file beside the file it is to replace.
+struct Replacement {
+    int fd = -1;            // -1 when it could not be made
+    int error = 0;          // why not
+    std::vector<char> name; // NUL-terminated
+    mode_t mode = 0644;     // the replaced file's mode, kept
+};
+
+// A read-only file or a directory at `path` is refused.
+Replacement openReplacement(const std::string& path) {
+    Replacement r;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            return errorText(path, EACCES);
+        if (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            r.error = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+            return r;
         }
-        mode = st.st_mode & 07777;
+        r.mode = st.st_mode & 07777;
     }
     std::string temp = path + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        return errorText(path, errno);
+    r.name.assign(temp.begin(), temp.end());
+    r.name.push_back('\0');
+    r.fd = ::mkstemp(r.name.data());
+    r.error = errno;
+    return r;
+}
+} // namespace
+
+std::optional<std::string> checkReplaceable(const std::string& path) {
+    const Replacement r = openReplacement(path);
+    if (r.fd < 0) {
+        return errorText(path, r.error);
     }
+    ::close(r.fd);
+    ::unlink(r.name.data());
+    return std::nullopt;
+}
+
+std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes) {
+    Replacement r = openReplacement(path);
+    if (r.fd < 0) {
+        return errorText(path, r.error);
+    }
+    const int fd = r.fd;
+    const mode_t mode = r.mode;
+    std::vector<char>& name = r.name;
     std::size_t written = 0;
     while (written < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);

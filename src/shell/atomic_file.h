@@ -9,5 +9,10 @@
 // text when it fails.
 std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// Whether writeFileAtomically could replace the file at `path` now, tried by making and
+// removing a temporary file beside it; a directory at `path` is refused too. Returns the
+// system's error text when not. Lets a writer that builds a file in memory refuse early.
+std::optional<std::string> checkReplaceable(const std::string& path);
+
 // Whole contents of a file, or nothing when it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);

@@ -108,6 +108,30 @@ std::string utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+namespace {
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+} // namespace
+
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (char c : utf8) {
+        count += isContinuationByte(c) ? 0 : 1;
+    }
+    return count;
+}
+
+std::string firstCharacters(std::string_view utf8, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < utf8.size(); ++end) {
+        if (!isContinuationByte(utf8[end]) && seen++ == count) {
+            break;
+        }
+    }
+    return std::string(utf8.substr(0, end));
+}
+
 std::vector<std::string> splitLines(std::string_view bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -13,6 +13,11 @@ void appendUtf8(std::string& out, char32_t cp);
 // Windows-1252 to UTF-8.
 std::string cp1252ToUtf8(std::string_view bytes);
 
+// Characters (not bytes) of a UTF-8 text, and its first `count` characters: limits that the
+// files state in characters stay whole characters inside the program.
+std::size_t characterCount(std::string_view utf8);
+std::string firstCharacters(std::string_view utf8, std::size_t count);
+
 // The lines of an 8-bit file: a line ends at LF, and a CR just before it is dropped. A last
 // line without LF counts too.
 std::vector<std::string> splitLines(std::string_view bytes);

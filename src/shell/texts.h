@@ -164,6 +164,8 @@ inline constexpr std::string_view GraphDepthAxis = "h[m]";
 inline constexpr std::string_view GraphFlowAxis = "Q[mc/s]";
 inline constexpr std::string_view DxfExtension = ".DXF";
 inline constexpr std::string_view DiskIoError = "ERRORE DI I/O su disco!";
+inline constexpr std::string_view CurveNotDrawable =
+    "curva non disegnabile: sezione senza altezza o portata!";
 
 // Coefficient reference viewer
 inline constexpr std::string_view CoefficientCaption = "Form3";

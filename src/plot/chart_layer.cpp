@@ -1,0 +1,255 @@
+#include "plot/chart_layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/number_format.h"
+#include "shell/text_encoding.h"
+
+namespace {
+
+constexpr int MaxSeriesPoints = 60;
+constexpr std::size_t TitleCharacters = 10;
+constexpr std::size_t PlotTitleCharacters = 80;
+constexpr std::size_t XLabelCharacters = 8;
+constexpr std::size_t YFieldWidth = 8;
+
+double roundDown(double v, double step) {
+    if (v > 0.0) {
+        return std::trunc(v / step) * step;
+    }
+    if (v < 0.0) {
+        return -(std::trunc(-v / step) + 1.0) * step;
+    }
+    return 0.0;
+}
+
+double roundUp(double v, double step) {
+    if (v > 0.0) {
+        return (std::trunc(v / step) + 1.0) * step;
+    }
+    if (v < 0.0) {
+        return -std::trunc(-v / step) * step;
+    }
+    return 0.0;
+}
+
+// Tick values are xMin + i * step and carry binary noise (0.1 * 30 is 3.0000000000000004):
+// a value that close to a whole number is one.
+bool isWhole(double v) {
+    return std::fabs(v - std::round(v)) <= 1e-9 * std::max(1.0, std::fabs(v));
+}
+
+// Decimals of a fractional tick value: one more than the step's decade needs, so 2 for steps
+// from 0.1, 3 from 0.01, 4 from 0.001, 5 from 0.0001 and so on; 1 for a step of exactly 1 and
+// none for larger steps. Labels fall on every second tick, which these decimals always tell
+// apart.
+int tickDecimals(double step) {
+    if (step > 1.0) {
+        return 0;
+    }
+    int decimals = 1;
+    for (double decade = 1.0; step < decade * (1.0 - 1e-9) && decimals < 15; decade /= 10.0) {
+        ++decimals;
+    }
+    return decimals;
+}
+
+std::string tickNumber(double v, double step) {
+    // Values this close to zero are rounding noise around a zero tick, and read 0 (never -0).
+    // The bound is 0.0001 but at most a tenth of the step, so that on a tiny step (0.00005) the
+    // first labelled tick (0.0001) does not read 0 like the zero beside it.
+    if (std::fabs(v) <= std::min(0.0001, step / 10.0)) {
+        return "0";
+    }
+    const bool whole = isWhole(v);
+    std::string text = std::fabs(v) >= 999999.0 ? fixedField(v, 7, 0)
+                                                : fixedField(v, 8, whole ? 0 : tickDecimals(step));
+    text.erase(0, text.find_first_not_of(' '));
+    if (!whole && text.find('.') != std::string::npos) {
+        // The point stays even when no decimal is left after it.
+        text.erase(text.find_last_not_of('0') + 1);
+    }
+    return text;
+}
+
+// A tick: a line from the axis at (x, y) to (toX, toY).
+void tick(Plotter& p, double x, double y, double toX, double toY) {
+    p.moveTo(x, y);
+    p.drawLine(x, y, toX, toY);
+}
+
+void chartLayout(Plotter& p, double xMin, double yMin, double xMax, double yMax) {
+    DeviceFrame& f = p.state().frame;
+    ChartState& c = p.state().chart;
+    f.worldMode = false;
+    c.tickLength = f.charHeight;
+    f.originX = c.yLabelRoom * ChartState::labelColumns * f.charWidth + f.marginX;
+    f.originY = (ChartState::bottomRows + c.extraBottomRows) * f.charHeight + f.marginY;
+    p.setWorld(xMin, xMax, yMin, yMax);
+    c.axisRow = f.originY;
+}
+
+void drawXAxis(Plotter& p) {
+    const DeviceFrame& f = p.state().frame;
+    ChartState& c = p.state().chart;
+    // A long title is written short but placed, and keeps labels away, as if written whole.
+    const double L = static_cast<double>(characterCount(c.xLabel));
+    c.xLabel = firstCharacters(c.xLabel, XLabelCharacters);
+    const int n = static_cast<int>(std::trunc((f.xMax - f.xMin) / c.xStep));
+
+    const double cw = f.charWidth;
+    const double E = f.originX + f.plotWidth;
+    p.drawLine(f.originX, f.originY, E, f.originY);
+    p.drawLine(E, f.originY, E - 1.5 * cw, f.originY - cw);
+    p.drawLine(E - 1.5 * cw, f.originY - cw, E - 1.5 * cw, f.originY + cw);
+    p.drawLine(E - 1.5 * cw, f.originY + cw, E, f.originY);
+
+    const double labelRow = c.axisRow - c.tickLength - 1.25 * f.charHeight;
+    for (int i = 0; i <= n; ++i) {
+        const double px = f.originX + i * c.xStep * f.xScale;
+        if (i % ChartState::tickLabelEvery != 0) {
+            tick(p, px, c.axisRow, px, c.axisRow - 0.6 * c.tickLength);
+        } else if (i < n) {
+            const std::string label = formatTickLabel(f.xMin + i * c.xStep, c.xStep, Axis::X);
+            tick(p, px, c.axisRow, px, c.axisRow - c.tickLength);
+            if (px <= f.deviceWidth - (L + 5.0) * cw) {
+                p.outText(label, px - cw, labelRow);
+            }
+        }
+    }
+    p.outText(c.xLabel, f.deviceWidth - (L + 2.0) * cw,
+              f.originY - c.tickLength - 1.25 * f.charHeight);
+}
+
+void drawYAxis(Plotter& p) {
+    const DeviceFrame& f = p.state().frame;
+    const ChartState& c = p.state().chart;
+    const bool dxf = p.state().PlotDevice == PlotDevice::DxfFile;
+    const int m = static_cast<int>(std::trunc((f.yMax - f.yMin) / c.yStep));
+
+    const double X0 = f.originX;
+    const double cw = f.charWidth;
+    const double T = f.originY + f.plotHeight;
+    p.drawLine(X0, f.originY, X0, T);
+    p.drawLine(X0, T, X0 - cw, T - cw);
+    p.drawLine(X0 - cw, T - cw, X0 + cw, T - cw);
+    p.drawLine(X0 + cw, T - cw, X0, T);
+
+    // On the screen and paper a text hangs below its position, in DXF it stands on it.
+    const double shift = dxf ? 0.0 : 1.05 * cw;
+    const double labelColumn = std::max(0.0, X0 - 7.0 * cw - c.tickLength - (dxf ? cw : 0.0));
+    for (int i = 0; i <= m; ++i) {
+        const double py = f.originY + f.yScale * c.yStep * i;
+        if (i % ChartState::tickLabelEvery != 0) {
+            tick(p, X0, py, X0 - 0.75 * c.tickLength, py);
+        } else if (i < m) {
+            const std::string label = formatTickLabel(f.yMin + i * c.yStep, c.yStep, Axis::Y);
+            tick(p, X0, py, X0 - c.tickLength, py);
+            p.outText(label.substr(1, 7), labelColumn, py + shift);
+        }
+    }
+    p.outText(c.yLabel, X0 - 7.0 * cw - c.tickLength - 1.5 * cw,
+              f.deviceHeight - 1.5 * f.charHeight);
+}
+
+void drawAxes(Plotter& p) {
+    if (p.state().chart.xAxisEnabled == 1) {
+        drawXAxis(p);
+    }
+    drawYAxis(p);
+}
+
+} // namespace
+
+int rangeIndex(double d) {
+    if (d < NiceSteps.front()) {
+        return 1;
+    }
+    for (int k = 1; k < static_cast<int>(NiceSteps.size()); ++k) {
+        if (d < NiceSteps[k]) {
+            return k; // NiceSteps[k - 1] <= d, counted from 0
+        }
+    }
+    return static_cast<int>(NiceSteps.size());
+}
+
+NiceRange niceRange(double vMin, double vMax) {
+    const int k = rangeIndex(std::fabs(vMax - vMin));
+    if (k >= static_cast<int>(NiceSteps.size())) {
+        throw PlotRangeError("Range check error: axis range too wide");
+    }
+    const double step = NiceSteps[k] / 20.0; // the entry above the range, counted from 0
+    return {roundDown(vMin, step), roundUp(vMax, step), step};
+}
+
+std::string formatTickLabel(double v, double step, Axis axis) {
+    std::string text = v == 0.0 ? std::string("0") : tickNumber(v, step);
+    if (axis == Axis::Y) {
+        text.insert(0, YFieldWidth, ' ');
+        text.erase(0, text.size() - YFieldWidth);
+    }
+    return text;
+}
+
+void setAxes(Plotter& plotter, std::string_view xTitle, std::string_view yTitle,
+             std::uint16_t colour, double xMin, double yMin, double xMax, double yMax) {
+    ChartState& c = plotter.state().chart;
+    c.xLabel = firstCharacters(xTitle, TitleCharacters);
+    c.yLabel = firstCharacters(yTitle, TitleCharacters);
+    c.xAxisEnabled = 1;
+    if (yMin == yMax) {
+        yMin *= 0.5;
+        yMax *= 1.5;
+    }
+    const NiceRange x = niceRange(xMin, xMax);
+    const NiceRange y = niceRange(yMin, yMax);
+    c.xStep = x.step;
+    c.yStep = y.step;
+    chartLayout(plotter, x.lo, y.lo, x.hi, y.hi);
+    plotter.setColour(colour);
+    drawAxes(plotter);
+}
+
+void plotSeries(Plotter& plotter, int n, std::span<const double> xs, std::span<const double> ys,
+                bool join, bool markers, std::uint16_t markerKind, std::uint16_t colour) {
+    const auto count = static_cast<std::size_t>(std::max(n, 0));
+    if (n > MaxSeriesPoints || count > xs.size() || count > ys.size()) {
+        throw PlotRangeError("Range check error: too many points");
+    }
+    plotter.setColour(colour);
+    ChartState& c = plotter.state().chart;
+    c.pointCount = n;
+    c.joinPoints = join;
+    c.showMarkers = markers;
+    for (std::size_t i = 0; i < count; ++i) {
+        plotter.state().frame.worldMode = true;
+        if (markers) {
+            plotter.drawMarker(markerKind, xs[i], ys[i]);
+        }
+        if (i > 0 && join) {
+            plotter.drawLine(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+        }
+    }
+}
+
+void drawTitle(Plotter& plotter, std::string_view title) {
+    DeviceFrame& f = plotter.state().frame;
+    const bool worldMode = f.worldMode;
+    f.worldMode = false;
+    switch (plotter.state().PlotDevice) {
+    case PlotDevice::Screen:
+        plotter.surface().setFontSize(12);
+        plotter.surface().setFontColour(Olive);
+        break;
+    case PlotDevice::Printer:
+        plotter.surface().setFontSize(18);
+        plotter.surface().setFontColour(Red);
+        break;
+    case PlotDevice::DxfFile:
+        break; // the title keeps the current colour code
+    }
+    plotter.outText(firstCharacters(title, PlotTitleCharacters), std::trunc(f.marginX),
+                    std::trunc(f.originY - 4.0 * f.charHeight));
+    f.worldMode = worldMode;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The graph window's drawing: the rating curve of the selected section (depth across, flow
+// up), run on whichever device is current, and the commands that run it.
+#include <string>
+#include <string_view>
+
+#include "plot/device_layer.h"
+#include "shell/app_state.h"
+
+// Whether RatingCurve can be drawn: all its values finite, and a positive last depth and a
+// positive largest flow, so that neither axis is zero wide. The graph window shows
+// texts::CurveNotDrawable instead of a curve that cannot.
+bool ratingCurveDrawable(const AppState& state);
+
+// The description of the selected section: the plot's title and the graph window's caption.
+std::string ratingCurveTitle(const AppState& state);
+
+// Draws RatingCurve through `plotter` on its current device, from openPlot to the title.
+// A curve that is not drawable raises PlotRangeError with texts::CurveNotDrawable before
+// anything is opened.
+void plotRatingCurve(const AppState& state, Plotter& plotter);
+
+// Makes plotRatingCurve, drawing `state` through `plotter`, the PlotProcedure. Both must
+// outlive every later redraw.
+void installRatingCurvePlot(const AppState& state, Plotter& plotter);
+
+// Runs the PlotProcedure once on the current device and closes the drawing; nothing when no
+// procedure is installed.
+void redrawPlot(Plotter& plotter);
+
+// The name a chosen DXF file name is saved under: ".DXF" is appended unless the name already
+// ends in ".dxf", in any case of letters.
+std::string dxfFileName(std::string name);
+
+// Saves the PlotProcedure's drawing as DXF under dxfFileName(chosenName). The device is the
+// screen again afterwards, also when PlotRangeError abandons the drawing (rethrown, no file
+// written). False when no file was written; the reason has been shown through the plotter's
+// message sink.
+bool exportDxf(Plotter& plotter, std::string_view chosenName);
