@@ -110,7 +110,7 @@ HOW_TO_TYPE = ("Il valore scelto si scrive nel campo \u00abvalore\u00bb con il p
 
 def reference_document(title, formula, sections, note, example, sources):
     """The title, the formula with its symbols, one table a section, the notes."""
-    blocks = [paragraph(title.upper(), size=24, bold=True), paragraph("")]
+    blocks = [paragraph(title, size=24, bold=True), paragraph("")]
     blocks += [paragraph(line) for line in formula] + [paragraph("")]
     for heading, value_heading, rows in sections:
         blocks += [paragraph(heading, bold=True), table(value_heading, rows), paragraph("")]

@@ -23,15 +23,10 @@ constexpr int MaxHalfPoints = 3276;
 constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 // Destinations whose content is never text on the page.
-constexpr std::array<std::string_view, 31> SkippedDestinations = {
-    "author",
-    "buptim",
+constexpr std::string_view SkippedDestinations[] = {
     "colorschememapping",
     "colortbl",
-    "comment",
-    "creatim",
     "datastore",
-    "doccomm",
     "filetbl",
     "fldinst",
     "fonttbl",
@@ -270,7 +265,7 @@ class Reader {
             return;
         }
         flushBytes();
-        if (consumeFallback()) {
+        if (consumeFallback() || skipping()) {
             return;
         }
         switch (c) {
@@ -290,9 +285,7 @@ class Reader {
             break;
         case '\r':
         case '\n':
-            if (!skipping()) {
-                endParagraph();
-            }
+            endParagraph();
             break;
         default:
             break; // \- (optional hyphen) and symbols that show nothing
@@ -352,8 +345,7 @@ class Reader {
 
     void apply(std::string_view word, bool hasParameter, std::int64_t parameter) {
         const bool on = !hasParameter || parameter != 0;
-        if (std::find(SkippedDestinations.begin(), SkippedDestinations.end(), word) !=
-            SkippedDestinations.end()) {
+        if (std::ranges::find(SkippedDestinations, word) != std::end(SkippedDestinations)) {
             state_.skip = true;
         } else if (word == "par") {
             endParagraph();

@@ -154,8 +154,9 @@ TEST(RtfReader, SurvivesDamagedInput) {
         const std::string whole = fixture(name);
         for (std::size_t n = 5; n <= whole.size(); ++n) {
             const std::string text = describe(read(std::string_view(whole).substr(0, n)));
-            for (const char* hidden : {"Mario", "HYPERLINK", "Times", "nascosto", "nota a",
-                                       "intestazione", "riservata", "Arial", "LibreOffice"}) {
+            for (const char* hidden :
+                 {"Tabella", "Mario", "HYPERLINK", "Times", "nascosto", "nota a", "intestazione",
+                  "riservata", "Arial", "LibreOffice"}) {
                 ASSERT_EQ(text.find(hidden), std::string::npos) << name << " cut at " << n;
             }
         }
