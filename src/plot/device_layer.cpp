@@ -257,7 +257,8 @@ void Plotter::outText(std::string_view text, double x, double y) {
     if (text.starts_with('#')) {
         text.remove_prefix(1);
     }
-    const std::string shown = " " + std::string(text);
+    std::string shown(1, ' ');
+    shown += text;
     if (device() == PlotDevice::DxfFile) {
         if (plot_.DxfTextHeight < 1.0 || plot_.DxfTextHeight > 12.0) {
             plot_.DxfTextHeight = 8.0;
