@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,17 @@ constexpr std::array<std::pair<std::uint16_t, Rgb>, 9> ColourTable = {{
     {7, 0x808080},
     {14, Olive},
 }};
+
+// The screen and printer colour of a colour code; nothing for codes outside the table, which
+// leave the colours as they are.
+std::optional<Rgb> colourOf(std::uint16_t code) {
+    for (const auto& [c, rgb] : ColourTable) {
+        if (c == code) {
+            return rgb;
+        }
+    }
+    return std::nullopt;
+}
 
 // Truncation toward zero to the 32-bit integers that the surfaces take.
 int trunc32(double v) {
@@ -46,15 +58,6 @@ std::uint16_t deviceSize(double v) {
 }
 
 } // namespace
-
-std::optional<Rgb> colourOf(std::uint16_t code) {
-    for (const auto& [c, rgb] : ColourTable) {
-        if (c == code) {
-            return rgb;
-        }
-    }
-    return std::nullopt;
-}
 
 DrawingSurface& Plotter::surface() {
     if (surface_ == nullptr) {
