@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,17 @@ constexpr std::array<std::pair<std::uint16_t, Rgb>, 9> ColourTable = {{
     {7, 0x808080},
     {14, Olive},
 }};
+
+// The screen and printer colour of a colour code; nothing for codes outside the table, which
+// leave the colours as they are.
+std::optional<Rgb> colourOf(std::uint16_t code) {
+    for (const auto& [c, rgb] : ColourTable) {
+        if (c == code) {
+            return rgb;
+        }
+    }
+    return std::nullopt;
+}
 
 // Truncation toward zero to the 32-bit integers that the surfaces take.
 int trunc32(double v) {
@@ -46,15 +58,6 @@ std::uint16_t deviceSize(double v) {
 }
 
 } // namespace
-
-std::optional<Rgb> colourOf(std::uint16_t code) {
-    for (const auto& [c, rgb] : ColourTable) {
-        if (c == code) {
-            return rgb;
-        }
-    }
-    return std::nullopt;
-}
 
 DrawingSurface& Plotter::surface() {
     if (surface_ == nullptr) {
@@ -257,7 +260,8 @@ void Plotter::outText(std::string_view text, double x, double y) {
     if (text.starts_with('#')) {
         text.remove_prefix(1);
     }
-    const std::string shown = " " + std::string(text);
+    std::string shown(1, ' ');
+    shown += text;
     if (device() == PlotDevice::DxfFile) {
         if (plot_.DxfTextHeight < 1.0 || plot_.DxfTextHeight > 12.0) {
             plot_.DxfTextHeight = 8.0;

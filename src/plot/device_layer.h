@@ -3,7 +3,6 @@
 // the current device (screen, printer page or DXF file). Device units have their origin at
 // the bottom-left corner of the drawing area with y growing upwards.
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -71,9 +70,6 @@ class Plotter {
     std::uint16_t counterAtOpen_ = 0; // entityCounter when the DXF file was opened
 };
 
+// Colours of the table that the chart's title takes on the screen and on paper.
 inline constexpr Rgb Olive = 0x808000;
 inline constexpr Rgb Red = 0xFF0000;
-
-// The screen and printer colour of a colour code; nothing for codes outside the table, which
-// leave the colours as they are.
-std::optional<Rgb> colourOf(std::uint16_t code);

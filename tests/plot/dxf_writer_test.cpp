@@ -107,8 +107,12 @@ TEST_F(DxfDrawing, HandlesContinueAcrossFilesAndWrapAt65536) {
         p.lineTo(10, 10);
         p.drawRect(1, 1, 2, 2);
     };
-    EXPECT_EQ(handles(draw("first.dxf", threeLines)),
-              (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    const Lines first = draw("first.dxf", threeLines);
+    EXPECT_EQ(handles(first), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    // Two lineTo in a row: the second line starts where the first ended.
+    const auto entities = entitiesOf(first);
+    EXPECT_EQ(entities[1][" 10"] + "," + entities[1][" 20"], "10.00,0.00");
+    EXPECT_EQ(entities[1][" 11"] + "," + entities[1][" 21"], "10.00,10.00");
     // The same name again: the file is replaced, and numbering goes on.
     EXPECT_EQ(handles(draw("first.dxf", threeLines)),
               (std::vector<std::string>{"7", "8", "9", "10", "11", "12"}));
