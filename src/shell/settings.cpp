@@ -43,3 +43,7 @@ std::string sendmailProgram() {
 std::string mailFrom() {
     return setting("VARENZO_MAIL_FROM", loginName() + "@" + hostName());
 }
+
+std::string printPdfFile() {
+    return setting("VARENZO_PRINT_PDF", "");
+}

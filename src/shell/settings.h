@@ -12,3 +12,5 @@ std::string authorName();
 std::string sendmailProgram();
 // VARENZO_MAIL_FROM: the sender's address; by default the user's login at this host.
 std::string mailFrom();
+// VARENZO_PRINT_PDF: when set, every print job goes to this PDF file instead of a printer.
+std::string printPdfFile();

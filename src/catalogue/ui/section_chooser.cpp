@@ -1,0 +1,118 @@
+#include "catalogue/ui/section_chooser.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "catalogue/section_listing.h"
+#include "shell/screen_layout.h"
+#include "shell/texts.h"
+#include "shell/ui/qt_user_interface.h"
+
+TForm2::TForm2(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+    setWindowTitle(toQt(texts::ChooserCaption));
+    ListBox1 = new QListWidget(this);
+    ListBox1->setFont(QFont(QStringLiteral("Courier New"), 10));
+    RadioGroup1 = new QGroupBox(toQt(texts::ChooserFamilyGroup), this);
+    families = new QButtonGroup(this);
+    int index = 0;
+    for (auto text : {texts::FamilyOvoid, texts::FamilyRectangular, texts::FamilyTrapezoidal,
+                      texts::FamilyPipe, texts::FamilySpecial}) {
+        families->addButton(new QRadioButton(toQt(text), RadioGroup1), index++);
+    }
+    connect(families, &QButtonGroup::idClicked, this, [this](int family) {
+        if (family != shownFamily_) {
+            shownFamily_ = family;
+            state_.SelectedSection.family = static_cast<SectionFamily>(family);
+            vaiascelta();
+        }
+    });
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogInfoView),
+                              toQt(texts::ButtonManningTable), this);
+    BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogInfoView),
+                              toQt(texts::ButtonBazinTable), this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                              toQt(texts::ButtonExit), this);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::finelavoro);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm2::vai_coefficienti);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm2::vaicoefficienti2);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    inizia();
+}
+
+void TForm2::inizia() {
+    const QRect screen = this->screen()->geometry();
+    const int W = screen.width();
+    const int H = screen.height();
+    setGeometry(screen.left(), screen.top(), W, H);
+    const Rect list{1, 2, part(0.6, W), part(0.8, H)};
+    const Rect group{list.right() + 5, list.top, part(0.2, W), part(0.3, H)};
+    const Rect manning{group.right() + 5, list.top, part(0.2, W), part(0.1, H)};
+    const Rect bazin{manning.left, manning.bottom() + 5, manning.width, manning.height};
+    const Rect exit{group.left, group.bottom() + 5, part(0.1, W), part(0.1, H)};
+    for (auto [w, r] : {std::pair<QWidget*, Rect>{ListBox1, list},
+                        {RadioGroup1, group},
+                        {BitBtn2, manning},
+                        {BitBtn3, bazin},
+                        {BitBtn1, exit}}) {
+        w->setGeometry(r.left, r.top, r.width, r.height);
+    }
+    const int itemHeight = (group.height - 24) / 5;
+    for (int i = 0; i < 5; ++i) {
+        families->button(i)->setGeometry(8, 20 + i * itemHeight, group.width - 16, itemHeight);
+    }
+    families->button(0)->setChecked(true);
+    shownFamily_ = 0;
+    state_.SelectedSection.family = SectionFamily::Ovoid;
+    fillSectionList();
+}
+
+void TForm2::setFamilySelection(int family) {
+    families->button(family)->setChecked(true);
+    if (family != shownFamily_) {
+        shownFamily_ = family;
+        state_.SelectedSection.family = static_cast<SectionFamily>(family);
+        fillSectionList();
+    }
+}
+
+void TForm2::vaiascelta() {
+    fillSectionList();
+}
+
+void TForm2::fillSectionList() {
+    ListBox1->clear();
+    codes_.clear();
+    for (const auto& line : sectionListLines(state_.SectionTables, state_.SelectedSection.family)) {
+        ListBox1->addItem(toQt(line.text));
+        codes_.push_back(line.code);
+    }
+}
+
+void TForm2::finelavoro() {
+    const int row = ListBox1->currentRow();
+    const bool picked = row >= 0 && ListBox1->item(row)->isSelected();
+    state_.SelectedSection.code = picked ? codes_.at(static_cast<std::size_t>(row)) : -1;
+    accept();
+}
+
+void TForm2::openCoefficients(std::uint8_t table) {
+    state_.CoefficientTable = table;
+    if (coefficientViewer_) {
+        coefficientViewer_->exec();
+    }
+}
+
+void TForm2::vai_coefficienti() {
+    openCoefficients(2);
+}
+void TForm2::vaicoefficienti2() {
+    openCoefficients(1);
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QDialog>
+#include <vector>
+
+#include "shell/app_state.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+
+// "Scelta canale": the family and, from a list, one section of it.
+class TForm2 : public QDialog {
+    Q_OBJECT
+  public:
+    TForm2(AppState& state, QWidget* parent = nullptr);
+    // The coefficient reference viewer opened by the two coefficient buttons.
+    void setCoefficientViewer(QDialog* viewer) { coefficientViewer_ = viewer; }
+
+    // Selects a family as a click would: when it differs from the one the group shows, the
+    // selected section's family follows and the list is filled for it.
+    void setFamilySelection(int family);
+    // Empties the list and fills it for the current family.
+    void fillSectionList();
+    // The code that heads each line of the list.
+    const std::vector<int>& lineCodes() const { return codes_; }
+
+    QListWidget* ListBox1;
+    QGroupBox* RadioGroup1;
+    QButtonGroup* families;
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
+
+  public slots:
+    void vaiascelta();
+    void finelavoro();
+    void vai_coefficienti();
+    void vaicoefficienti2();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void inizia();
+    void openCoefficients(std::uint8_t table);
+
+    AppState& state_;
+    QDialog* coefficientViewer_ = nullptr;
+    std::vector<int> codes_;
+    int shownFamily_ = -1; // the family group's selection; none until the first one
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The core's view of the windows, made of widgets.
+#include <QString>
+#include <string_view>
+
+#include "shell/user_interface.h"
+
+class QTextEdit;
+class QWidget;
+
+inline QString toQt(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The results pane shown in a rich-text box.
+class TextEditResultsPane : public ResultsPane {
+  public:
+    explicit TextEditResultsPane(QTextEdit* edit) : edit_(edit) {}
+    void appendLine(std::string_view line) override;
+    void clear() override;
+    void setFontSize(int points) override;
+    std::vector<std::string> lines() const override;
+
+  private:
+    QTextEdit* edit_;
+};
+
+// Each message in a modal box over `parent`, with one OK button.
+class MessageBoxSink : public MessageSink {
+  public:
+    explicit MessageBoxSink(QWidget* parent) : parent_(parent) {}
+    void showMessage(std::string_view text) override;
+
+  private:
+    QWidget* parent_;
+};
+
+// The program's name in the message boxes' title bars.
+inline const char* const ProgramName = "Varenzo";
