@@ -19,7 +19,10 @@ MainWindowLayout mainWindowLayout(int W, int H, int labelHeight) {
                      part(0.14, W), buttonHeight};
     l.indicatorTitle = {edit1.right() + 3, edit1.top, 0, 0};
     l.indicatorText = {l.indicatorTitle.left, l.indicatorTitle.top + part(0.04, H) + 2, 0, 0};
-    l.results = {5, l.edits[3].bottom() + gV, part(0.725, W), part(0.35, H)};
+    // Below the coefficient field, and below the formula group and the reset button too:
+    // with labels of ordinary height those reach further down than the field.
+    l.results = {5, std::max(l.edits[3].bottom() + gV, l.formulaGroup.bottom() + 5), part(0.725, W),
+                 part(0.35, H)};
 
     const int rowTop = l.results.bottom() + gV;
     l.bottomRow[0] = {5, rowTop, part(0.2, W), buttonHeight};

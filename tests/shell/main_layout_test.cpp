@@ -27,7 +27,8 @@ TEST(MainWindowLayout, FiguresOfA1024By768Screen) {
     expectRect(l.rightColumn[0], 744, 115, 256, 53);
     EXPECT_EQ(l.results.width, 742);
     EXPECT_EQ(l.results.height, 268);
-    EXPECT_EQ(l.results.top, l.edits[3].bottom() + 38);
+    EXPECT_GE(l.results.top, l.edits[3].bottom() + 38);
+    EXPECT_GT(l.results.top, l.formulaGroup.bottom());
     EXPECT_EQ(l.indicatorTitle.left, 412);
     EXPECT_EQ(l.indicatorText.top, 5 + 30 + 2);
     EXPECT_EQ(l.rightColumn[4].height, 49);
@@ -44,6 +45,12 @@ TEST(MainWindowLayout, NothingFallsOutsideOrOverlapsOnWideScreens) {
         EXPECT_LE(l.rightColumn[0].right(), w);
         EXPECT_GE(l.rightColumn[0].left, l.resetButton.right());
         EXPECT_LE(l.bottomRow[0].bottom(), h);
+        for (int labelHeight : {16, 20, 24}) {
+            const MainWindowLayout k = mainWindowLayout(w, h, labelHeight);
+            EXPECT_GT(k.results.top, k.formulaGroup.bottom());
+            EXPECT_GT(k.results.top, k.resetButton.bottom());
+            EXPECT_GE(k.results.top, k.edits[3].bottom() + k.verticalGap);
+        }
     }
 }
 

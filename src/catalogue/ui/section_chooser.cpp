@@ -1,5 +1,7 @@
 #include "catalogue/ui/section_chooser.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QListWidget>
@@ -54,7 +56,10 @@ void TForm2::inizia() {
     setGeometry(screen.left(), screen.top(), W, H);
     const Rect list{1, 2, part(0.6, W), part(0.8, H)};
     const Rect group{list.right() + 5, list.top, part(0.2, W), part(0.3, H)};
-    const Rect manning{group.right() + 5, list.top, part(0.2, W), part(0.1, H)};
+    // The two coefficient buttons would reach past the screen's right edge: they keep within it.
+    const int buttonsLeft = group.right() + 5;
+    const Rect manning{buttonsLeft, list.top, std::min(part(0.2, W), W - 2 - buttonsLeft),
+                       part(0.1, H)};
     const Rect bazin{manning.left, manning.bottom() + 5, manning.width, manning.height};
     const Rect exit{group.left, group.bottom() + 5, part(0.1, W), part(0.1, H)};
     for (auto [w, r] : {std::pair<QWidget*, Rect>{ListBox1, list},
