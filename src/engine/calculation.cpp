@@ -220,27 +220,6 @@ void solveFlow(AppState& state, ResistanceFormula formula, double slope, double 
     writeResultsReport(state, formula, depth, at.radius, at.area, full->maxDepth, slope, pane);
 }
 
-BisectionResult bisect(double low, double high, double tolerance, double target,
-                       const std::function<double(double)>& f) {
-    BisectionResult result;
-    if (target < f(low)) {
-        result.bracket = Bracket::Below;
-    } else if (target > f(high)) {
-        result.bracket = Bracket::Above;
-    }
-    while (result.halvings < BisectionHalvings || high - low > tolerance) {
-        const double mid = (low + high) / 2.0;
-        if (f(mid) > target) {
-            high = mid;
-        } else {
-            low = mid;
-        }
-        result.value = mid;
-        ++result.halvings;
-    }
-    return result;
-}
-
 void solveDepth(AppState& state, ResistanceFormula formula, double flow, double slope,
                 ResultsPane& pane, MessageSink& messages) {
     const auto full = describedFullSection(state, pane, messages);

@@ -1,7 +1,6 @@
 #pragma once
 // The calculation command and the three uniform-flow problems. Each problem appends its
 // lines to the results pane and shows its messages through the sink.
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,8 +56,27 @@ inline constexpr int BisectionHalvings = 100;
 // Halves [low, high] until at least 100 halvings are done and the bracket is no wider than
 // `tolerance`, keeping the part where the rising function `f` crosses `target` (a tie moves
 // the lower end).
+template <typename RisingFunction>
 BisectionResult bisect(double low, double high, double tolerance, double target,
-                       const std::function<double(double)>& f);
+                       const RisingFunction& f) {
+    BisectionResult result;
+    if (target < f(low)) {
+        result.bracket = Bracket::Below;
+    } else if (target > f(high)) {
+        result.bracket = Bracket::Above;
+    }
+    while (result.halvings < BisectionHalvings || high - low > tolerance) {
+        const double mid = (low + high) / 2.0;
+        if (f(mid) > target) {
+            high = mid;
+        } else {
+            low = mid;
+        }
+        result.value = mid;
+        ++result.halvings;
+    }
+    return result;
+}
 
 // Flows (m³/s) at 20 equal steps of depth up to the full depth, at slope J, with the selected
 // formula and the current coefficient.
