@@ -5,7 +5,6 @@
 #include "shell/texts.h"
 
 namespace {
-constexpr std::uint16_t SpecialMode = 3;
 constexpr int RowNumberWidth = 3;
 constexpr int ChannelCellWidth = 6;
 constexpr int SpecialCellWidth = 7;
@@ -13,11 +12,11 @@ constexpr int CaptionCodeWidth = 2;
 } // namespace
 
 int editorRowCount(std::uint16_t mode) {
-    return mode == SpecialMode ? SpecialRowCount : ChannelCount;
+    return mode == SpecialEditorMode ? SpecialRowCount : ChannelCount;
 }
 
 std::array<std::string_view, 4> editorHeaders(std::uint16_t mode) {
-    if (mode == SpecialMode) {
+    if (mode == SpecialEditorMode) {
         return {texts::EditorHeaderRow, texts::EditorHeaderDepth, texts::EditorHeaderPerimeter,
                 texts::EditorHeaderArea};
     }

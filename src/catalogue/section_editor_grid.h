@@ -12,6 +12,9 @@
 #include "catalogue/archive_files.h"
 #include "catalogue/section_tables.h"
 
+// EditorMode of the special sections; 1 and 2 are the rectangular and trapezoidal channels.
+inline constexpr std::uint16_t SpecialEditorMode = 3;
+
 // Columns 1 to 3 of a grid row (the first column holds the row number).
 using GridRow = ChannelGridRow;
 

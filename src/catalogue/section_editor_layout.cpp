@@ -1,16 +1,17 @@
 #include "catalogue/section_editor_layout.h"
 
+#include "catalogue/section_editor_grid.h"
+
 SectionEditorLayout sectionEditorLayout(int width, int height, std::uint16_t mode) {
     const int W = width;
     const int H = height;
     SectionEditorLayout l;
     l.window = {1, 1, W, H};
-    if (mode == 3) {
-        // Four columns of unequal width in a grid narrower than their sum: the grid scrolls.
-        l.columns = {part(0.11, W), part(0.11, W), part(0.19, W), part(0.19, W)};
+    if (mode == SpecialEditorMode) {
+        l.columns = {part(0.11, W), part(0.11, W), part(0.19, W)};
         l.grid = {2, 1, part(3.25 * 0.18, W), part(0.88, H)};
     } else {
-        l.columns = {part(0.11, W), part(0.14, W), part(0.14, W), part(0.14, W)};
+        l.columns = {part(0.11, W), part(0.14, W), part(0.14, W)};
         l.grid = {2, 1, part(4 * 0.14, W), part(0.88, H)};
     }
     const int right = l.grid.right() + 2;

@@ -9,14 +9,17 @@
 // the description).
 struct SectionEditorLayout {
     Rect window;
-    Rect grid;                    // StringGrid1
-    std::array<int, 4> columns{}; // the grid's column widths, the fixed first column included
-    Rect picture;                 // Image1 (modes 1 and 2)
-    Rect exitButton;              // BitBtn1 "&Uscita"
-    Rect nextButton;              // BitBtn2 (mode 3)
-    Rect previousButton;          // BitBtn3 (mode 3)
-    Rect descriptionLabel;        // Label1 "Descrizione" (mode 3)
-    Rect descriptionEdit;         // Edit1 (mode 3)
+    Rect grid; // StringGrid1
+    // Widths of the grid's first three columns, the fixed one included. The last column takes
+    // the rest of the grid's width: in mode 3 the design's 0.19 W would not fit in the grid
+    // and the area column would be cut off at the right.
+    std::array<int, 3> columns{};
+    Rect picture;          // Image1 (modes 1 and 2)
+    Rect exitButton;       // BitBtn1 "&Uscita"
+    Rect nextButton;       // BitBtn2 (mode 3)
+    Rect previousButton;   // BitBtn3 (mode 3)
+    Rect descriptionLabel; // Label1 "Descrizione" (mode 3)
+    Rect descriptionEdit;  // Edit1 (mode 3)
 };
 
 SectionEditorLayout sectionEditorLayout(int width, int height, std::uint16_t mode);

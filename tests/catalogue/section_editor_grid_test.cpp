@@ -84,13 +84,13 @@ TEST(EditorLayout, ControlsOnA1024x768Screen) {
     const SectionEditorLayout channels = sectionEditorLayout(1024, 768, 1);
     EXPECT_EQ(channels.window, (Rect{1, 1, 1024, 768}));
     EXPECT_EQ(channels.grid, (Rect{2, 1, 573, 675})); // trunc(4 x 0.14 W) wide
-    EXPECT_EQ(channels.columns, (std::array<int, 4>{112, 143, 143, 143}));
+    EXPECT_EQ(channels.columns, (std::array<int, 3>{112, 143, 143}));
     EXPECT_EQ(channels.picture, (Rect{577, 1, 409, 460}));
     EXPECT_EQ(channels.exitButton, (Rect{577, 614, 122, 57}));
 
     const SectionEditorLayout special = sectionEditorLayout(1024, 768, 3);
     EXPECT_EQ(special.grid, (Rect{2, 1, 599, 675})); // trunc(3.25 x 0.18 W) wide
-    EXPECT_EQ(special.columns, (std::array<int, 4>{112, 112, 194, 194}));
+    EXPECT_EQ(special.columns, (std::array<int, 3>{112, 112, 194}));
     EXPECT_EQ(special.nextButton, (Rect{603, 307, 102, 57}));
     EXPECT_EQ(special.previousButton, (Rect{603, 422, 102, 57}));
     EXPECT_EQ(special.descriptionLabel, (Rect{603, 34, 153, 57}));

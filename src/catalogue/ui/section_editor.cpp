@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr int FontSize = 12; // points: the grid, the description and its label
-constexpr std::uint16_t SpecialMode = 3;
+constexpr int FontSize = 12;                    // points: the grid, the description and its label
 constexpr int LastReachableSpecialSection = 25; // sections 26 to 50 are kept but not shown
 constexpr int PageButtonIconSize = 32;          // pixels
 
@@ -52,6 +51,7 @@ TForm4::TForm4(AppState& state, QWidget* parent) : QDialog(parent), state_(state
     StringGrid1->setFont(font);
     StringGrid1->setColumnCount(4);
     StringGrid1->verticalHeader()->hide(); // the first column holds the row numbers
+    StringGrid1->horizontalHeader()->setStretchLastSection(true);
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid1->setItemDelegate(new ImmediateCellDelegate(StringGrid1));
 
@@ -87,7 +87,7 @@ void TForm4::showEvent(QShowEvent* event) {
 void TForm4::inizia() {
     CurrentSpecialSection = 1;
     const std::uint16_t mode = state_.EditorMode;
-    const bool special = mode == SpecialMode;
+    const bool special = mode == SpecialEditorMode;
     setWindowTitle(
         toQt(mode == 2 ? texts::EditorCaptionTrapezoidal : texts::EditorCaptionRectangular));
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Label1),
@@ -137,7 +137,7 @@ void TForm4::layOut(std::uint16_t mode) {
     setGeometry(screen.left() + l.window.left, screen.top() + l.window.top, l.window.width,
                 l.window.height);
     place(StringGrid1, l.grid);
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 3; ++c) {
         StringGrid1->setColumnWidth(c, l.columns[static_cast<std::size_t>(c)]);
     }
     place(Image1, l.picture);
@@ -217,7 +217,7 @@ void TForm4::diminuisci() {
 
 void TForm4::fine() {
     std::optional<std::string> error;
-    if (state_.EditorMode == SpecialMode) {
+    if (state_.EditorMode == SpecialEditorMode) {
         if (!storeSpecialSection(CurrentSpecialSection)) {
             return;
         }

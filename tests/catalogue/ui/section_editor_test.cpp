@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,6 +215,10 @@ class SectionEditorTest : public QObject {
                      QRect(2, 1, static_cast<int>((special ? 3.25 * 0.18 : 4 * 0.14) * W),
                            static_cast<int>(0.88 * H)));
             QCOMPARE(grid->columnWidth(0), static_cast<int>(0.11 * W));
+            // every column whole in view, the last one taking the rest of the grid
+            QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+            QVERIFY(grid->columnViewportPosition(3) + grid->columnWidth(3) <=
+                    grid->viewport()->width());
             QCOMPARE(e->BitBtn1->geometry(),
                      QRect(grid->geometry().right() + 3, static_cast<int>(0.8 * H),
                            static_cast<int>(0.12 * W), static_cast<int>(0.075 * H)));
