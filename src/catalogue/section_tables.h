@@ -48,6 +48,7 @@ struct SpecialPoint {
     std::uint16_t depth = 0;     // cm
     std::uint16_t perimeter = 0; // cm
     std::uint16_t area = 0;      // cm²
+    bool operator==(const SpecialPoint&) const = default;
 };
 
 inline constexpr int OvoidCount = 9;
@@ -62,6 +63,7 @@ inline constexpr int SeriesNameWidth = 40; // series names
 struct SpecialSection {
     std::string name; // up to 20 characters; empty marks a free entry
     std::array<SpecialPoint, SpecialRowCount> rows{};
+    bool operator==(const SpecialSection&) const = default;
 };
 
 // The nine ovoid sewers built into the program.

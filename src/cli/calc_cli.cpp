@@ -4,6 +4,8 @@
 #include <optional>
 #include <ostream>
 
+#include "catalogue/archive_files.h"
+#include "catalogue/section_listing.h"
 #include "engine/calculation.h"
 #include "shell/app_state.h"
 #include "shell/number_format.h"
@@ -19,6 +21,7 @@ constexpr const char* Usage =
     "                    (two of --flow Q, --slope S, --depth H)\n"
     "       varenzo-calc rating SECTION --formula manning|chezy|Pvc [--coef C] [--slope S]\n"
     "       varenzo-calc demo\n"
+    "       varenzo-calc list pipes|ovoids\n"
     "SECTION is one of\n"
     "  --section ovoid|rect|trap|pipe|special:CODE   an entry of the catalogue\n"
     "  --circle-mm D                                 a circular pipe, inner diameter in mm\n"
@@ -213,6 +216,23 @@ int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSi
     return 0;
 }
 
+// The archive viewer's listing: the pipes with their series, or the built-in ovoids.
+int list(AppState& state, const std::vector<std::string>& args, std::ostream& out,
+         StreamMessageSink& messages) {
+    if (args.size() != 2 || (args[1] != "pipes" && args[1] != "ovoids")) {
+        throw UsageError{"list takes pipes or ovoids"};
+    }
+    const std::uint16_t mode = args[1] == "pipes" ? 1 : 2;
+    if (mode == 1) {
+        loadPipeTable(state, messages);
+        loadPipeSeries(state, messages);
+    }
+    for (const std::string& line : archiveListing(state.SectionTables, mode)) {
+        out << line << '\n';
+    }
+    return messages.shown() ? 1 : 0;
+}
+
 } // namespace
 
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
@@ -223,6 +243,9 @@ int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream&
             throw UsageError{"no command"};
         }
         const std::string& command = args[0];
+        if (command == "list") {
+            return list(state, args, out, messages);
+        }
         Options options = parseOptions(args, 1);
         int status = 0;
         if (command == "demo") {

@@ -9,6 +9,7 @@ struct Rect {
     int height = 0;
     int right() const { return left + width; }  // "right of X + n" is right() + n
     int bottom() const { return top + height; } // "below X + n" is bottom() + n
+    bool operator==(const Rect&) const = default;
 };
 
 // trunc(fraction × size), toward zero.

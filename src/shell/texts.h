@@ -141,6 +141,10 @@ inline constexpr std::string_view EditorHeaderArea = "sezione  [cmq]";
 inline constexpr std::string_view EditorDescription = "Descrizione";
 inline constexpr std::string_view RectangularPicture = "sezrett.bmp";
 inline constexpr std::string_view TrapezoidalPicture = "seztrap.bmp";
+// A cell that would not read back from the archive as typed, named by row and column header:
+// "valore non intero da 0 a 65535 alla riga 12, colonna alfa!"
+inline constexpr std::string_view UnstorableCellRow = "valore non intero da 0 a 65535 alla riga ";
+inline constexpr std::string_view UnstorableCellColumn = ", colonna ";
 
 // Archive viewer
 inline constexpr std::string_view ViewerCaptionPipes = "Archivio sezioni circolari";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +19,9 @@ struct CalcRun {
 };
 
 CalcRun calc(const std::string& args) {
-    const std::string errFile = testing::TempDir() + "varenzo-calc.err";
+    // One file per test process: CTest runs the tests of this file side by side.
+    const std::string errFile =
+        testing::TempDir() + "varenzo-calc." + std::to_string(::getpid()) + ".err";
     const std::string command =
         std::string(VARENZO_BIN_DIR) + "/varenzo-calc " + args + " 2>" + errFile;
     CalcRun run;
@@ -33,6 +36,7 @@ CalcRun calc(const std::string& args) {
             run.err.append(buf.data(), n);
         }
         fclose(err);
+        std::remove(errFile.c_str());
     }
     return run;
 }
@@ -86,7 +90,8 @@ TEST(VarenzoCalc, UsageErrorsExitTwo) {
                              "flow --section box:1 --formula chezy --slope 1 --depth 2",
                              "flow --circle-mm 300 --formula darcy --slope 1 --depth 2",
                              "flow --circle-mm 300 --formula Pvc --flow 1 --slope 1 --depth 2",
-                             "rating --circle-mm 300 --formula manning --coef 0.013 --extra 1"}) {
+                             "rating --circle-mm 300 --formula manning --coef 0.013 --extra 1",
+                             "list", "list pipes ovoids", "list rect"}) {
         const CalcRun run = calc(args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_THAT(run.err, HasSubstr("usage: varenzo-calc")) << args;
@@ -109,6 +114,34 @@ TEST(VarenzoCalc, DemoPrintsTheSixExamples) {
     EXPECT_THAT(run.out, HasSubstr("Velocità[m/s]=  1.675  portata[mc/sec]=  0.13808\n"));
     EXPECT_THAT(run.out, HasSubstr("Circolare codice:624"));
     EXPECT_THAT(run.out, HasSubstr("pendenzax10000:  149.837\n"));
+}
+
+TEST(VarenzoCalc, ListPrintsTheArchiveListings) {
+    struct Case {
+        const char* args;
+        long lines;
+        const char* head;
+        const char* somewhere; // a line found further down
+    } cases[] = {
+        {"list ovoids", 11,
+         "descrizione  larghezza   altezza      Area    Raggio ovoide\n"
+         "             cm          cm           cmq     cm  \n"
+         "30x45             30.0      45.0      1033      15.0\n",
+         "\n110x165          110.0     165.0     13890      55.0\n"},
+        // The delivered 250 mm pipe with a 235.4 mm bore, its name cut to 10 characters.
+        {"list pipes", 627,
+         "tubazione   diametro  diametro  spessore     serie\n"
+         "            esterno   interno\n"
+         "            mm        mm         mm   \n",
+         "\nPVC 250 SN     250.0     235.4      7.30"},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = calc(c.args);
+        ASSERT_EQ(run.status, 0) << c.args << ": " << run.err;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), c.lines) << c.args;
+        EXPECT_THAT(run.out, testing::StartsWith(c.head));
+        EXPECT_THAT(run.out, HasSubstr(c.somewhere));
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <QApplication>
 
+#include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
+#include "catalogue/ui/section_editor.h"
 #include "shell/app_state.h"
 #include "shell/ui/main_window.h"
 
@@ -12,8 +14,12 @@ int main(int argc, char** argv) {
     // The windows, made in this order and kept for the whole run.
     TForm1 form1(state, executableDirectory());
     TForm2 form2(state, &form1);
+    TForm4 form4(state, &form1);
+    TForm5 form5(state, &form1);
     WindowSet windows;
     windows.chooser = &form2;
+    windows.editor = &form4;
+    windows.viewer = &form5;
     form1.setWindows(windows);
 
     form1.show();

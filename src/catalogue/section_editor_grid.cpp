@@ -1,0 +1,72 @@
+#include "catalogue/section_editor_grid.h"
+
+#include "shell/number_format.h"
+#include "shell/text_encoding.h"
+#include "shell/texts.h"
+
+namespace {
+constexpr int RowNumberWidth = 3;
+constexpr int ChannelCellWidth = 6;
+constexpr int SpecialCellWidth = 7;
+constexpr int CaptionCodeWidth = 2;
+} // namespace
+
+int editorRowCount(std::uint16_t mode) {
+    return mode == SpecialEditorMode ? SpecialRowCount : ChannelCount;
+}
+
+std::array<std::string_view, 4> editorHeaders(std::uint16_t mode) {
+    if (mode == SpecialEditorMode) {
+        return {texts::EditorHeaderRow, texts::EditorHeaderDepth, texts::EditorHeaderPerimeter,
+                texts::EditorHeaderArea};
+    }
+    return {texts::EditorHeaderCode, texts::EditorHeaderWidth, texts::EditorHeaderAngle,
+            texts::EditorHeaderMaxDepth};
+}
+
+std::string editorRowNumber(int row) {
+    return intField(row, RowNumberWidth);
+}
+
+GridRow channelGridRow(const ChannelSection& channel) {
+    // The grid's column order (b, alfa, h max) is the file's, not the record's.
+    return {fixedField(channel.width, ChannelCellWidth, 1),
+            fixedField(channel.sideAngle, ChannelCellWidth, 1),
+            fixedField(channel.maxDepth, ChannelCellWidth, 1)};
+}
+
+GridRow specialGridRow(const SpecialPoint& point) {
+    return {intField(point.depth, SpecialCellWidth), intField(point.perimeter, SpecialCellWidth),
+            intField(point.area, SpecialCellWidth)};
+}
+
+std::string specialEditorCaption(int code) {
+    return std::string(texts::EditorCaptionSpecial) + intField(code, CaptionCodeWidth);
+}
+
+std::optional<GridCell> firstUnstorableCell(std::span<const GridRow> rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            if (!isStorableWholeNumber(rows[r][c])) {
+                return GridCell{static_cast<int>(r) + 1, static_cast<int>(c) + 1};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string unstorableCellMessage(std::uint16_t mode, GridCell cell) {
+    return std::string(texts::UnstorableCellRow) + std::to_string(cell.row) +
+           std::string(texts::UnstorableCellColumn) +
+           std::string(editorHeaders(mode).at(static_cast<std::size_t>(cell.column))) + "!";
+}
+
+void storeSpecialPage(SpecialSection& section, std::string_view name,
+                      const std::array<GridRow, SpecialRowCount>& rows) {
+    section.name = firstCharacters(name, NameWidth);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        section.rows[r].depth = readWholeNumberLine(rows[r][0]);
+        section.rows[r].perimeter = readWholeNumberLine(rows[r][1]);
+        section.rows[r].area = readWholeNumberLine(rows[r][2]);
+    }
+}

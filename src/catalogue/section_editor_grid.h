@@ -1,0 +1,57 @@
+#pragma once
+// What the section editor's grid shows and what it takes back: the texts of its cells, the
+// check that every cell will read back from its file as typed, and the copy of a special page
+// into the table. The window only moves these texts in and out of its controls.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "catalogue/archive_files.h"
+#include "catalogue/section_tables.h"
+
+// EditorMode of the special sections; 1 and 2 are the rectangular and trapezoidal channels.
+inline constexpr std::uint16_t SpecialEditorMode = 3;
+
+// Columns 1 to 3 of a grid row (the first column holds the row number).
+using GridRow = ChannelGridRow;
+
+// Grid rows below the header: 100 channels in modes 1 and 2, 20 points in mode 3 (special).
+int editorRowCount(std::uint16_t mode);
+
+// The header row, first column included.
+std::array<std::string_view, 4> editorHeaders(std::uint16_t mode);
+
+// The first column: the row number (the channel's code) in 3 characters.
+std::string editorRowNumber(int row);
+
+// A channel as the grid shows it: b, alfa, h max, each with one decimal in 6 characters.
+GridRow channelGridRow(const ChannelSection& channel);
+
+// A special point as the grid shows it: depth, perimeter, area, each an integer in 7
+// characters.
+GridRow specialGridRow(const SpecialPoint& point);
+
+// The window's caption in special mode: "sezione speciale:" and the code in 2 characters.
+std::string specialEditorCaption(int code);
+
+// A cell of the grid: row from 1, column 1 to 3.
+struct GridCell {
+    int row = 0;
+    int column = 0;
+    bool operator==(const GridCell&) const = default;
+};
+
+// The first cell, row by row, whose text would not read back as typed (see
+// isStorableWholeNumber): saving it would lose what the user wrote.
+std::optional<GridCell> firstUnstorableCell(std::span<const GridRow> rows);
+
+// The message that refuses such a cell, naming its row and its column's header.
+std::string unstorableCellMessage(std::uint16_t mode, GridCell cell);
+
+// Copies a page of the special editor into `section`: the name's first 20 characters, and each
+// cell read as a whole-number line of the archive.
+void storeSpecialPage(SpecialSection& section, std::string_view name,
+                      const std::array<GridRow, SpecialRowCount>& rows);

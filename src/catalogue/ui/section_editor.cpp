@@ -1,0 +1,242 @@
+#include "catalogue/ui/section_editor.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "catalogue/section_editor_layout.h"
+#include "shell/texts.h"
+
+namespace {
+
+constexpr int FontSize = 12;                    // points: the grid, the description and its label
+constexpr int LastReachableSpecialSection = 25; // sections 26 to 50 are kept but not shown
+constexpr int PageButtonIconSize = 32;          // pixels
+
+void place(QWidget* w, const Rect& r) {
+    w->setGeometry(r.left, r.top, r.width, r.height);
+}
+
+// Cells take each keystroke at once, so a keyboard shortcut that saves while a cell is being
+// edited saves what the cell shows.
+class ImmediateCellDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            auto* self = const_cast<ImmediateCellDelegate*>(this);
+            connect(line, &QLineEdit::textEdited, self,
+                    [self, line] { emit self->commitData(line); });
+        }
+        return editor;
+    }
+};
+
+} // namespace
+
+TForm4::TForm4(AppState& state, QWidget* parent) : QDialog(parent), state_(state), messages_(this) {
+    QFont font = this->font();
+    font.setPointSize(FontSize);
+
+    StringGrid1 = new QTableWidget(this);
+    StringGrid1->setFont(font);
+    StringGrid1->setColumnCount(4);
+    StringGrid1->verticalHeader()->hide(); // the first column holds the row numbers
+    StringGrid1->horizontalHeader()->setStretchLastSection(true);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setItemDelegate(new ImmediateCellDelegate(StringGrid1));
+
+    Image1 = new QLabel(this);
+    Image1->setScaledContents(true);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                              toQt(texts::ButtonExit), this);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QString(), this);
+    BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft), QString(), this);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) {
+        // Enter in a cell or in the description must not press a button and save.
+        b->setAutoDefault(false);
+    }
+    for (QPushButton* b : {BitBtn2, BitBtn3}) {
+        b->setIconSize(QSize(PageButtonIconSize, PageButtonIconSize));
+    }
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm4::fine);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm4::aumenta);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm4::diminuisci);
+
+    Label1 = new QLabel(toQt(texts::EditorDescription), this);
+    Label1->setFont(font);
+    Edit1 = new QLineEdit(this);
+    Edit1->setFont(font);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    inizia();
+}
+
+void TForm4::inizia() {
+    CurrentSpecialSection = 1;
+    const std::uint16_t mode = state_.EditorMode;
+    const bool special = mode == SpecialEditorMode;
+    setWindowTitle(
+        toQt(mode == 2 ? texts::EditorCaptionTrapezoidal : texts::EditorCaptionRectangular));
+    for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Label1),
+                       static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn3)}) {
+        w->setVisible(special);
+    }
+    layOut(mode);
+
+    const int rows = editorRowCount(mode);
+    StringGrid1->clearContents();
+    StringGrid1->setRowCount(rows);
+    const auto headers = editorHeaders(mode);
+    StringGrid1->setHorizontalHeaderLabels(
+        {toQt(headers[0]), toQt(headers[1]), toQt(headers[2]), toQt(headers[3])});
+    for (int row = 1; row <= rows; ++row) {
+        // The fixed first column: shaded like the header and not editable.
+        auto* number = new QTableWidgetItem(toQt(editorRowNumber(row)));
+        number->setFlags(Qt::ItemIsEnabled);
+        number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        number->setBackground(palette().button());
+        StringGrid1->setItem(row - 1, 0, number);
+    }
+
+    Image1->setVisible(!special);
+    if (!special) {
+        // A missing picture leaves the frame empty; the grid is filled all the same.
+        Image1->setPixmap(QPixmap(toQt(
+            state_.dataPath(mode == 2 ? texts::TrapezoidalPicture : texts::RectangularPicture))));
+    }
+
+    // Both channel tables come from their files again, whatever the mode.
+    loadChannelTables(state_, messages_);
+    if (special) {
+        showSpecialSection(CurrentSpecialSection);
+    } else {
+        const auto family = mode == 2 ? SectionFamily::Trapezoidal : SectionFamily::Rectangular;
+        for (int code = 1; code <= rows; ++code) {
+            setGridRow(code, channelGridRow(*state_.SectionTables.channel(family, code)));
+        }
+    }
+    StringGrid1->setCurrentCell(0, 1);
+}
+
+void TForm4::layOut(std::uint16_t mode) {
+    const QRect screen = this->screen()->geometry();
+    const SectionEditorLayout l = sectionEditorLayout(screen.width(), screen.height(), mode);
+    setGeometry(screen.left() + l.window.left, screen.top() + l.window.top, l.window.width,
+                l.window.height);
+    place(StringGrid1, l.grid);
+    for (int c = 0; c < 3; ++c) {
+        StringGrid1->setColumnWidth(c, l.columns[static_cast<std::size_t>(c)]);
+    }
+    place(Image1, l.picture);
+    place(BitBtn1, l.exitButton);
+    place(BitBtn2, l.nextButton);
+    place(BitBtn3, l.previousButton);
+    place(Label1, l.descriptionLabel);
+    place(Edit1, l.descriptionEdit);
+}
+
+void TForm4::setGridRow(int row, const GridRow& cells) {
+    for (int c = 1; c <= 3; ++c) {
+        auto* item = new QTableWidgetItem(toQt(cells[static_cast<std::size_t>(c - 1)]));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        StringGrid1->setItem(row - 1, c, item);
+    }
+}
+
+GridRow TForm4::gridRow(int row) const {
+    GridRow cells;
+    for (int c = 1; c <= 3; ++c) {
+        const QTableWidgetItem* item = StringGrid1->item(row - 1, c);
+        cells[static_cast<std::size_t>(c - 1)] = item ? item->text().toStdString() : std::string();
+    }
+    return cells;
+}
+
+bool TForm4::refusesUnstorable(std::span<const GridRow> rows) {
+    const std::optional<GridCell> cell = firstUnstorableCell(rows);
+    if (!cell) {
+        return false;
+    }
+    StringGrid1->setCurrentCell(cell->row - 1, cell->column);
+    messages_.showMessage(unstorableCellMessage(state_.EditorMode, *cell));
+    return true;
+}
+
+void TForm4::showSpecialSection(int code) {
+    const SpecialSection* section = state_.SectionTables.specialSection(code);
+    if (!section) {
+        return;
+    }
+    setWindowTitle(toQt(specialEditorCaption(code)));
+    Edit1->setText(toQt(section->name));
+    for (int row = 1; row <= SpecialRowCount; ++row) {
+        setGridRow(row, specialGridRow(section->rows[static_cast<std::size_t>(row - 1)]));
+    }
+}
+
+bool TForm4::storeSpecialSection(int code) {
+    std::array<GridRow, SpecialRowCount> rows;
+    for (int row = 1; row <= SpecialRowCount; ++row) {
+        rows[static_cast<std::size_t>(row - 1)] = gridRow(row);
+    }
+    SpecialSection* section = state_.SectionTables.specialSection(code);
+    if (!section || refusesUnstorable(rows)) {
+        return false;
+    }
+    storeSpecialPage(*section, Edit1->text().toStdString(), rows);
+    return true;
+}
+
+void TForm4::aumenta() {
+    if (storeSpecialSection(CurrentSpecialSection)) {
+        CurrentSpecialSection = static_cast<std::uint16_t>(
+            std::min(CurrentSpecialSection + 1, LastReachableSpecialSection));
+        showSpecialSection(CurrentSpecialSection);
+    }
+}
+
+void TForm4::diminuisci() {
+    if (storeSpecialSection(CurrentSpecialSection)) {
+        CurrentSpecialSection = static_cast<std::uint16_t>(std::max(CurrentSpecialSection - 1, 1));
+        showSpecialSection(CurrentSpecialSection);
+    }
+}
+
+void TForm4::fine() {
+    std::optional<std::string> error;
+    if (state_.EditorMode == SpecialEditorMode) {
+        if (!storeSpecialSection(CurrentSpecialSection)) {
+            return;
+        }
+        error = saveSpecialSections(state_);
+    } else {
+        std::array<ChannelGridRow, ChannelCount> rows;
+        for (int row = 1; row <= ChannelCount; ++row) {
+            rows[static_cast<std::size_t>(row - 1)] = gridRow(row);
+        }
+        if (refusesUnstorable(rows)) {
+            return;
+        }
+        // The cells go to the file as they stand; the tables take them at the next reading.
+        error = saveChannelFile(state_, state_.EditorMode, rows);
+    }
+    if (error) {
+        // The file keeps its old contents and the window its grid.
+        messages_.showMessage(*error);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <QDialog>
+#include <cstdint>
+#include <span>
+
+#include "catalogue/section_editor_grid.h"
+#include "shell/app_state.h"
+#include "shell/ui/qt_user_interface.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The section editor: the rectangular (EditorMode 1), trapezoidal (2) or special sections (3)
+// in a grid, written to their archive by "&Uscita". The close box keeps nothing.
+class TForm4 : public QDialog {
+    Q_OBJECT
+  public:
+    TForm4(AppState& state, QWidget* parent = nullptr);
+
+    // Special mode: shows special section `code` (caption, description, rows 1 to 20).
+    void showSpecialSection(int code);
+    // Special mode: copies the page into special section `code`. When a cell would not read
+    // back as typed it says which, stores nothing and returns false.
+    bool storeSpecialSection(int code);
+    // The special section on the page, 1 to 25.
+    std::uint16_t currentSpecialSection() const { return CurrentSpecialSection; }
+
+    QTableWidget* StringGrid1; // row r of the table is grid row r + 1, under the header
+    QLabel* Image1;
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+
+  public slots:
+    void fine();
+    void aumenta();
+    void diminuisci();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void inizia();
+    void layOut(std::uint16_t mode);
+    void setGridRow(int row, const GridRow& cells);
+    GridRow gridRow(int row) const;
+    // Shows the message for the first cell of `rows` that would not read back as typed, with
+    // that cell made current; false when there is none.
+    bool refusesUnstorable(std::span<const GridRow> rows);
+
+    AppState& state_;
+    MessageBoxSink messages_;
+    std::uint16_t CurrentSpecialSection = 1;
+};

@@ -1,0 +1,99 @@
+#include "catalogue/section_editor_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "catalogue/section_editor_layout.h"
+
+TEST(EditorGrid, ChannelCellsHoldOneDecimalInSixCharactersInTheFilesColumnOrder) {
+    const ChannelSection channel{50.0, 80.0, 30.0}; // width, maxDepth, sideAngle
+    EXPECT_EQ(channelGridRow(channel), (GridRow{"  50.0", "  30.0", "  80.0"}));
+    EXPECT_EQ(channelGridRow({65535.0, 0.0, 7.0}), (GridRow{"65535.0", "   7.0", "   0.0"}));
+    EXPECT_EQ(editorRowNumber(7), "  7");
+    EXPECT_EQ(editorRowNumber(100), "100");
+}
+
+TEST(EditorGrid, SpecialCellsHoldIntegersInSevenCharacters) {
+    EXPECT_EQ(specialGridRow({10, 127, 837}), (GridRow{"     10", "    127", "    837"}));
+    EXPECT_EQ(specialEditorCaption(7), "sezione speciale: 7");
+    EXPECT_EQ(specialEditorCaption(25), "sezione speciale:25");
+}
+
+TEST(EditorGrid, HeadersAndRowsFollowTheMode) {
+    EXPECT_EQ(editorRowCount(1), 100);
+    EXPECT_EQ(editorRowCount(2), 100);
+    EXPECT_EQ(editorRowCount(3), 20);
+    EXPECT_EQ(editorHeaders(2)[3], "h max[cm]");
+    EXPECT_EQ(editorHeaders(3)[0], "progressivo");
+    EXPECT_EQ(editorHeaders(3)[3], "sezione  [cmq]");
+}
+
+TEST(EditorGrid, TheFirstCellThatWouldNotReadBackAsTypedIsNamedByRowAndHeader) {
+    std::vector<GridRow> rows(100, GridRow{"  50.0", "", " 7 "});
+    EXPECT_EQ(firstUnstorableCell(rows), std::nullopt);
+
+    struct Case {
+        const char* cell;
+        int row;
+        int column;
+        std::uint16_t mode;
+        const char* message;
+    } cases[] = {
+        {"12.7", 12, 2, 1, "valore non intero da 0 a 65535 alla riga 12, colonna alfa!"},
+        {"abc", 1, 1, 2, "valore non intero da 0 a 65535 alla riga 1, colonna b (cm)!"},
+        {"70000", 100, 3, 1, "valore non intero da 0 a 65535 alla riga 100, colonna h max[cm]!"},
+        {"-3", 20, 3, 3, "valore non intero da 0 a 65535 alla riga 20, colonna sezione  [cmq]!"},
+    };
+    for (const auto& c : cases) {
+        std::vector<GridRow> faulty = rows;
+        faulty[static_cast<std::size_t>(c.row - 1)][static_cast<std::size_t>(c.column - 1)] =
+            c.cell;
+        if (c.row < 100) {
+            faulty.back()[0] = "later fault"; // the first one in row order is reported
+        }
+        const auto cell = firstUnstorableCell(faulty);
+        ASSERT_TRUE(cell.has_value()) << c.cell;
+        EXPECT_EQ(*cell, (GridCell{c.row, c.column})) << c.cell;
+        EXPECT_EQ(unstorableCellMessage(c.mode, *cell), c.message);
+    }
+}
+
+TEST(EditorGrid, ASpecialPageIsStoredByTheArchiveRulesAndItsNameCutTo20Characters) {
+    SpecialSection section;
+    section.rows[19] = {1, 2, 3};
+    std::array<GridRow, SpecialRowCount> page;
+    page.fill(GridRow{"", "", ""});
+    page[0] = {"  12.5", "   80", "800"};
+    page[1] = {"65536", "7 cm", "x"};
+    storeSpecialPage(section, "Canale a U con banchina laterale", page);
+    EXPECT_EQ(section.name, "Canale a U con banch");
+    EXPECT_EQ(section.rows[0].depth, 12);
+    EXPECT_EQ(section.rows[0].perimeter, 80);
+    EXPECT_EQ(section.rows[0].area, 800);
+    EXPECT_EQ(section.rows[1].depth, 0);
+    EXPECT_EQ(section.rows[1].perimeter, 7);
+    EXPECT_EQ(section.rows[1].area, 0);
+    EXPECT_EQ(section.rows[19].area, 0); // an empty cell reads 0
+
+    storeSpecialPage(section, "Sezione àèìòù €", page);
+    EXPECT_EQ(section.name, "Sezione àèìòù €"); // characters, not bytes, are counted
+}
+
+TEST(EditorLayout, ControlsOnA1024x768Screen) {
+    const SectionEditorLayout channels = sectionEditorLayout(1024, 768, 1);
+    EXPECT_EQ(channels.window, (Rect{1, 1, 1024, 768}));
+    EXPECT_EQ(channels.grid, (Rect{2, 1, 573, 675})); // trunc(4 x 0.14 W) wide
+    EXPECT_EQ(channels.columns, (std::array<int, 3>{112, 143, 143}));
+    EXPECT_EQ(channels.picture, (Rect{577, 1, 409, 460}));
+    EXPECT_EQ(channels.exitButton, (Rect{577, 614, 122, 57}));
+
+    const SectionEditorLayout special = sectionEditorLayout(1024, 768, 3);
+    EXPECT_EQ(special.grid, (Rect{2, 1, 599, 675})); // trunc(3.25 x 0.18 W) wide
+    EXPECT_EQ(special.columns, (std::array<int, 3>{112, 112, 194}));
+    EXPECT_EQ(special.nextButton, (Rect{603, 307, 102, 57}));
+    EXPECT_EQ(special.previousButton, (Rect{603, 422, 102, 57}));
+    EXPECT_EQ(special.descriptionLabel, (Rect{603, 34, 153, 57}));
+    EXPECT_EQ(special.descriptionEdit, (Rect{603, 94, 409, 46})); // 3 pixels below the label
+    EXPECT_EQ(special.exitButton, (Rect{603, 614, 122, 57}));
+}

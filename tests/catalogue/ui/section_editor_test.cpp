@@ -1,0 +1,422 @@
+// The section editor opened from the main window's buttons, on a copy of the delivered data.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "catalogue/ui/section_chooser.h"
+#include "catalogue/ui/section_editor.h"
+#include "shell/texts.h"
+#include "shell/ui/main_window.h"
+#include "support/modal.h"
+
+namespace {
+
+constexpr int RectangularButton = 3;
+constexpr int TrapezoidalButton = 5;
+constexpr int SpecialButton = 7;
+constexpr int ChooserButton = 1;
+
+// The archive that the editor opened by `button` writes.
+const char* archiveOf(int button) {
+    switch (button) {
+    case RectangularButton:
+        return "rettangolari.txt";
+    case TrapezoidalButton:
+        return "trapezia.txt";
+    default:
+        return "speciali.txt";
+    }
+}
+
+// Row and column as the editor names them: grid row 1 is the table's row 0.
+QString cell(TForm4* editor, int row, int column) {
+    const QTableWidgetItem* item = editor->StringGrid1->item(row - 1, column);
+    return item ? item->text() : QString();
+}
+
+void setCell(TForm4* editor, int row, int column, const QString& text) {
+    editor->StringGrid1->item(row - 1, column)->setText(text);
+}
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+// Presses a button that must answer with a message box; returns the box's text.
+QString messageAfterClicking(QAbstractButton* button) {
+    QString text;
+    answerMessage(&text);
+    click(button);
+    return text;
+}
+
+// The window is still the one the user works in.
+void verifyStillOpen(TForm4* editor) {
+    QVERIFY(editor->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), editor);
+}
+
+QStringList rectangularHeaders() {
+    return {QStringLiteral("Codice"), QStringLiteral("b (cm)"), QStringLiteral("alfa"),
+            QStringLiteral("h max[cm]")};
+}
+
+} // namespace
+
+class SectionEditorTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    AppState state;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm2> chooser;
+    std::unique_ptr<TForm4> editor;
+
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    QByteArray bytes(const char* name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+    QList<QByteArray> lines(const char* name) const {
+        QList<QByteArray> result = bytes(name).split('\n');
+        result.removeLast(); // after the last line end
+        for (QByteArray& line : result) {
+            line.chop(1); // CR
+        }
+        return result;
+    }
+
+    // Opens the editor with a main-window button and lets `act` work in it.
+    void withEditor(int button, const std::function<void(TForm4*)>& act) {
+        bool acted = false;
+        whenModal<TForm4>([&](TForm4* e) {
+            act(e);
+            acted = true;
+            if (e->isVisible()) {
+                e->reject(); // also when a check in `act` failed, so the test goes on
+            }
+        });
+        QTest::mouseClick(form->BitBtn[button], Qt::LeftButton);
+        QVERIFY(acted);
+        QVERIFY(!editor->isVisible());
+    }
+
+    // Picks a family and the line of `code` in the chooser and confirms.
+    void pickInChooser(int family, int code, QString* line) {
+        whenModal<TForm2>([&](TForm2* c) {
+            click(c->families->button(family));
+            const auto& codes = c->lineCodes();
+            const int row =
+                static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin());
+            *line = c->ListBox1->item(row)->text();
+            c->ListBox1->setCurrentRow(row);
+            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->BitBtn[ChooserButton], Qt::LeftButton);
+    }
+
+  private slots:
+    void init() {
+        QVERIFY(dir.isValid());
+        const QDir data(QStringLiteral(VARENZO_DATA_DIR));
+        for (const QString& name : data.entryList(QDir::Files)) {
+            QFile::remove(dir.filePath(name));
+            QVERIFY(QFile::copy(data.filePath(name), dir.filePath(name)));
+            QFile(dir.filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        state = AppState{};
+        form = std::make_unique<TForm1>(state, dir.path().toStdString() + "/");
+        chooser = std::make_unique<TForm2>(state, form.get());
+        editor = std::make_unique<TForm4>(state, form.get());
+        WindowSet windows;
+        windows.chooser = chooser.get();
+        windows.editor = editor.get();
+        form->setWindows(windows);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() {
+        editor.reset();
+        chooser.reset();
+        form.reset();
+    }
+
+    void opensInEachMode_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("firstRow");
+        QTest::addColumn<bool>("special");
+        QTest::newRow("rectangular")
+            << RectangularButton << "Immissione dati sezione rettangolare" << rectangularHeaders()
+            << 100 << QStringList{"  1", "  50.0", "   0.0", "  50.0"} << false;
+        QTest::newRow("trapezoidal")
+            << TrapezoidalButton << "Immissione dati sezione trapezia" << rectangularHeaders()
+            << 100 << QStringList{"  1", "  50.0", "  27.0", "  50.0"} << false;
+        QTest::newRow("special") << SpecialButton << "sezione speciale: 1"
+                                 << QStringList{"progressivo", "H[cm]", "perimetro[cm]",
+                                                "sezione  [cmq]"}
+                                 << 20 << QStringList{"  1", "     10", "    127", "    837"}
+                                 << true;
+    }
+
+    void opensInEachMode() {
+        QFETCH(int, button);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, headers);
+        QFETCH(int, rows);
+        QFETCH(QStringList, firstRow);
+        QFETCH(bool, special);
+        withEditor(button, [&](TForm4* e) {
+            QCOMPARE(e->windowTitle(), caption);
+            QTableWidget* grid = e->StringGrid1;
+            QCOMPARE(grid->rowCount(), rows);
+            QCOMPARE(grid->columnCount(), 4);
+            for (int c = 0; c < 4; ++c) {
+                QCOMPARE(grid->horizontalHeaderItem(c)->text(), headers[c]);
+                QCOMPARE(cell(e, 1, c), firstRow[c]);
+            }
+            QCOMPARE(cell(e, rows, 0), special ? QStringLiteral(" 20") : QStringLiteral("100"));
+            // the fixed column is not for typing
+            QVERIFY(!grid->item(0, 0)->flags().testFlag(Qt::ItemIsEditable));
+            QVERIFY(grid->item(0, 1)->flags().testFlag(Qt::ItemIsEditable));
+            QCOMPARE(e->Image1->isVisible(), !special);
+            QCOMPARE(e->Image1->pixmap().isNull(), special);
+            for (QWidget* w : {static_cast<QWidget*>(e->BitBtn2), static_cast<QWidget*>(e->BitBtn3),
+                               static_cast<QWidget*>(e->Label1), static_cast<QWidget*>(e->Edit1)}) {
+                QCOMPARE(w->isVisible(), special);
+            }
+            QCOMPARE(e->BitBtn1->text(), QStringLiteral("&Uscita"));
+            QVERIFY(e->BitBtn2->text().isEmpty());
+            QVERIFY(!e->BitBtn2->icon().isNull());
+            if (special) {
+                QCOMPARE(e->Edit1->text(), QStringLiteral("Ferro di cavallo 200"));
+                QCOMPARE(e->Label1->text(), QStringLiteral("Descrizione"));
+            }
+            const QRect screen = e->screen()->geometry();
+            const int W = screen.width();
+            const int H = screen.height();
+            QCOMPARE(grid->geometry(),
+                     QRect(2, 1, static_cast<int>((special ? 3.25 * 0.18 : 4 * 0.14) * W),
+                           static_cast<int>(0.88 * H)));
+            QCOMPARE(grid->columnWidth(0), static_cast<int>(0.11 * W));
+            // every column whole in view, the last one taking the rest of the grid
+            QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+            QVERIFY(grid->columnViewportPosition(3) + grid->columnWidth(3) <=
+                    grid->viewport()->width());
+            QCOMPARE(e->BitBtn1->geometry(),
+                     QRect(grid->geometry().right() + 3, static_cast<int>(0.8 * H),
+                           static_cast<int>(0.12 * W), static_cast<int>(0.075 * H)));
+        });
+    }
+
+    void aMissingPictureLeavesTheFrameEmptyAndTheGridFilled() {
+        QVERIFY(QFile::remove(path("sezrett.bmp")));
+        withEditor(RectangularButton, [&](TForm4* e) {
+            QVERIFY(e->Image1->isVisible());
+            QVERIFY(e->Image1->pixmap().isNull());
+            QCOMPARE(cell(e, 2, 1), QStringLiteral("  60.0"));
+        });
+    }
+
+    void aSaveWritesTheGridVerbatimAndTheTablesTakeItAtTheNextOpening() {
+        const QByteArray trapezoidal = bytes("trapezia.txt");
+        const QByteArray special = bytes("speciali.txt");
+        QString line;
+        pickInChooser(1, 1, &line);
+        const QString before = QStringLiteral("Rettangolare codice: 1  = 50.0X 50.0");
+        QCOMPARE(form->Label6->text(), before);
+        QCOMPARE(line, QStringLiteral("  1       50.0X 50.0"));
+
+        withEditor(RectangularButton, [&](TForm4* e) {
+            // b of code 1 typed into the cell, saved with the keyboard while still typing
+            QVERIFY(QTest::qWaitForWindowActive(e)); // for the keyboard shortcut
+            e->StringGrid1->setCurrentCell(0, 1);
+            QTest::keyClick(e->StringGrid1, Qt::Key_7);
+            auto* cellEditor = e->StringGrid1->findChild<QLineEdit*>();
+            QVERIFY(cellEditor);
+            QTest::keyClicks(cellEditor, QStringLiteral("7.0"));
+            setCell(e, 2, 3, QStringLiteral(" 90 "));
+            setCell(e, 3, 2, QString());
+            QTest::keyClick(cellEditor, Qt::Key_U, Qt::AltModifier);
+            QTRY_VERIFY(!e->isVisible());
+            QCOMPARE(e->result(), int(QDialog::Accepted));
+        });
+        const QList<QByteArray> saved = lines("rettangolari.txt");
+        QCOMPARE(saved.size(), 300);
+        QCOMPARE(saved.mid(0, 9), (QList<QByteArray>{"77.0", "   0.0", "  50.0", "  60.0", "   0.0",
+                                                     " 90 ", "  80.0", "", " 100.0"}));
+        QCOMPARE(bytes("trapezia.txt"), trapezoidal);
+        QCOMPARE(bytes("speciali.txt"), special);
+
+        // Until the editor opens again the tables, the chooser and the indicator keep the old
+        // values.
+        QCOMPARE(state.SectionTables.rectangular[0].width, 50.0);
+        pickInChooser(1, 1, &line);
+        QCOMPARE(line, QStringLiteral("  1       50.0X 50.0"));
+        QCOMPARE(form->Label6->text(), before);
+
+        withEditor(SpecialButton, [](TForm4*) {});
+        QCOMPARE(state.SectionTables.rectangular[0].width, 77.0);
+        QCOMPARE(state.SectionTables.rectangular[1].maxDepth, 90.0);
+        QCOMPARE(state.SectionTables.rectangular[2].sideAngle, 0.0);
+        pickInChooser(1, 1, &line);
+        QCOMPARE(line, QStringLiteral("  1       77.0X 50.0"));
+        QCOMPARE(form->Label6->text(), QStringLiteral("Rettangolare codice: 1  = 77.0X 50.0"));
+    }
+
+    void specialPagesAreStoredOnEachPageChangeAndAllFiftyWritten() {
+        const QList<QByteArray> original = lines("speciali.txt");
+        const QString thirty = QStringLiteral("Sezione di prova lunga trenta");
+        withEditor(SpecialButton, [&](TForm4* e) {
+            click(e->BitBtn3); // previous, already on the first
+            QCOMPARE(e->currentSpecialSection(), 1);
+            QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale: 1"));
+            e->Edit1->clear();
+            QTest::keyClicks(e->Edit1, thirty + QStringLiteral("X"));
+            setCell(e, 1, 1, QStringLiteral("  12.0"));
+            click(e->BitBtn2);
+            QCOMPARE(e->currentSpecialSection(), 2);
+            QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale: 2"));
+            QCOMPARE(e->Edit1->text(), QStringLiteral("Scatol. cun. 200x150"));
+            QCOMPARE(state.SectionTables.special[0].name, thirty.left(20).toStdString());
+            QCOMPARE(state.SectionTables.special[0].rows[0].depth, std::uint16_t{12});
+            for (int i = 0; i < 30; ++i) {
+                click(e->BitBtn2);
+            }
+            QCOMPARE(e->currentSpecialSection(), 25);
+            QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale:25"));
+            click(e->BitBtn3);
+            QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale:24"));
+            click(e->BitBtn1);
+            QVERIFY(!e->isVisible());
+        });
+        const QList<QByteArray> saved = lines("speciali.txt");
+        QCOMPARE(saved.size(), 3050);
+        QCOMPARE(saved[0], QByteArray("     12"));
+        QCOMPARE(saved[3000], QByteArray("Sezione di prova lun"));
+        // every other line, sections 26 to 50 among them, is written back as it was
+        for (int i = 1; i < 3050; ++i) {
+            if (i != 3000) {
+                QCOMPARE(saved[i], original[i]);
+            }
+        }
+    }
+
+    void theCloseBoxWritesNothing_data() {
+        QTest::addColumn<int>("button");
+        QTest::newRow("rectangular") << RectangularButton;
+        QTest::newRow("trapezoidal") << TrapezoidalButton;
+        QTest::newRow("special") << SpecialButton;
+    }
+
+    void theCloseBoxWritesNothing() {
+        QFETCH(int, button);
+        const char* name = archiveOf(button);
+        const QByteArray before = bytes(name);
+        const auto specialBefore = state.SectionTables.special;
+        withEditor(button, [&](TForm4* e) {
+            setCell(e, 1, 1, QStringLiteral("99"));
+            if (button == SpecialButton) {
+                click(e->BitBtn2); // page 1 goes to the table
+                setCell(e, 1, 1, QStringLiteral("98"));
+            }
+            e->close();
+            QVERIFY(!e->isVisible());
+        });
+        QCOMPARE(bytes(name), before);
+        if (button == SpecialButton) {
+            // the page left by the page button was kept, the one on show when closing was not
+            QCOMPARE(state.SectionTables.special[0].rows[0].depth, std::uint16_t{99});
+            QCOMPARE(state.SectionTables.special[1].rows[0].depth, specialBefore[1].rows[0].depth);
+        }
+    }
+
+    void cellsThatWouldNotReadBackAsTypedAreRefused_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString refused = toQt(texts::UnstorableCellRow);
+        QTest::newRow("fraction") << RectangularButton << 12 << 2 << "12.7"
+                                  << refused + "12, colonna alfa!";
+        QTest::newRow("letters") << TrapezoidalButton << 100 << 3 << "alto"
+                                 << refused + "100, colonna h max[cm]!";
+        QTest::newRow("too large")
+            << RectangularButton << 1 << 1 << "70000" << refused + "1, colonna b (cm)!";
+        QTest::newRow("special fraction")
+            << SpecialButton << 3 << 3 << "12.5" << refused + "3, colonna sezione  [cmq]!";
+        QTest::newRow("special negative")
+            << SpecialButton << 20 << 1 << "-4" << refused + "20, colonna H[cm]!";
+    }
+
+    void cellsThatWouldNotReadBackAsTypedAreRefused() {
+        QFETCH(int, button);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        const char* file = archiveOf(button);
+        const QByteArray before = bytes(file);
+        const auto specialBefore = state.SectionTables.special;
+        withEditor(button, [&](TForm4* e) {
+            setCell(e, row, column, text);
+            if (button == SpecialButton) {
+                // the page buttons refuse it too and stay on the page
+                for (QPushButton* b : {e->BitBtn2, e->BitBtn3}) {
+                    QCOMPARE(messageAfterClicking(b), message);
+                    QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale: 1"));
+                }
+            }
+            QCOMPARE(messageAfterClicking(e->BitBtn1), message);
+            verifyStillOpen(e);
+            QCOMPARE(e->StringGrid1->currentRow(), row - 1);
+            QCOMPARE(e->StringGrid1->currentColumn(), column);
+            QCOMPARE(cell(e, row, column), text);
+        });
+        QCOMPARE(bytes(file), before);
+        QVERIFY(state.SectionTables.special == specialBefore);
+    }
+
+    void aSaveThatFailsKeepsTheFileAndTheWindow_data() {
+        QTest::addColumn<int>("button");
+        QTest::newRow("rectangular") << RectangularButton;
+        QTest::newRow("special") << SpecialButton;
+    }
+
+    void aSaveThatFailsKeepsTheFileAndTheWindow() {
+        QFETCH(int, button);
+        const char* name = archiveOf(button);
+        const QByteArray before = bytes(name);
+        QVERIFY(QFile(path(name))
+                    .setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        withEditor(button, [&](TForm4* e) {
+            setCell(e, 1, 1, QStringLiteral("42"));
+            const QString message = messageAfterClicking(e->BitBtn1);
+            QVERIFY2(message.startsWith(path(name)), qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("Permission denied")), qPrintable(message));
+            verifyStillOpen(e);
+            QCOMPARE(cell(e, 1, 1), QStringLiteral("42"));
+        });
+        QCOMPARE(bytes(name), before);
+    }
+};
+
+QTEST_MAIN(SectionEditorTest)
+#include "section_editor_test.moc"
