@@ -1,5 +1,7 @@
 #include "catalogue/ui/archive_viewer.h"
 
+#include <algorithm>
+
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -41,7 +43,10 @@ void TForm5::inizia() {
         toQt(mode == OvoidMode ? texts::ViewerCaptionOvoids : texts::ViewerCaptionPipes));
     setGeometry(screen.left() + 2, screen.top() + 2, W, H);
     const Rect listing{2, 2, part(0.85, W), part(mode == OvoidMode ? 0.35 : 0.8, H)};
-    const Rect exit{listing.right() + 2, part(0.4, H), part(0.15, W), part(0.075, H)};
+    // The button would end a few pixels past the screen's edge: it keeps within it.
+    const int exitLeft = listing.right() + 2;
+    const Rect exit{exitLeft, part(0.4, H), std::min(part(0.15, W), W - 2 - exitLeft),
+                    part(0.075, H)};
     RichEdit2->setGeometry(listing.left, listing.top, listing.width, listing.height);
     BitBtn1->setGeometry(exit.left, exit.top, exit.width, exit.height);
     RichEdit2->setFont(QFont(QStringLiteral("Courier New"), ListingFontSize));

@@ -64,6 +64,7 @@ class ArchiveViewerTest : public QObject {
             QCOMPARE(v->BitBtn1->text(), QStringLiteral("&Uscita"));
             QCOMPARE(v->BitBtn1->geometry().left(), v->RichEdit2->geometry().right() + 3);
             QCOMPARE(v->BitBtn1->geometry().top(), static_cast<int>(0.4 * screen.height()));
+            QVERIFY(v->BitBtn1->geometry().right() < screen.width());
         });
         QCOMPARE(lines.size(), 11);
         QCOMPARE(lines[0],
