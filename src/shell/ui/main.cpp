@@ -1,6 +1,8 @@
 #include <QApplication>
 
 #include "catalogue/ui/section_chooser.h"
+#include "reference/ui/coefficient_viewer.h"
+#include "reference/ui/mail_window.h"
 #include "shell/app_state.h"
 #include "shell/ui/main_window.h"
 
@@ -12,8 +14,13 @@ int main(int argc, char** argv) {
     // The windows, made in this order and kept for the whole run.
     TForm1 form1(state, executableDirectory());
     TForm2 form2(state, &form1);
+    TForm3 form3(state, &form2);
+    form3.setCoefficientField(form1.Edit4);
+    form2.setCoefficientViewer(&form3);
+    TFmMail fmMail(&form1);
     WindowSet windows;
     windows.chooser = &form2;
+    windows.mail = &fmMail;
     form1.setWindows(windows);
 
     form1.show();
