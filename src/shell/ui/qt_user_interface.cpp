@@ -1,9 +1,16 @@
 #include "shell/ui/qt_user_interface.h"
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+
+QSize coverScreen(QWidget* window) {
+    const QRect screen = window->screen()->geometry();
+    window->setGeometry(screen);
+    return screen.size();
+}
 
 void TextEditResultsPane::appendLine(std::string_view line) {
     QTextCursor cursor(edit_->document());

@@ -1,5 +1,6 @@
 #pragma once
 // The core's view of the windows, made of widgets.
+#include <QSize>
 #include <QString>
 #include <string_view>
 
@@ -11,6 +12,10 @@ class QWidget;
 inline QString toQt(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+
+// Places `window` at its screen's top left corner and sizes it to the whole screen, as every
+// window does when it opens; returns the screen's size, in pixels, for the rest of the layout.
+QSize coverScreen(QWidget* window);
 
 // The results pane shown in a rich-text box.
 class TextEditResultsPane : public ResultsPane {

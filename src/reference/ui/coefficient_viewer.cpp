@@ -1,0 +1,96 @@
+#include "reference/ui/coefficient_viewer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTextEdit>
+
+#include "reference/coefficient_choice.h"
+#include "reference/rtf_reader.h"
+#include "reference/ui/rtf_text_document.h"
+#include "shell/screen_layout.h"
+#include "shell/texts.h"
+#include "shell/ui/qt_user_interface.h"
+
+namespace {
+
+constexpr int DocumentFontSize = 10; // points, the documents' own size
+constexpr int ValueFontSize = 16;    // points
+
+QFont valueFont(const QFont& base) {
+    QFont font = base;
+    font.setPointSize(ValueFontSize);
+    return font;
+}
+
+void place(QWidget* w, const Rect& r) {
+    w->setGeometry(r.left, r.top, r.width, r.height);
+}
+
+} // namespace
+
+TForm3::TForm3(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+    setWindowTitle(toQt(texts::CoefficientCaption));
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setFont(QFont(QStringLiteral("Courier New"), DocumentFontSize));
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Label1 = new QLabel(toQt(texts::CoefficientValue), this);
+    Label1->setFont(valueFont(font()));
+    Edit1 = new QLineEdit(this);
+    Edit1->setFont(valueFont(font()));
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                              toQt(texts::CoefficientExit), this);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm3::uscita);
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // a window coming back from the task bar is not a new opening
+    if (!event->spontaneous()) {
+        inizia();
+    }
+}
+
+void TForm3::inizia() {
+    const QSize screen = coverScreen(this);
+    const int W = screen.width();
+    const int H = screen.height();
+    const Rect text{0, 0, part(0.8, W), part(0.9, H)};
+    place(RichEdit1, text);
+    Edit1->clear();
+    Label1->adjustSize();
+    const Rect label{text.right() + 2, part(0.25, H), Label1->width(), Label1->height()};
+    place(Label1, label);
+    const Rect value{text.right() + 2, label.bottom() + 3, part(0.12, W), part(0.06, H)};
+    place(Edit1, value);
+    place(BitBtn1, {text.right() + 5, value.bottom() + 2, part(0.18, W), part(0.1, H)});
+    loadDocument();
+    Edit1->setFocus();
+}
+
+void TForm3::loadDocument() {
+    const auto document = coefficientDocument(state_.CoefficientTable);
+    if (!document) {
+        return; // the text area keeps what it showed
+    }
+    std::string error;
+    if (auto rtf = loadRtfFile(state_.dataPath(*document), &error)) {
+        writeRtfDocument(*rtf, *RichEdit1->document(), RichEdit1->logicalDpiX());
+        RichEdit1->moveCursor(QTextCursor::Start); // shown from its top
+    } else {
+        // an empty area rather than the other table under this one's name
+        RichEdit1->clear();
+        MessageBoxSink(this).showMessage(error);
+    }
+}
+
+void TForm3::uscita() {
+    const CoefficientTake take = takeCoefficient(Edit1->text().toStdString());
+    state_.RoughnessCoefficient = take.RoughnessCoefficient;
+    if (coefficientField_) {
+        coefficientField_->setText(toQt(take.fieldText));
+    }
+    accept();
+}

@@ -1,0 +1,289 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextTable>
+#include <functional>
+
+#include "catalogue/ui/section_chooser.h"
+#include "reference/ui/coefficient_viewer.h"
+#include "shell/texts.h"
+#include "shell/ui/main_window.h"
+#include "support/fixed_screen.h"
+#include "support/modal.h"
+
+namespace {
+
+QList<QTextTable*> tablesOf(QTextDocument* document) {
+    QList<QTextTable*> tables;
+    for (QTextFrame* frame : document->rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            tables.append(table);
+        }
+    }
+    return tables;
+}
+
+QString cellText(QTextTable* table, int row, int column) {
+    QTextCursor cursor = table->cellAt(row, column).firstCursorPosition();
+    cursor.setPosition(table->cellAt(row, column).lastCursorPosition().position(),
+                       QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+// The text of the value column beside `material`, in whichever table lists it.
+QString valueBeside(QTextDocument* document, const QString& material) {
+    for (QTextTable* table : tablesOf(document)) {
+        for (int r = 0; r < table->rows(); ++r) {
+            if (cellText(table, r, 0) == material) {
+                return cellText(table, r, 1);
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class CoefficientViewerTest : public QObject {
+    Q_OBJECT
+    AppState state;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm2> chooser;
+    std::unique_ptr<TForm3> viewer;
+
+    // Opens the chooser from the main window, presses one of its coefficient buttons, lets
+    // `act` work on the viewer, then closes the chooser. Says whether the chooser was the
+    // active window again once the viewer had closed.
+    bool throughChooser(QPushButton* TForm2::*button, std::function<void(TForm3*)> act) {
+        bool chooserActiveAfter = false;
+        whenModal<TForm2>([&](TForm2* c) {
+            whenModal<TForm3>(act);
+            QTest::mouseClick(c->*button, Qt::LeftButton);
+            chooserActiveAfter = QApplication::activeModalWidget() == c;
+            c->reject();
+        });
+        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+        return chooserActiveAfter;
+    }
+
+    // Types `value` into the viewer's value field and leaves by "&USCITA".
+    bool takeThroughChooser(const QString& value) {
+        return throughChooser(&TForm2::BitBtn2, [value](TForm3* v) {
+            QTest::keyClicks(v->Edit1, value);
+            QTest::mouseClick(v->BitBtn1, Qt::LeftButton);
+        });
+    }
+
+  private slots:
+    void init() {
+        state = AppState{};
+        form = std::make_unique<TForm1>(state, VARENZO_BIN_DIR "/");
+        chooser = std::make_unique<TForm2>(state, form.get());
+        viewer = std::make_unique<TForm3>(state, chooser.get());
+        viewer->setCoefficientField(form->Edit4);
+        chooser->setCoefficientViewer(viewer.get());
+        WindowSet windows;
+        windows.chooser = chooser.get();
+        form->setWindows(windows);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() {
+        viewer.reset();
+        chooser.reset();
+        form.reset();
+    }
+
+    void buttonsShowTheirDocument_data() {
+        QTest::addColumn<bool>("manning");
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("otherTitle");
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("value");
+        const QString manning =
+            QStringLiteral("Coefficiente di scabrezza n della formula di Manning");
+        const QString bazin =
+            QStringLiteral("Coefficiente di scabrezza gamma della formula di Bazin");
+        QTest::newRow("Manning") << true << 2 << manning << bazin << QStringLiteral("Gres ceramico")
+                                 << QStringLiteral("0.011 ÷ 0.015");
+        QTest::newRow("Bazin") << false << 1 << bazin << manning
+                               << QStringLiteral("Muratura di pietrame") << QStringLiteral("0.46");
+    }
+
+    void buttonsShowTheirDocument() {
+        QFETCH(bool, manning);
+        QFETCH(int, table);
+        QFETCH(QString, title);
+        QFETCH(QString, otherTitle);
+        QFETCH(QString, material);
+        QFETCH(QString, value);
+        QString shownTitle, shownText, shownValue;
+        QFont titleFont;
+        int tables = 0;
+        QList<QTextLength> columns;
+        const bool chooserActive =
+            throughChooser(manning ? &TForm2::BitBtn2 : &TForm2::BitBtn3, [&](TForm3* v) {
+                QTextDocument* doc = v->RichEdit1->document();
+                shownTitle = doc->firstBlock().text();
+                titleFont = doc->firstBlock().begin().fragment().charFormat().font();
+                shownText = doc->toPlainText();
+                shownValue = valueBeside(doc, material);
+                tables = tablesOf(doc).size();
+                if (tables > 0) {
+                    columns = tablesOf(doc).first()->format().columnWidthConstraints();
+                }
+                v->close();
+            });
+        QVERIFY(chooserActive);
+        QCOMPARE(int(state.CoefficientTable), table);
+        QCOMPARE(shownTitle, title);
+        QVERIFY(titleFont.bold());
+        QCOMPARE(titleFont.pointSize(), 12);
+        QVERIFY(!shownText.contains(otherTitle));
+        QVERIFY(shownText.contains(QStringLiteral("velocità media")));
+        QVERIFY(tables >= 2);
+        QCOMPARE(shownValue, value);
+        // cells end at 5300 and 7100 twips: 3.68 and 1.25 inches at 96 dpi
+        QCOMPARE(columns.size(), 2);
+        QCOMPARE(columns[0].rawValue(), 5300 * 96 / 1440.0);
+        QCOMPARE(columns[1].rawValue(), 1800 * 96 / 1440.0);
+    }
+
+    void layoutOnTheScreen() {
+        QRect window, text, label, edit, button;
+        QFont textFont, labelFont, editFont;
+        throughChooser(&TForm2::BitBtn3, [&](TForm3* v) {
+            window = v->geometry();
+            text = v->RichEdit1->geometry();
+            label = v->Label1->geometry();
+            edit = v->Edit1->geometry();
+            button = v->BitBtn1->geometry();
+            textFont = v->RichEdit1->font();
+            labelFont = v->Label1->font();
+            editFont = v->Edit1->font();
+            v->close();
+        });
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Form3"));
+        QCOMPARE(window, QRect(0, 0, 1024, 768));
+        QCOMPARE(text, QRect(0, 0, 819, 691));
+        QCOMPARE(textFont.family(), QStringLiteral("Courier New"));
+        QCOMPARE(textFont.pointSize(), 10);
+        QCOMPARE(label.topLeft(), QPoint(821, 192));
+        QCOMPARE(label.size(), viewer->Label1->sizeHint());
+        QCOMPARE(viewer->Label1->text(), QStringLiteral("valore"));
+        QCOMPARE(edit, QRect(821, 192 + label.height() + 3, 122, 46));
+        QCOMPARE(button, QRect(824, edit.y() + 46 + 2, 184, 76));
+        QCOMPARE(labelFont.pointSize(), 16);
+        QCOMPARE(editFont.pointSize(), 16);
+        QCOMPARE(viewer->BitBtn1->text(), QStringLiteral("&USCITA"));
+        QVERIFY(!viewer->BitBtn1->icon().isNull());
+        QVERIFY(!viewer->RichEdit1->isReadOnly());
+        QCOMPARE(viewer->RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    void exitTakesTheTypedValue_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("coefficient");
+        QTest::newRow("0.013") << "0.013" << 0.013;
+        QTest::newRow("empty") << "" << 0.1;
+        QTest::newRow("zero") << "0" << 0.1;
+        QTest::newRow("negative") << "-1" << 0.1;
+        QTest::newRow("letters") << "abc" << 0.1;
+        QTest::newRow("comma") << "0,013" << 0.1;
+    }
+
+    void exitTakesTheTypedValue() {
+        QFETCH(QString, typed);
+        QFETCH(double, coefficient);
+        QVERIFY(takeThroughChooser(typed));
+        QCOMPARE(state.RoughnessCoefficient, coefficient);
+        QCOMPARE(form->Edit4->text(), typed);
+        QVERIFY(!viewer->isVisible());
+    }
+
+    void closeBoxTakesNothing() {
+        QCOMPARE(form->Edit4->text(), QStringLiteral("0.16"));
+        throughChooser(&TForm2::BitBtn2, [](TForm3* v) {
+            QTest::keyClicks(v->Edit1, QStringLiteral("0.5"));
+            v->close();
+        });
+        QCOMPARE(state.RoughnessCoefficient, 0.16);
+        QCOMPARE(form->Edit4->text(), QStringLiteral("0.16"));
+    }
+
+    void eachOpeningReloadsAndEmptiesTheValue() {
+        const QString typed = QStringLiteral("appunto mio");
+        QString valueAtSecondOpening = QStringLiteral("not seen");
+        QString textAtSecondOpening;
+        throughChooser(&TForm2::BitBtn2, [&](TForm3* v) {
+            QTest::keyClicks(v->Edit1, QStringLiteral("0.02"));
+            v->RichEdit1->moveCursor(QTextCursor::Start);
+            QTest::keyClicks(v->RichEdit1, typed);
+            v->close();
+        });
+        throughChooser(&TForm2::BitBtn2, [&](TForm3* v) {
+            valueAtSecondOpening = v->Edit1->text();
+            textAtSecondOpening = v->RichEdit1->toPlainText();
+            QTest::keyClicks(v->RichEdit1, typed);
+            v->close();
+        });
+        QCOMPARE(valueAtSecondOpening, QString());
+        QVERIFY(!textAtSecondOpening.contains(typed));
+        QVERIFY(textAtSecondOpening.startsWith(QStringLiteral("Coefficiente di scabrezza n")));
+
+        // a table number that names no document keeps what the area held, typing included
+        state.CoefficientTable = 0;
+        QString kept;
+        whenModal<TForm3>([&](TForm3* v) {
+            kept = v->RichEdit1->toPlainText();
+            v->close();
+        });
+        viewer->exec();
+        QVERIFY2(kept.startsWith(typed + QStringLiteral("Coefficiente di scabrezza n")),
+                 qPrintable(kept.left(80)));
+    }
+
+    void unreadableDocumentIsReportedAndTheWindowOpens_data() {
+        QTest::addColumn<QByteArray>("contents"); // of manning.rtf; a null array for no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not RTF") << QByteArray("n di Manning: 0.013");
+        QTest::newRow("empty") << QByteArray("");
+    }
+
+    void unreadableDocumentIsReportedAndTheWindowOpens() {
+        QFETCH(QByteArray, contents);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("manning.rtf"));
+        if (!contents.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        state.ProgramDirectory = (dir.path() + QLatin1Char('/')).toStdString();
+        viewer->RichEdit1->setPlainText(QStringLiteral("la tabella di prima"));
+
+        QString message;
+        answerMessage(&message);
+        bool opened = false;
+        QString shown = QStringLiteral("not seen");
+        throughChooser(&TForm2::BitBtn2, [&](TForm3* v) {
+            opened = v->isVisible();
+            shown = v->RichEdit1->toPlainText();
+            QTest::keyClicks(v->Edit1, QStringLiteral("0.012"));
+            QTest::mouseClick(v->BitBtn1, Qt::LeftButton);
+        });
+        QVERIFY(opened);
+        QVERIFY2(message.contains(path), qPrintable(message));
+        QCOMPARE(shown, QString());
+        QCOMPARE(form->Edit4->text(), QStringLiteral("0.012"));
+    }
+};
+
+QTEST_MAIN_ON_1024_BY_768(CoefficientViewerTest)
+#include "coefficient_viewer_test.moc"
