@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "catalogue/ui/section_chooser.h"
+#include "plot/ui/graph_window.h"
 #include "shell/app_state.h"
 #include "shell/ui/main_window.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     TForm2 form2(state, &form1);
     WindowSet windows;
     windows.chooser = &form2;
+    windows.showGraph = [&state](QWidget* parent) { showRatingCurve(state, parent); };
     form1.setWindows(windows);
 
     form1.show();
