@@ -1,5 +1,7 @@
 #include "cli/calc_cli.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -7,12 +9,16 @@
 #include "catalogue/archive_files.h"
 #include "catalogue/section_listing.h"
 #include "engine/calculation.h"
+#include "plot/rating_curve_plot.h"
 #include "shell/app_state.h"
 #include "shell/number_format.h"
 #include "shell/startup.h"
 #include "shell/texts.h"
 #include "shell/user_interface.h"
 #include "shell/worked_examples.h"
+#ifdef VARENZO_CALC_PLOT
+#include "plot/ui/plot_painting.h"
+#endif
 
 namespace {
 
@@ -20,6 +26,9 @@ constexpr const char* Usage =
     "usage: varenzo-calc flow|depth|slope SECTION --formula manning|chezy|Pvc [--coef C]\n"
     "                    (two of --flow Q, --slope S, --depth H)\n"
     "       varenzo-calc rating SECTION --formula manning|chezy|Pvc [--coef C] [--slope S]\n"
+    "       varenzo-calc dxf SECTION --formula manning|chezy|Pvc [--coef C] --out FILE\n"
+    "       varenzo-calc plot SECTION --formula manning|chezy|Pvc [--coef C] --out "
+    "FILE.png|FILE.pdf\n"
     "       varenzo-calc demo\n"
     "       varenzo-calc list pipes|ovoids\n"
     "SECTION is one of\n"
@@ -28,7 +37,10 @@ constexpr const char* Usage =
     "  --rect-cm B,HMAX,ALFA                         a rectangular channel, cm and degrees\n"
     "  --trap-cm B,HMAX,ALFA                         a trapezoidal channel, cm and degrees\n"
     "Units as in the main window: Q in m3/s, S is J x 10000, H in cm. The coefficient is\n"
-    "Manning's n or Bazin's gamma; Pvc needs none. The rating curve is at S = 1 unless given.\n";
+    "Manning's n or Bazin's gamma; Pvc needs none. The rating curve is at S = 1 unless given.\n"
+    "dxf and plot draw the graph window's rating curve (at S = 1): dxf saves the DXF drawing\n"
+    "(.DXF is added unless FILE ends in .dxf), plot a PNG of the 1024 x 768 screen or a PDF of\n"
+    "the printed page.\n";
 
 struct UsageError {
     std::string what;
@@ -194,15 +206,22 @@ int problem(AppState& state, const std::string& command, Options& options, std::
     return messages.shown() ? 1 : 0;
 }
 
-int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
-    const std::string coefficient = take(options, "--coef").value_or("0");
-    const double slope = number(take(options, "--slope").value_or("1"), "--slope");
-    const double c = number(coefficient, "--coef");
-    if (slope <= 0.0 || c < 0.0 || (state.formulaSelection == 0 && c <= 0.0)) {
-        throw UsageError{"the slope and the coefficient must be above 0"};
+// --coef, the coefficient of the selected formula: Manning's n is above 0, Pvc needs none.
+void takeCoefficient(AppState& state, Options& options) {
+    const double c = number(take(options, "--coef").value_or("0"), "--coef");
+    if (c < 0.0 || (state.formulaSelection == 0 && c <= 0.0)) {
+        throw UsageError{"the coefficient must be above 0"};
     }
-    rejectUnused(options, "rating");
     state.RoughnessCoefficient = c;
+}
+
+int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
+    const double slope = number(take(options, "--slope").value_or("1"), "--slope");
+    if (slope <= 0.0) {
+        throw UsageError{"the slope must be above 0"};
+    }
+    takeCoefficient(state, options);
+    rejectUnused(options, "rating");
     if (state.SelectedSection.code < 1) {
         messages.showMessage(texts::NoSectionCode);
         return 1;
@@ -233,6 +252,64 @@ int list(AppState& state, const std::vector<std::string>& args, std::ostream& ou
     return messages.shown() ? 1 : 0;
 }
 
+// The options of dxf and plot, which draw the graph command's curve; gives --out.
+std::string graphFileOptions(AppState& state, const std::string& command, Options& options) {
+    auto file = take(options, "--out");
+    if (!file || file->empty()) {
+        throw UsageError{command + " needs --out FILE"};
+    }
+    takeCoefficient(state, options);
+    rejectUnused(options, command);
+    return *file;
+}
+
+int dxf(AppState& state, Options& options, StreamMessageSink& messages) {
+    const std::string file = graphFileOptions(state, "dxf", options);
+    if (!computeGraphCurve(state, messages)) {
+        return 1;
+    }
+    Plotter plotter(state.plot, messages);
+    const ScopedRatingCurvePlot installed(state, plotter);
+    try {
+        exportDxf(plotter, file);
+    } catch (const PlotRangeError& e) {
+        messages.showMessage(e.what());
+    }
+    return messages.shown() ? 1 : 0;
+}
+
+#ifdef VARENZO_CALC_PLOT
+PictureFormat pictureFormat(std::string file) {
+    std::ranges::transform(file, file.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (file.ends_with(".png")) {
+        return PictureFormat::Png;
+    }
+    if (file.ends_with(".pdf")) {
+        return PictureFormat::Pdf;
+    }
+    throw UsageError{"plot writes FILE.png or FILE.pdf"};
+}
+
+int plot(AppState& state, Options& options, StreamMessageSink& messages) {
+    const std::string file = graphFileOptions(state, "plot", options);
+    const PictureFormat format = pictureFormat(file);
+    if (!computeGraphCurve(state, messages)) {
+        return 1;
+    }
+    try {
+        saveRatingCurvePicture(state, file, format, messages);
+    } catch (const PlotRangeError& e) {
+        messages.showMessage(e.what());
+    }
+    return messages.shown() ? 1 : 0;
+}
+#else
+int plot(AppState&, Options&, StreamMessageSink&) {
+    throw UsageError{"plot: this varenzo-calc was built without Qt"};
+}
+#endif
+
 } // namespace
 
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
@@ -256,12 +333,19 @@ int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream&
             printPane(pane, out);
             status = messages.shown() ? 1 : 0;
         } else if (command == "flow" || command == "depth" || command == "slope" ||
-                   command == "rating") {
+                   command == "rating" || command == "dxf" || command == "plot") {
             loadArchives(state, messages);
             selectSection(state, options);
             selectFormula(state, options);
-            status = command == "rating" ? rating(state, options, out, messages)
-                                         : problem(state, command, options, out, messages);
+            if (command == "rating") {
+                status = rating(state, options, out, messages);
+            } else if (command == "dxf") {
+                status = dxf(state, options, messages);
+            } else if (command == "plot") {
+                status = plot(state, options, messages);
+            } else {
+                status = problem(state, command, options, out, messages);
+            }
         } else {
             throw UsageError{"unknown command: " + command};
         }

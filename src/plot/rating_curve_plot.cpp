@@ -6,6 +6,7 @@
 #include <span>
 
 #include "catalogue/section_description.h"
+#include "engine/calculation.h"
 #include "plot/chart_layer.h"
 #include "shell/texts.h"
 
@@ -29,6 +30,19 @@ bool ratingCurveDrawable(const AppState& state) {
     return std::ranges::all_of(depths(state), finite) &&
            std::ranges::all_of(flows(state), finite) && depths(state).back() > 0.0 &&
            std::ranges::max(flows(state)) > 0.0;
+}
+
+bool computeGraphCurve(AppState& state, MessageSink& messages) {
+    if (state.SelectedSection.code < 1) {
+        messages.showMessage(texts::NoSectionCode);
+        return false;
+    }
+    computeRatingCurve(state, GraphSlope);
+    if (!ratingCurveDrawable(state)) {
+        messages.showMessage(texts::CurveNotDrawable);
+        return false;
+    }
+    return true;
 }
 
 std::string ratingCurveTitle(const AppState& state) {

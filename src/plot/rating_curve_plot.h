@@ -6,11 +6,20 @@
 
 #include "plot/device_layer.h"
 #include "shell/app_state.h"
+#include "shell/user_interface.h"
+
+// The slope of the graph command's curve (plain ratio).
+inline constexpr double GraphSlope = 0.0001;
 
 // Whether RatingCurve can be drawn: all its values finite, and a positive last depth and a
 // positive largest flow, so that neither axis is zero wide. The graph window shows
 // texts::CurveNotDrawable instead of a curve that cannot.
 bool ratingCurveDrawable(const AppState& state);
+
+// The graph command's curve: RatingCurve of the selected section at GraphSlope. False, with the
+// reason told through `messages`, when no section is selected (texts::NoSectionCode, nothing
+// computed) or when the curve cannot be drawn (texts::CurveNotDrawable).
+bool computeGraphCurve(AppState& state, MessageSink& messages);
 
 // The description of the selected section: the plot's title and the graph window's caption.
 std::string ratingCurveTitle(const AppState& state);
@@ -23,6 +32,21 @@ void plotRatingCurve(const AppState& state, Plotter& plotter);
 // Makes plotRatingCurve, drawing `state` through `plotter`, the PlotProcedure. Both must
 // outlive every later redraw.
 void installRatingCurvePlot(const AppState& state, Plotter& plotter);
+
+// The rating-curve plot installed for as long as this object lives. The PlotProcedure draws
+// through `plotter`, so it is emptied again before the plotter can go.
+class ScopedRatingCurvePlot {
+  public:
+    ScopedRatingCurvePlot(const AppState& state, Plotter& plotter) : plot_(plotter.state()) {
+        installRatingCurvePlot(state, plotter);
+    }
+    ~ScopedRatingCurvePlot() { plot_.PlotProcedure = nullptr; }
+    ScopedRatingCurvePlot(const ScopedRatingCurvePlot&) = delete;
+    ScopedRatingCurvePlot& operator=(const ScopedRatingCurvePlot&) = delete;
+
+  private:
+    PlotState& plot_;
+};
 
 // Runs the PlotProcedure once on the current device and closes the drawing; nothing when no
 // procedure is installed.

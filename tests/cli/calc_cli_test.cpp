@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "plot/plot_test_support.h"
+#include "shell/texts.h"
 
 namespace {
 
@@ -85,13 +89,17 @@ TEST(VarenzoCalc, MessagesGoToStandardErrorWithStatusOne) {
 }
 
 TEST(VarenzoCalc, UsageErrorsExitTwo) {
-    for (const char* args : {"", "fly", "flow --section ovoid:9 --formula chezy --slope 1",
-                             "flow --section ovoid --formula chezy --slope 1 --depth 2",
-                             "flow --section box:1 --formula chezy --slope 1 --depth 2",
-                             "flow --circle-mm 300 --formula darcy --slope 1 --depth 2",
-                             "flow --circle-mm 300 --formula Pvc --flow 1 --slope 1 --depth 2",
-                             "rating --circle-mm 300 --formula manning --coef 0.013 --extra 1",
-                             "list", "list pipes ovoids", "list rect"}) {
+    for (const char* args :
+         {"", "fly", "flow --section ovoid:9 --formula chezy --slope 1",
+          "flow --section ovoid --formula chezy --slope 1 --depth 2",
+          "flow --section box:1 --formula chezy --slope 1 --depth 2",
+          "flow --circle-mm 300 --formula darcy --slope 1 --depth 2",
+          "flow --circle-mm 300 --formula Pvc --flow 1 --slope 1 --depth 2",
+          "rating --circle-mm 300 --formula manning --coef 0.013 --extra 1", "list",
+          "list pipes ovoids", "list rect", "dxf --circle-mm 300 --formula manning --coef 0.013",
+          "dxf --circle-mm 300 --formula manning --coef 0.013 --slope 2 --out c",
+          "plot --circle-mm 300 --formula manning --coef 0.013 --out c.svg",
+          "plot --circle-mm 300 --formula manning --out c.png"}) {
         const CalcRun run = calc(args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_THAT(run.err, HasSubstr("usage: varenzo-calc")) << args;
@@ -106,6 +114,128 @@ TEST(VarenzoCalc, RatingCurveAsCsv) {
     EXPECT_THAT(run.out, testing::EndsWith("0.3000,0.009670\n"));
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 21);
 }
+
+// The rating curve's depths and flows as `rating` prints them, at S = 1.
+std::vector<std::pair<double, double>> ratingCurve(const std::string& section) {
+    const CalcRun run = calc("rating " + section);
+    std::vector<std::pair<double, double>> points;
+    std::istringstream in(run.out);
+    std::string row;
+    std::getline(in, row); // the heading
+    while (std::getline(in, row)) {
+        const std::size_t comma = row.find(',');
+        points.emplace_back(std::stod(row.substr(0, comma)), std::stod(row.substr(comma + 1)));
+    }
+    return points;
+}
+
+TEST(VarenzoCalc, DxfDrawsTheGraphsCurve) {
+    TempDir dir;
+    const std::string section = "--section trap:1 --formula manning --coef 0.015";
+    const CalcRun run = calc("dxf " + section + " --out " + dir.file("curva"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    ASSERT_EQ(dir.entries(), std::vector<std::string>{"curva.DXF"});
+
+    const DxfReading dxf = readWithEzdxf(dir.file("curva.DXF"));
+    SCOPED_TRACE(dxf.output);
+    EXPECT_EQ(dxf.auditErrors, 0);
+    EXPECT_EQ(dxf.auditFixes, 0);
+    EXPECT_EQ(std::ranges::count_if(dxf.texts,
+                                    [](const PlacedText& t) {
+                                        return t.x == 0 && t.y == 0 &&
+                                               t.text.starts_with(" Trapezoidale codice:");
+                                    }),
+              1)
+        << "the title";
+    // The curve is the last 19 lines, from the origin of the axes (where the x axis, the first
+    // line, starts) out to the rating curve at J = 0.0001, scaled to the last point.
+    const auto points = ratingCurve(section);
+    ASSERT_EQ(points.size(), 20u);
+    ASSERT_GE(dxf.lines.size(), 19u);
+    const double originX = dxf.lines.front()[0];
+    const double originY = dxf.lines.front()[1];
+    const std::vector<std::array<double, 4>> curve(dxf.lines.end() - 19, dxf.lines.end());
+    const double lastX = curve.back()[2] - originX;
+    const double lastY = curve.back()[3] - originY;
+    const auto [hn, qn] = points.back();
+    // The labels of the flow axis, written at the left edge above the x axis, give its scale:
+    // the curve ends at the flow the rating curve has at J = 0.0001.
+    const auto topLabel = std::ranges::max(
+        dxf.texts, {}, [&](const PlacedText& t) { return t.x == 0 && t.y > originY ? t.y : -1; });
+    EXPECT_NEAR(lastY * std::stod(topLabel.text) / (topLabel.y - originY), qn, 0.01 * qn);
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        const auto [h0, q0] = points[i];
+        const auto [h1, q1] = points[i + 1];
+        EXPECT_NEAR((curve[i][0] - originX) / lastX, h0 / hn, 1e-3) << i;
+        EXPECT_NEAR((curve[i][1] - originY) / lastY, q0 / qn, 1e-3) << i;
+        EXPECT_NEAR((curve[i][2] - originX) / lastX, h1 / hn, 1e-3) << i;
+        EXPECT_NEAR((curve[i][3] - originY) / lastY, q1 / qn, 1e-3) << i;
+    }
+}
+
+TEST(VarenzoCalc, GraphFileFailuresAreMessages) {
+    TempDir dir;
+    const CalcRun none = calc("dxf --section ovoid:0 --formula chezy --out " + dir.file("curva"));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, std::string(texts::NoSectionCode) + "\n");
+    const CalcRun flat =
+        calc("dxf --rect-cm 100,0,0 --formula manning --coef 0.015 --out " + dir.file("curva"));
+    EXPECT_EQ(flat.status, 1);
+    EXPECT_EQ(flat.err, std::string(texts::CurveNotDrawable) + "\n");
+    const CalcRun nowhere =
+        calc("dxf --circle-mm 300 --formula Pvc --out " + dir.file("missing/curva"));
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_THAT(nowhere.err, testing::StartsWith(std::string(texts::DiskIoError)));
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+#ifdef VARENZO_CALC_PLOT
+std::string toolOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
+        out.append(buf.data(), n);
+    }
+    pclose(pipe);
+    return out;
+}
+
+// Pure blue pixels in the part of the PNG that lies inside the axes of the 1024 x 768 screen
+// (the y axis at x 54, the x axis at row 664), clear of the axes themselves and their arrows.
+int bluePixelsInsideTheAxes(const std::string& png) {
+    const std::string histogram = toolOutput("convert '" + png +
+                                             "' -crop 940x645+60+10 +repage -format %c "
+                                             "histogram:info:- 2>&1");
+    std::istringstream in(histogram);
+    for (std::string row; std::getline(in, row);) {
+        if (row.find("#0000FF") != std::string::npos) {
+            return std::stoi(row.substr(0, row.find(':')));
+        }
+    }
+    return 0;
+}
+
+TEST(VarenzoCalc, PlotPaintsTheScreenAndThePrintedPage) {
+    TempDir dir;
+    const std::string section = "--circle-mm 300 --formula manning --coef 0.013";
+    const CalcRun png = calc("plot " + section + " --out " + dir.file("curva.png"));
+    ASSERT_EQ(png.status, 0) << png.err;
+    EXPECT_EQ(toolOutput("identify -format '%m %w %h' " + dir.file("curva.png")), "PNG 1024 768");
+    // The curve runs across the chart with the pen 2 pixels wide.
+    EXPECT_GT(bluePixelsInsideTheAxes(dir.file("curva.png")), 1500);
+
+    const CalcRun pdf = calc("plot " + section + " --out " + dir.file("curva.PDF"));
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    const std::string info = toolOutput("pdfinfo " + dir.file("curva.PDF"));
+    EXPECT_THAT(info, testing::ContainsRegex("Pages: +1\n"));
+    const std::string text = toolOutput("pdftotext " + dir.file("curva.PDF") + " -");
+    EXPECT_THAT(text, HasSubstr("Q[mc/s]"));
+    EXPECT_THAT(text, HasSubstr("h[m]"));
+    EXPECT_THAT(text, HasSubstr("Circolare codice:"));
+}
+#endif
 
 TEST(VarenzoCalc, DemoPrintsTheSixExamples) {
     const CalcRun run = calc("demo");

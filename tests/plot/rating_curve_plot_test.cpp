@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <numbers>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -142,56 +140,6 @@ TEST(ExportDxf, ReturnsToTheScreenWhateverHappens) {
     EXPECT_EQ(r.plot.PlotDevice, PlotDevice::Screen);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"curva.DXF"}));
     EXPECT_EQ(r.plot.frame.entityCounter, handles);
-}
-
-// What ezdxf, an independent reader, finds in a drawing.
-struct DxfReading {
-    std::map<std::string, int> counts;
-    int auditErrors = -1;
-    int auditFixes = -1;
-    std::vector<long> handles;
-    std::vector<std::array<double, 4>> lines;
-    std::vector<PlacedText> texts; // positions rounded down
-    std::string output;
-};
-
-DxfReading readWithEzdxf(const std::string& path) {
-    const std::string command = std::string(VARENZO_SYSTEM_PYTHON) + " " + VARENZO_TEST_DIR +
-                                "/plot/check_dxf.py '" + path + "' 2>&1";
-    DxfReading reading;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return reading;
-    }
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        reading.output += buffer;
-    }
-    ::pclose(pipe);
-    std::istringstream in(reading.output);
-    std::string row;
-    while (std::getline(in, row)) {
-        std::vector<std::string> f;
-        std::istringstream fields(row);
-        for (std::string field; std::getline(fields, field, '\t');) {
-            f.push_back(field);
-        }
-        if (f[0] == "count") {
-            reading.counts[f.at(1)] = std::stoi(f.at(2));
-        } else if (f[0] == "audit") {
-            reading.auditErrors = std::stoi(f.at(1));
-            reading.auditFixes = std::stoi(f.at(2));
-        } else if (f[0] == "handle") {
-            reading.handles.push_back(std::stol(f.at(1), nullptr, 16));
-        } else if (f[0] == "line") {
-            reading.lines.push_back(
-                {std::stod(f.at(1)), std::stod(f.at(2)), std::stod(f.at(3)), std::stod(f.at(4))});
-        } else if (f[0] == "text") {
-            reading.texts.push_back({static_cast<int>(std::floor(std::stod(f.at(1)))),
-                                     static_cast<int>(std::floor(std::stod(f.at(2)))), f.at(3)});
-        }
-    }
-    return reading;
 }
 
 TEST(ExportDxf, ARatingCurveDrawingReadsBackWithEzdxf) {

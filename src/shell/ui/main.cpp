@@ -3,6 +3,7 @@
 #include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/section_editor.h"
+#include "plot/ui/graph_window.h"
 #include "reference/ui/coefficient_viewer.h"
 #include "reference/ui/mail_window.h"
 #include "shell/app_state.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     windows.editor = &form4;
     windows.viewer = &form5;
     windows.mail = &fmMail;
+    windows.showGraph = [&state](QWidget* parent) { showRatingCurve(state, parent); };
     form1.setWindows(windows);
 
     form1.show();

@@ -12,26 +12,36 @@
 #include "shell/ui/qt_user_interface.h"
 #include "shell/user_interface.h"
 
-std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error) {
-    std::unique_ptr<QPrinter> printer;
-    const QString pdf = toQt(printPdfFile());
-    if (!pdf.isEmpty()) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-    } else {
-        // Without a default printer Qt would quietly print into a nameless PDF.
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) {
-            *error = toQt(texts::NoPrinter);
-            return nullptr;
-        }
-        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    }
+namespace {
+
+std::unique_ptr<QPrinter> forJob(std::unique_ptr<QPrinter> printer, const QString& jobTitle) {
     printer->setDocName(jobTitle);
     printer->setCreator(QStringLiteral("Varenzo"));
     printer->setFullPage(false);
     return printer;
+}
+
+} // namespace
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& file, const QString& jobTitle) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    return forJob(std::move(printer), jobTitle);
+}
+
+std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error) {
+    const QString pdf = toQt(printPdfFile());
+    if (!pdf.isEmpty()) {
+        return pdfPrinter(pdf, jobTitle);
+    }
+    // Without a default printer Qt would quietly print into a nameless PDF.
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        *error = toQt(texts::NoPrinter);
+        return nullptr;
+    }
+    return forJob(std::make_unique<QPrinter>(info, QPrinter::HighResolution), jobTitle);
 }
 
 void printResults(const QTextDocument& document, MessageSink& messages) {

@@ -11,6 +11,9 @@ class MessageSink;
 // nothing, and the reason in `error`, when there is no printer to print on.
 std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error);
 
+// A printer that writes its job titled `jobTitle` into the PDF file `file`.
+std::unique_ptr<QPrinter> pdfPrinter(const QString& file, const QString& jobTitle);
+
 // Prints the document as one job titled "Risultati", laid out over the printable area of as
 // many pages as it needs. Problems are told through `messages`.
 void printResults(const QTextDocument& document, MessageSink& messages);

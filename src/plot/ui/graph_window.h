@@ -1,0 +1,56 @@
+#pragma once
+#include <QDialog>
+#include <string>
+
+#include "plot/device_layer.h"
+#include "plot/rating_curve_plot.h"
+#include "shell/app_state.h"
+#include "shell/ui/qt_user_interface.h"
+
+class QFileDialog;
+class QPushButton;
+
+// The graph window: the rating curve over the whole screen, with the commands that print it
+// and save it as DXF. It draws the installed PlotProcedure whenever it paints, so the chart
+// also survives being covered.
+class TForm8 : public QDialog {
+    Q_OBJECT
+  public:
+    // Installs the rating curve of `state` as the PlotProcedure, drawn through this window.
+    explicit TForm8(AppState& state, QWidget* parent = nullptr);
+
+    QPushButton* Button1; // "continua"
+    QPushButton* BitBtn2; // "STAMPA"
+    QPushButton* BitBtn1; // "dxf"
+    QFileDialog* SaveDialog1;
+
+  public slots:
+    void termina();
+    void stampagrafico();
+    void faidxf();
+
+  protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void inizia();
+    // The screen size the chart is drawn for and the buttons' row follow the window's size.
+    void layOut();
+
+    AppState& state_;
+    MessageBoxSink messages_;
+    Plotter plotter_;
+    ScopedRatingCurvePlot installed_;
+    std::string screenError_; // the last failure of a screen drawing, told once
+};
+
+// The graph command: the rating curve of the selected section at J = 0.0001 in a new graph
+// window over `parent`. No section selected or a curve that cannot be drawn: a message and
+// no window.
+void showRatingCurve(AppState& state, QWidget* parent);
+
+// Makes a new graph window and shows it modally; returns when it is closed.
+void visualizza(AppState& state, QWidget* parent);

@@ -1,0 +1,329 @@
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+
+#include "catalogue/section_description.h"
+#include "plot/plot_test_support.h"
+#include "plot/rating_curve_plot.h"
+#include "plot/ui/graph_window.h"
+#include "plot/ui/plot_painting.h"
+#include "shell/startup.h"
+#include "shell/texts.h"
+#include "shell/ui/results_printer.h"
+#include "support/modal.h"
+
+namespace {
+
+QString pdfTool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool isBlue(QRgb c) {
+    return qBlue(c) >= 200 && qRed(c) <= 60 && qGreen(c) <= 60;
+}
+
+// Olive, or olive blended into the white background at the edges of its letters.
+bool isOlive(QRgb c) {
+    return std::abs(qRed(c) - qGreen(c)) <= 8 && qBlue(c) + 40 < qRed(c);
+}
+
+// The first pipe of the catalogue with an inner diameter of about 300 mm.
+int pipeOf300mm(const AppState& state) {
+    const auto& pipes = state.SectionTables.pipes;
+    const auto it = std::ranges::find_if(
+        pipes, [](const PipeSection& p) { return std::abs(p.innerDiameter - 300.0) <= 5.0; });
+    return it == pipes.end() ? -1 : static_cast<int>(it - pipes.begin()) + 1;
+}
+
+} // namespace
+
+class GraphWindowTest : public QObject {
+    Q_OBJECT
+    AppState state;
+
+    // Selects a section and a formula as the main window would.
+    void select(SectionFamily family, int code, int formula, double coefficient) {
+        state.SelectedSection = {family, code};
+        state.formulaSelection = formula;
+        state.RoughnessCoefficient = coefficient;
+    }
+
+  private slots:
+    void init() {
+        state = AppState{};
+        state.ProgramDirectory = VARENZO_BIN_DIR "/";
+        RecordingMessageSink messages;
+        loadArchives(state, messages);
+        QVERIFY(messages.messages.empty());
+        select(SectionFamily::Ovoid, 9, 1, 0.16); // as at start-up
+    }
+
+    void cleanup() { qunsetenv("VARENZO_PRINT_PDF"); }
+
+    void coversTheScreenWithTheButtonsAtTheBottom() {
+        QRect window, screen, buttons[3];
+        QString caption, texts[3];
+        std::uint16_t width = 0, height = 0;
+        bool glyph = false, tabOrder = false;
+        whenModal<TForm8>([&](TForm8* w) {
+            window = w->frameGeometry();
+            screen = w->screen()->geometry();
+            caption = w->windowTitle();
+            width = state.plot.ScreenWidth;
+            height = state.plot.ScreenHeight;
+            int i = 0;
+            for (QPushButton* b : {w->Button1, w->BitBtn2, w->BitBtn1}) {
+                buttons[i] = b->geometry().translated(0, -w->height());
+                texts[i++] = b->text();
+            }
+            glyph = !w->BitBtn2->icon().isNull();
+            tabOrder = w->Button1->nextInFocusChain() == w->BitBtn2 &&
+                       w->BitBtn2->nextInFocusChain() == w->BitBtn1;
+            height -= w->height();
+            width -= w->width();
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        showRatingCurve(state, nullptr);
+        QVERIFY2(!state.plot.PlotProcedure, "nothing draws through the closed window");
+
+        QCOMPARE(window, screen);
+        QCOMPARE(caption, QStringLiteral("Ovoidale codice: 9 =110x165"));
+        QCOMPARE(width, 0); // ScreenWidth and ScreenHeight are the window's size
+        QCOMPARE(height, 0);
+        // From the window's bottom edge
+        QCOMPARE(buttons[0], QRect(208, -53, 145, 25));
+        QCOMPARE(buttons[1], QRect(392, -53, 129, 25));
+        QCOMPARE(buttons[2], QRect(96, -53, 81, 25));
+        QCOMPARE(texts[0], toQt(texts::GraphContinue));
+        QCOMPARE(texts[1], toQt(texts::GraphPrint));
+        QCOMPARE(texts[2], toQt(texts::GraphDxf));
+        QVERIFY(glyph);
+        QVERIFY(tabOrder);
+    }
+
+    void drawsTheCurveInBlueOnWhiteInsideTheAxes_data() {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("code"); // 0: the 300 mm pipe
+        QTest::addColumn<int>("formula");
+        QTest::addColumn<double>("coefficient");
+        QTest::newRow("ovoid 9, chezy") << 0 << 9 << 1 << 0.16;
+        QTest::newRow("300 mm pipe, manning") << 3 << 0 << 0 << 0.013;
+        QTest::newRow("trapezoidal 1, manning") << 2 << 1 << 0 << 0.015;
+    }
+
+    void drawsTheCurveInBlueOnWhiteInsideTheAxes() {
+        QFETCH(int, family);
+        QFETCH(int, code);
+        QFETCH(int, formula);
+        QFETCH(double, coefficient);
+        if (code == 0) {
+            code = pipeOf300mm(state);
+            QVERIFY(code > 0);
+        }
+        select(static_cast<SectionFamily>(family), code, formula, coefficient);
+        QImage image;
+        whenModal<TForm8>([&](TForm8* w) {
+            image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        showRatingCurve(state, nullptr);
+        if (qEnvironmentVariableIsSet("VARENZO_KEEP_GRAPH")) {
+            image.save(qEnvironmentVariable("VARENZO_KEEP_GRAPH") + QString::number(family) +
+                       QStringLiteral(".png"));
+        }
+
+        // Where the last drawing put the axes, in window pixels.
+        const DeviceFrame& f = state.plot.frame;
+        const int axisColumn = int(f.originX);
+        const int axisRow = f.deviceHeight - int(f.originY);
+        const int right = f.deviceWidth;
+        const double c = f.charWidth;
+        const auto column = [&](double h) { return (h - f.xMin) * f.xScale + f.originX; };
+        const auto row = [&](double q) {
+            return f.deviceHeight - ((q - f.yMin) * f.yScale + f.originY);
+        };
+        const auto& curvePoints = state.RatingCurve;
+        const double lastDepth = curvePoints.depth[RatingCurvePoints - 1];
+        const double largestFlow = *std::max_element(curvePoints.flow.begin(),
+                                                     curvePoints.flow.begin() + RatingCurvePoints);
+
+        int white = 0;
+        int curve = 0;
+        QRect curveBox;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                white += p == qRgb(255, 255, 255);
+                if (!isBlue(p) || y >= image.height() - 53 - 2) {
+                    continue; // the buttons' row has a blue caption
+                }
+                QVERIFY2(
+                    x <= right + 2 && y <= f.deviceHeight + 6,
+                    qPrintable(QStringLiteral("blue outside the chart at %1,%2").arg(x).arg(y)));
+                const bool clearOfAxes = x > axisColumn + 2 && y < axisRow - 2;
+                const bool yArrow = x <= axisColumn + c + 3 && y <= c + 3;
+                const bool xArrow = x >= right - 1.5 * c - 3 && y >= axisRow - c - 3;
+                if (clearOfAxes && !yArrow && !xArrow) {
+                    ++curve;
+                    curveBox |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QVERIFY2(white > image.width() * image.height() * 8 / 10, "a white background");
+        QVERIFY2(curve > column(lastDepth) - column(curvePoints.depth[0]),
+                 qPrintable(QString::number(curve)));
+        // The curve reaches the last depth and the largest flow, and stays inside the axes.
+        QVERIFY2(std::abs(curveBox.right() - column(lastDepth)) <= 3,
+                 qPrintable(QString::number(curveBox.right())));
+        QVERIFY2(std::abs(curveBox.top() - row(largestFlow)) <= 3,
+                 qPrintable(QString::number(curveBox.top())));
+        QVERIFY(curveBox.top() > 0 && curveBox.right() <= right + 1);
+
+        // The title, olive, below the labels of the x axis.
+        int olive = 0;
+        for (int y = f.deviceHeight; y < f.deviceHeight + 20; ++y) {
+            for (int x = 0; x < image.width() / 2; ++x) {
+                olive += isOlive(image.pixel(x, y));
+            }
+        }
+        QVERIFY2(olive > 30, qPrintable(QString::number(olive)));
+    }
+
+    void printsOnePageToThePdfSetting() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("grafico.pdf"));
+        qputenv("VARENZO_PRINT_PDF", pdf.toUtf8());
+        PlotDevice after = PlotDevice::DxfFile;
+        whenModal<TForm8>([&](TForm8* w) {
+            QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+            after = state.plot.PlotDevice;
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        showRatingCurve(state, nullptr);
+        QCOMPARE(after, PlotDevice::Screen);
+
+        const QString info = pdfTool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                 qPrintable(info));
+        const QString text = pdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("h[m]")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Q[mc/s]")));
+        QVERIFY(text.simplified().contains(QStringLiteral("Ovoidale codice: 9 =110x165")));
+    }
+
+    void printingWithoutAPrinterSaysSo() {
+        if (!QPrinterInfo::defaultPrinter().isNull()) {
+            QSKIP("this machine has a printer; the test would print on it");
+        }
+        QString message;
+        PlotDevice after = PlotDevice::DxfFile;
+        whenModal<TForm8>([&](TForm8* w) {
+            answerMessage(&message);
+            QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+            after = state.plot.PlotDevice;
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        showRatingCurve(state, nullptr);
+        QCOMPARE(message, toQt(texts::NoPrinter));
+        QCOMPARE(after, PlotDevice::Screen);
+    }
+
+    void savesTheDxfFileUnderTheTypedName() {
+        TempDir dir;
+        QString title;
+        QStringList filters;
+        PlotDevice afterSaving = PlotDevice::DxfFile;
+        PlotDevice afterCancelling = PlotDevice::DxfFile;
+        // Types a name into the dialog's own file name field and presses a key.
+        const auto answer = [&](const std::string& file, Qt::Key key) {
+            whenModal<QFileDialog>([&, file, key](QFileDialog* d) {
+                title = d->windowTitle();
+                filters = d->nameFilters();
+                if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                    name->clear();
+                    QTest::keyClicks(name, QString::fromStdString(file));
+                    QTest::keyClick(name, key);
+                }
+            });
+        };
+        whenModal<TForm8>([&](TForm8* w) {
+            answer(dir.file("curva"), Qt::Key_Return);
+            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            afterSaving = state.plot.PlotDevice;
+            answer(dir.file("annullato"), Qt::Key_Escape);
+            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            afterCancelling = state.plot.PlotDevice;
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        showRatingCurve(state, nullptr);
+
+        QCOMPARE(afterSaving, PlotDevice::Screen);
+        QCOMPARE(afterCancelling, PlotDevice::Screen);
+        QCOMPARE(title, toQt(texts::GraphDxfTitle));
+        QCOMPARE(filters, QStringList{toQt(texts::GraphDxfFilter)});
+        QCOMPARE(dir.entries(), std::vector<std::string>{"curva.DXF"});
+        const DxfReading dxf = readWithEzdxf(dir.file("curva.DXF"));
+        QVERIFY2(dxf.auditErrors == 0 && dxf.auditFixes == 0, dxf.output.c_str());
+        QVERIFY(dxf.counts.at("LINE") > 19);
+        const std::string caption = " " + ratingCurveTitle(state);
+        QVERIFY2(std::ranges::count(dxf.texts, PlacedText{0, 0, caption}) == 1, dxf.output.c_str());
+    }
+
+    void noWindowWithoutACurve_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no section picked") << -1 << toQt(texts::NoSectionCode);
+        QTest::newRow("the list's heading picked") << 0 << toQt(texts::NoSectionCode);
+        QTest::newRow("a channel without depth") << 100 << toQt(texts::CurveNotDrawable);
+    }
+
+    void noWindowWithoutACurve() {
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        select(SectionFamily::Rectangular, code, 0, 0.015);
+        *state.SectionTables.channel(SectionFamily::Rectangular, 100) = {100, 0, 0};
+        QString shown;
+        // Were a graph window to open instead, the message would never come and the test
+        // would stop there.
+        answerMessage(&shown);
+        showRatingCurve(state, nullptr);
+        QCOMPARE(shown, message);
+        QVERIFY(!state.plot.PlotProcedure);
+    }
+
+    // A drawing abandoned on the page still closes the document and returns to the screen.
+    void anAbandonedPrintoutReturnsToTheScreen() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("rotto.pdf"));
+        RecordingMessageSink messages;
+        Plotter plotter(state.plot, messages);
+        state.plot.PlotProcedure = [&] {
+            plotter.openPlot();
+            plotter.drawLine(0, 0, 100, 100);
+            plotter.lineTo(std::nan(""), 0);
+        };
+        const auto printer = pdfPrinter(pdf, QStringLiteral("rotto"));
+        QVERIFY_THROWS_EXCEPTION(PlotRangeError, printPlot(plotter, *printer));
+        QCOMPARE(state.plot.PlotDevice, PlotDevice::Screen);
+        state.plot.PlotProcedure = nullptr;
+        const QString info = pdfTool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                 qPrintable(info));
+    }
+};
+
+QTEST_MAIN(GraphWindowTest)
+#include "graph_window_test.moc"
