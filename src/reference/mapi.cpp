@@ -108,3 +108,20 @@ unsigned long MAPISendMail(MapiSession, MapiWindowHandle, const MapiMessage* mes
     return sendWithSendmail(sendmailProgram(), composeMailMessage(mail)) ? SUCCESS_SUCCESS
                                                                          : MAPI_E_FAILURE;
 }
+
+unsigned long sendAuthorMail(const AuthorMail& mail, MapiWindowHandle parent) {
+    const std::string address = std::string(texts::MailAddressPrefix) + mail.address;
+    MapiRecipDesc originator{0, MAPI_ORIG, "", nullptr, 0, nullptr};
+    MapiRecipDesc recipient{0, MAPI_TO, mail.recipientName, address.c_str(), 0, nullptr};
+    MapiFileDesc file{0, 0, -1, mail.attachmentPath.c_str(), nullptr, nullptr};
+    const bool attached = !mail.attachmentPath.empty();
+    MapiMessage message{}; // reserved, flags and the absent texts stay 0 and null
+    message.subject = mail.subject.c_str();
+    message.noteText = mail.noteText.c_str();
+    message.originator = &originator;
+    message.recipCount = 1;
+    message.recips = &recipient;
+    message.fileCount = attached ? 1 : 0;
+    message.files = attached ? &file : nullptr;
+    return MAPISendMail(0, parent, &message, MAPI_LOGON_UI | MAPI_NEW_SESSION, 0);
+}

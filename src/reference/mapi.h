@@ -4,6 +4,7 @@
 // VARENZO_SENDMAIL setting names). There is no mail client and so no dialog or log-on. All
 // strings are UTF-8; a null pointer stands for an absent value.
 #include <cstdint>
+#include <string>
 
 struct MapiRecipDesc {
     unsigned long reserved = 0;
@@ -66,3 +67,14 @@ inline constexpr unsigned long MAPI_E_ATTACHMENT_OPEN_FAILURE = 7; // not a read
 // reserved value are part of the call's shape and are not needed here.
 unsigned long MAPISendMail(MapiSession session, MapiWindowHandle uiParam,
                            const MapiMessage* message, unsigned long flags, unsigned long reserved);
+
+// The mail window's message: one To recipient, "SMTP:" followed by `address`; the file at
+// `attachmentPath` when it is not empty; sent with the log-on and new-session flags.
+struct AuthorMail {
+    std::string address;
+    std::string subject;
+    std::string noteText; // lines separated by CR LF
+    std::string attachmentPath;
+    const char* recipientName = nullptr; // the window gives none
+};
+unsigned long sendAuthorMail(const AuthorMail& mail, MapiWindowHandle parent);

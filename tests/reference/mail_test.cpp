@@ -90,23 +90,11 @@ std::vector<std::string> headerNames(const Parsed& p) {
     return names;
 }
 
-// The records as the mail window fills them, sent with the window's flags.
+// The message as the mail window sends it.
 unsigned long sendAsTheWindowDoes(const std::string& address, const std::string& subject,
                                   const std::string& note, const std::string& attachment,
                                   const char* recipientName = nullptr) {
-    const std::string fullAddress = std::string(texts::MailAddressPrefix) + address;
-    MapiRecipDesc originator{0, MAPI_ORIG, "", nullptr, 0, nullptr};
-    MapiRecipDesc recipient{0, MAPI_TO, recipientName, fullAddress.c_str(), 0, nullptr};
-    MapiFileDesc file{0, 0, -1, attachment.c_str(), nullptr, nullptr};
-    MapiMessage message{};
-    message.subject = subject.c_str();
-    message.noteText = note.c_str();
-    message.originator = &originator;
-    message.recipCount = 1;
-    message.recips = &recipient;
-    message.fileCount = attachment.empty() ? 0 : 1;
-    message.files = attachment.empty() ? nullptr : &file;
-    return MAPISendMail(0, 0, &message, MAPI_LOGON_UI | MAPI_NEW_SESSION, 0);
+    return sendAuthorMail({address, subject, note, attachment, recipientName}, 0);
 }
 
 // A sendmail that keeps its arguments and standard input in `dir`, then runs `tail`.

@@ -127,27 +127,14 @@ void TFmMail::BtScegliAllegatoClick() {
 }
 
 void TFmMail::BtInviaClick() {
-    const std::string address =
-        std::string(texts::MailAddressPrefix) + EtDestinatario->text().toStdString();
-    const std::string attachment = EtAllegato->text().toStdString();
+    AuthorMail mail;
+    mail.address = EtDestinatario->text().toStdString();
+    mail.attachmentPath = EtAllegato->text().toStdString();
     EtOggetto->setText(toQt(texts::MailSentSubject));
-    const std::string subject = EtOggetto->text().toStdString();
-    const std::string note =
+    mail.subject = EtOggetto->text().toStdString();
+    mail.noteText =
         EtMessaggio->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
-
-    MapiRecipDesc originator{0, MAPI_ORIG, "", nullptr, 0, nullptr};
-    MapiRecipDesc recipient{0, MAPI_TO, nullptr, address.c_str(), 0, nullptr};
-    MapiFileDesc file{0, 0, -1, attachment.c_str(), nullptr, nullptr};
-    MapiMessage message{}; // reserved, flags and the absent texts stay 0 and null
-    message.subject = subject.c_str();
-    message.noteText = note.c_str();
-    message.originator = &originator;
-    message.recipCount = 1;
-    message.recips = &recipient;
-    message.fileCount = attachment.empty() ? 0 : 1;
-    message.files = attachment.empty() ? nullptr : &file;
-    const unsigned long result = MAPISendMail(0, static_cast<MapiWindowHandle>(winId()), &message,
-                                              MAPI_LOGON_UI | MAPI_NEW_SESSION, 0);
+    const unsigned long result = sendAuthorMail(mail, static_cast<MapiWindowHandle>(winId()));
 
     if (result == SUCCESS_SUCCESS) {
         QMessageBox::information(this, ProgramName, toQt(texts::MailSent));

@@ -247,15 +247,20 @@ class GraphWindowTest : public QObject {
         QStringList filters;
         PlotDevice afterSaving = PlotDevice::DxfFile;
         PlotDevice afterCancelling = PlotDevice::DxfFile;
-        // Types a name into the dialog's own file name field and presses a key.
+        // Puts a name into the dialog's own file name field and presses a key.
         const auto answer = [&](const std::string& file, Qt::Key key) {
             whenModal<QFileDialog>([&, file, key](QFileDialog* d) {
                 title = d->windowTitle();
                 filters = d->nameFilters();
-                if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                    name->clear();
-                    QTest::keyClicks(name, QString::fromStdString(file));
-                    QTest::keyClick(name, key);
+                // The name goes in whole: typing it key by key would open the field's
+                // completion list at a moment that depends on the machine's load, and the
+                // list would take the key.
+                auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(QString::fromStdString(file));
+                QTest::keyClick(name, key);
+                if (d->isVisible()) {
+                    d->reject(); // the key did not close the dialog: the test fails below
                 }
             });
         };

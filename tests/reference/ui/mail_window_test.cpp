@@ -144,10 +144,13 @@ class MailWindowTest : public QObject {
                   (QWidget*)m->BtInvia, (QWidget*)m->BtChiudi}) {
                 controls.append(w->geometry());
             }
-            m->EtDestinatario->setFocus();
-            for (int i = 0; i < 7; ++i) {
-                tabbed.append(QApplication::focusWidget());
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The order Tab follows: the focus chain from the recipient, skipping what takes
+            // no focus by Tab. Read from the chain rather than by pressing Tab, which depends
+            // on the window system having made the window active yet.
+            for (QWidget* w = m->EtDestinatario; tabbed.size() < 7; w = w->nextInFocusChain()) {
+                if (w->focusPolicy() & Qt::TabFocus) {
+                    tabbed.append(w);
+                }
             }
             m->resize(900, 700);
             messageAfterResize = m->EtMessaggio->geometry();
