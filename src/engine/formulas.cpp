@@ -9,6 +9,11 @@ double power(double x, double e) {
     return x > 0.0 ? std::exp(e * std::log(x)) : 0.0;
 }
 
+// x^(1/2) by the same rule, with the square root's own accuracy and speed.
+double root(double x) {
+    return x > 0.0 ? std::sqrt(x) : 0.0;
+}
+
 constexpr double TwiceGravity = 19.62;    // 2 g, m/s²
 constexpr double WallRoughness = 0.00025; // m, plastic pipe wall
 constexpr double ViscousTerm = 3.2881e-6; // 2.51 × kinematic viscosity, m²/s
@@ -17,7 +22,7 @@ double manning(double r, double j, double n) {
     if (n <= 0.0) {
         return 0.0;
     }
-    return (1.0 / n) * power(r, 2.0 / 3.0) * power(j, 0.5);
+    return (1.0 / n) * power(r, 2.0 / 3.0) * root(j);
 }
 
 double chezyBazin(double r, double j, double gamma) {
@@ -28,17 +33,17 @@ double chezyBazin(double r, double j, double gamma) {
     if (denominator <= 0.0) {
         return 0.0;
     }
-    return 87.0 / denominator * power(r * j, 0.5);
+    return 87.0 / denominator * root(r * j);
 }
 
 // Colebrook–White, written with the hydraulic diameter D = 4 R so that it holds for any shape.
 double colebrookWhite(double r, double j) {
     const double d = 4.0 * r;
-    const double root = power(TwiceGravity * d * j, 0.5);
-    if (d <= 0.0 || root <= 0.0) {
+    const double friction = root(TwiceGravity * d * j);
+    if (d <= 0.0 || friction <= 0.0) {
         return 0.0;
     }
-    return -2.0 * root * std::log10(WallRoughness / (3.7 * d) + ViscousTerm / (d * root));
+    return -2.0 * friction * std::log10(WallRoughness / (3.7 * d) + ViscousTerm / (d * friction));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/section_geometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -56,12 +57,14 @@ double curveValue(std::span<const CurvePoint> curve, double x) {
     if (x < curve.front().x) {
         return curve.front().y * x / curve.front().x;
     }
-    for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
-        const auto& a = curve[i];
-        const auto& b = curve[i + 1];
-        if (a.x <= x && x <= b.x) {
-            return a.y + (b.y - a.y) / (b.x - a.x) * (x - a.x);
-        }
+    // The first interval [x_i, x_i+1] that holds x: the one ending at the first point at or
+    // past x (a bisection calls this a hundred times per solve, so no linear scan).
+    const auto end = std::lower_bound(curve.begin() + 1, curve.end(), x,
+                                      [](const CurvePoint& p, double v) { return p.x < v; });
+    if (end != curve.end()) {
+        const auto& a = *(end - 1);
+        const auto& b = *end;
+        return a.y + (b.y - a.y) / (b.x - a.x) * (x - a.x);
     }
     return 0.0;
 }
