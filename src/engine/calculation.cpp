@@ -1,5 +1,6 @@
 #include "engine/calculation.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -23,16 +24,19 @@ double ratio(double numerator, double denominator) {
     return denominator > 0.0 ? numerator / denominator : 0.0;
 }
 
-std::string_view formulaName(ResistanceFormula formula) {
-    switch (formula) {
-    case ResistanceFormula::Manning:
-        return texts::FormulaNameManning;
-    case ResistanceFormula::Chezy:
-        return texts::FormulaNameChezy;
-    case ResistanceFormula::Pvc:
-        return texts::FormulaNamePvc;
-    }
-    return {};
+// What the report and the coefficient field's label say of each formula, by formula number.
+struct FormulaTexts {
+    std::string_view reportName;
+    std::string_view coefficientLabel;
+};
+constexpr std::array<FormulaTexts, ResistanceFormulaCount> FormulaTextTable = {{
+    {texts::FormulaNameManning, texts::CoefficientLabelManning},
+    {texts::FormulaNameChezy, texts::CoefficientLabelChezy},
+    {texts::FormulaNamePvc, texts::CoefficientLabelPvc},
+}};
+
+const FormulaTexts& textsOf(ResistanceFormula formula) {
+    return FormulaTextTable[static_cast<std::size_t>(formula) - 1];
 }
 
 std::string concat(std::initializer_list<std::string_view> parts) {
@@ -148,15 +152,7 @@ std::optional<Problem> classify(const CalculationFields& f, MessageSink& message
 } // namespace
 
 std::string_view coefficientLabel(int formulaSelection) {
-    switch (formulaOfSelection(formulaSelection)) {
-    case ResistanceFormula::Manning:
-        return texts::CoefficientLabelManning;
-    case ResistanceFormula::Chezy:
-        return texts::CoefficientLabelChezy;
-    case ResistanceFormula::Pvc:
-        return texts::CoefficientLabelPvc;
-    }
-    return {};
+    return textsOf(formulaOfSelection(formulaSelection)).coefficientLabel;
 }
 
 void calcola(AppState& state, const CalculationFields& fields, ResultsPane& pane,
@@ -289,7 +285,7 @@ void writeResultsReport(const AppState& state, ResistanceFormula formula, double
     pane.appendLine(concat({texts::ReportRadius, fixedField(100.0 * radius, 9, 2)}));
     pane.appendLine(concat({texts::ReportSlope, fixedField(10000.0 * slope, 9, 3)}));
     pane.setFontSize(ReportFontSize);
-    pane.appendLine(concat({texts::ReportFormula, formulaName(formula)}));
+    pane.appendLine(concat({texts::ReportFormula, textsOf(formula).reportName}));
     switch (state.formulaSelection) {
     case 0:
         pane.appendLine(concat(
