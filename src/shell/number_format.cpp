@@ -1,5 +1,7 @@
 #include "shell/number_format.h"
 
+#include "shell/text_encoding.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -24,18 +26,21 @@ std::string intField(long long value, int width) {
     return text;
 }
 
+// Widths count characters, not bytes, so a name with accents keeps its columns.
 std::string padLeft(std::string_view text, std::size_t width) {
-    if (text.size() >= width) {
-        return std::string(text.substr(0, width));
+    const std::size_t length = characterCount(text);
+    if (length >= width) {
+        return firstCharacters(text, width);
     }
-    return std::string(width - text.size(), ' ') + std::string(text);
+    return std::string(width - length, ' ') + std::string(text);
 }
 
 std::string padRight(std::string_view text, std::size_t width) {
-    if (text.size() >= width) {
-        return std::string(text.substr(0, width));
+    const std::size_t length = characterCount(text);
+    if (length >= width) {
+        return firstCharacters(text, width);
     }
-    return std::string(text) + std::string(width - text.size(), ' ');
+    return std::string(text) + std::string(width - length, ' ');
 }
 
 namespace {

@@ -11,8 +11,8 @@ std::string fixedField(double value, int width, int decimals);
 // A whole number right-aligned in at least `width` characters.
 std::string intField(long long value, int width);
 
-// `text` right-aligned (blanks on the left) or left-aligned (blanks on the right) in exactly
-// `width` characters, cut to its first `width` characters when longer.
+// UTF-8 `text` right-aligned (blanks on the left) or left-aligned (blanks on the right) in
+// exactly `width` characters, cut to its first `width` characters when longer.
 std::string padLeft(std::string_view text, std::size_t width);
 std::string padRight(std::string_view text, std::size_t width);
 

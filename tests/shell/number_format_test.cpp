@@ -21,6 +21,10 @@ TEST(FixedField, PadsRoundsAndWritesWholeWhenLonger) {
     EXPECT_EQ(padRight("30x45", 12), "30x45       ");
     EXPECT_EQ(padRight("ABCDEFGHIJKL", 10), "ABCDEFGHIJ");
     EXPECT_EQ(padLeft("7", 3), "  7");
+    // accented names keep their columns and are never cut inside a character
+    EXPECT_EQ(padRight("Grès", 6), "Grès  ");
+    EXPECT_EQ(padRight("àèìòùé", 3), "àèì");
+    EXPECT_EQ(padLeft("è", 3), "  è");
 }
 
 TEST(ParseDecimal, ReadsNumbersTheUserTypesAndNothingElse) {
