@@ -75,6 +75,17 @@ std::optional<FullSectionValues> describedFullSection(AppState& state, ResultsPa
     return usableFullSection(state, messages);
 }
 
+// The section at the depth the user gave, or nothing (after a message) when the depth is
+// above the section's maximum.
+std::optional<DepthValues> sectionUpTo(const AppState& state, const FullSectionValues& full,
+                                       double depth, MessageSink& messages) {
+    if (full.maxDepth < depth) {
+        messages.showMessage(texts::DepthAboveMaximum);
+        return std::nullopt;
+    }
+    return sectionAtDepth(state, state.SelectedSection.code, depth);
+}
+
 // The value of a filled input field, or the message that tells why it is unusable.
 struct FieldCheck {
     std::string_view notANumber;
@@ -208,12 +219,11 @@ void solveFlow(AppState& state, ResistanceFormula formula, double slope, double 
     if (!full) {
         return;
     }
-    if (full->maxDepth < depth) {
-        messages.showMessage(texts::DepthAboveMaximum);
+    const auto at = sectionUpTo(state, *full, depth, messages);
+    if (!at) {
         return;
     }
-    const DepthValues at = sectionAtDepth(state, state.SelectedSection.code, depth);
-    writeResultsReport(state, formula, depth, at.radius, at.area, full->maxDepth, slope, pane);
+    writeResultsReport(state, formula, depth, at->radius, at->area, full->maxDepth, slope, pane);
 }
 
 void solveDepth(AppState& state, ResistanceFormula formula, double flow, double slope,
@@ -244,12 +254,13 @@ void solveSlope(AppState& state, ResistanceFormula formula, double flow, double 
     if (!full) {
         return;
     }
-    if (full->maxDepth < depth) {
-        messages.showMessage(texts::DepthAboveMaximum);
+    const auto at = sectionUpTo(state, *full, depth, messages);
+    if (!at) {
         return;
     }
-    const DepthValues at = sectionAtDepth(state, state.SelectedSection.code, depth);
-    const auto flowAt = [&](double j) { return velocity(state, formula, at.radius, j) * at.area; };
+    const auto flowAt = [&](double j) {
+        return velocity(state, formula, at->radius, j) * at->area;
+    };
     const BisectionResult slope = bisect(SlopeLow, SlopeHigh, SlopeTolerance, flow, flowAt);
     if (slope.bracket == Bracket::Above) {
         messages.showMessage(texts::SlopeAboveMaximum);
@@ -259,7 +270,7 @@ void solveSlope(AppState& state, ResistanceFormula formula, double flow, double 
         messages.showMessage(texts::SlopeBelowMinimum);
         return;
     }
-    writeResultsReport(state, formula, depth, at.radius, at.area, full->maxDepth, slope.value,
+    writeResultsReport(state, formula, depth, at->radius, at->area, full->maxDepth, slope.value,
                        pane);
 }
 
