@@ -10,6 +10,7 @@
 #include "catalogue/ui/archive_viewer.h"
 #include "shell/ui/main_window.h"
 #include "support/modal.h"
+#include "support/start_main_window.h"
 
 namespace {
 constexpr int PipeArchiveButton = 6;
@@ -43,11 +44,7 @@ class ArchiveViewerTest : public QObject {
         state = AppState{};
         form = std::make_unique<TForm1>(state, VARENZO_BIN_DIR "/");
         viewer = std::make_unique<TForm5>(state, form.get());
-        WindowSet windows;
-        windows.viewer = viewer.get();
-        form->setWindows(windows);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(startMainWindow(*form, {.viewer = viewer.get()}));
     }
 
     void cleanup() {

@@ -20,6 +20,7 @@
 #include "shell/texts.h"
 #include "shell/ui/main_window.h"
 #include "support/modal.h"
+#include "support/start_main_window.h"
 
 namespace {
 
@@ -141,12 +142,7 @@ class SectionEditorTest : public QObject {
         form = std::make_unique<TForm1>(state, dir.path().toStdString() + "/");
         chooser = std::make_unique<TForm2>(state, form.get());
         editor = std::make_unique<TForm4>(state, form.get());
-        WindowSet windows;
-        windows.chooser = chooser.get();
-        windows.editor = editor.get();
-        form->setWindows(windows);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(startMainWindow(*form, {.chooser = chooser.get(), .editor = editor.get()}));
     }
 
     void cleanup() {

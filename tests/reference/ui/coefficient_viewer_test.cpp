@@ -14,6 +14,7 @@
 #include "shell/ui/main_window.h"
 #include "support/fixed_screen.h"
 #include "support/modal.h"
+#include "support/start_main_window.h"
 
 namespace {
 
@@ -86,11 +87,7 @@ class CoefficientViewerTest : public QObject {
         viewer = std::make_unique<TForm3>(state, chooser.get());
         viewer->setCoefficientField(form->Edit4);
         chooser->setCoefficientViewer(viewer.get());
-        WindowSet windows;
-        windows.chooser = chooser.get();
-        form->setWindows(windows);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(startMainWindow(*form, {.chooser = chooser.get()}));
     }
 
     void cleanup() {

@@ -16,6 +16,7 @@
 #include "shell/ui/main_window.h"
 #include "support/fixed_screen.h"
 #include "support/modal.h"
+#include "support/start_main_window.h"
 
 namespace {
 
@@ -118,11 +119,7 @@ class MailWindowTest : public QObject {
         state = AppState{};
         form = std::make_unique<TForm1>(state, VARENZO_BIN_DIR "/");
         mail = std::make_unique<TFmMail>(form.get());
-        WindowSet windows;
-        windows.mail = mail.get();
-        form->setWindows(windows);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(startMainWindow(*form, {.mail = mail.get()}));
     }
 
     void cleanup() {

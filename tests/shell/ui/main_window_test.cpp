@@ -13,6 +13,7 @@
 #include "shell/texts.h"
 #include "shell/ui/main_window.h"
 #include "support/modal.h"
+#include "support/start_main_window.h"
 
 namespace {
 
@@ -63,11 +64,7 @@ class MainWindowTest : public QObject {
         state = AppState{};
         form = std::make_unique<TForm1>(state, VARENZO_BIN_DIR "/");
         chooser = std::make_unique<TForm2>(state, form.get());
-        WindowSet windows;
-        windows.chooser = chooser.get();
-        form->setWindows(windows);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(startMainWindow(*form, {.chooser = chooser.get()}));
     }
 
     void cleanup() {
