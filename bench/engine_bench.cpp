@@ -1,20 +1,18 @@
 // The engine's hot paths: a depth solve, a rating curve, and reading every archive.
 #include <benchmark/benchmark.h>
 
-#include "engine/calculation.h"
-#include "shell/app_state.h"
-#include "shell/startup.h"
-#include "shell/user_interface.h"
+#include "app/app_state.h"
+#include "base/user_interface.h"
+#include "catalogue/archive_files.h"
+#include "engine/uniform_flow.h"
+
+using namespace varenzo;
 
 namespace {
 
-AppState ovoidState() {
-    AppState state;
-    state.SelectedSection = {SectionFamily::Ovoid, 9};
-    state.formulaSelection = 1;
-    state.RoughnessCoefficient = 0.16;
-    return state;
-}
+// Ovoid 110x165 with Bazin's gamma 0.16.
+const SectionShape Ovoid9 = sectionShape(SectionCatalogue{}, SectionFamily::Ovoid, 9).value();
+constexpr Roughness Gamma{ResistanceFormula::Chezy, 0.16};
 
 // Discards the report, so the benchmark measures the solve rather than a growing pane.
 class NullPane : public ResultsPane {
@@ -26,20 +24,23 @@ class NullPane : public ResultsPane {
 };
 
 void BM_SolveDepth(benchmark::State& st) {
-    AppState state = ovoidState();
-    NullPane pane;
-    RecordingMessageSink messages;
     for (auto _ : st) {
-        solveDepth(state, ResistanceFormula::Chezy, 1.5, 0.001, pane, messages);
+        benchmark::DoNotOptimize(solveDepth(Ovoid9, Gamma, 1.5, 0.001));
     }
 }
 BENCHMARK(BM_SolveDepth)->Unit(benchmark::kMicrosecond);
 
-void BM_RatingCurve(benchmark::State& st) {
-    AppState state = ovoidState();
+void BM_DepthProblemWithReport(benchmark::State& st) {
+    NullPane pane;
     for (auto _ : st) {
-        computeRatingCurve(state, 0.0001);
-        benchmark::DoNotOptimize(state.RatingCurve.flow.data());
+        writeResultsReport(*solveDepth(Ovoid9, Gamma, 1.5, 0.001).solved, Gamma, pane);
+    }
+}
+BENCHMARK(BM_DepthProblemWithReport)->Unit(benchmark::kMicrosecond);
+
+void BM_RatingCurve(benchmark::State& st) {
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(computeRatingCurve(Ovoid9, Gamma, 0.0001));
     }
 }
 BENCHMARK(BM_RatingCurve)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,8 @@
 #include "plot/rating_curve_plot.h"
 #include "plot/recording_surface.h"
 
+using namespace varenzo;
+
 namespace {
 
 // A wide rectangular channel's curve: flow rising with depth to the power 5/3.

@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "shell/atomic_file.h"
-#include "shell/number_format.h"
-#include "shell/text_encoding.h"
-#include "shell/texts.h"
+#include "base/atomic_file.h"
+#include "base/number_format.h"
+#include "base/text_encoding.h"
+#include "base/texts.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -126,7 +128,7 @@ bool isStorableWholeNumber(std::string_view cell) {
     return *typed >= 0.0 && *typed <= 65535.0 && *typed == readWholeNumberLine(cell);
 }
 
-void loadPipeTable(AppState& state, MessageSink& messages) {
+void loadPipeTable(CatalogueState& state, MessageSink& messages) {
     auto file = openArchive(state.dataPath(texts::PipeFile), texts::MissingFilePrefix, messages);
     if (!file) {
         return;
@@ -142,7 +144,7 @@ void loadPipeTable(AppState& state, MessageSink& messages) {
     state.SectionTables.pipes = std::move(pipes);
 }
 
-void loadPipeSeries(AppState& state, MessageSink& messages) {
+void loadPipeSeries(CatalogueState& state, MessageSink& messages) {
     auto file = openArchive(state.dataPath(texts::SeriesFile), texts::MissingFilePrefix, messages);
     if (!file) {
         return;
@@ -162,7 +164,7 @@ void loadPipeSeries(AppState& state, MessageSink& messages) {
     state.SectionTables.series = std::move(series);
 }
 
-void loadChannelTables(AppState& state, MessageSink& messages) {
+void loadChannelTables(CatalogueState& state, MessageSink& messages) {
     auto rectangular = openArchive(state.dataPath(texts::RectangularFile),
                                    texts::MissingChannelFilePrefix, messages);
     if (!rectangular) {
@@ -177,7 +179,7 @@ void loadChannelTables(AppState& state, MessageSink& messages) {
     readChannelFile(*trapezoidal, state.SectionTables.trapezoidal);
 }
 
-void loadSpecialSections(AppState& state, MessageSink& messages) {
+void loadSpecialSections(CatalogueState& state, MessageSink& messages) {
     auto file = openArchive(state.dataPath(texts::SpecialFile), texts::MissingFilePrefix, messages);
     if (!file) {
         return;
@@ -195,9 +197,9 @@ void loadSpecialSections(AppState& state, MessageSink& messages) {
     }
 }
 
-std::optional<std::string> saveChannelFile(const AppState& state, std::uint16_t mode,
+std::optional<std::string> saveChannelFile(const CatalogueState& state, SectionEditorMode mode,
                                            const std::array<ChannelGridRow, ChannelCount>& rows) {
-    const std::string_view name = mode == 2 ? texts::TrapezoidalFile : texts::RectangularFile;
+    const std::string_view name = mode == SectionEditorMode::Trapezoidal ? texts::TrapezoidalFile : texts::RectangularFile;
     std::vector<std::string> lines;
     lines.reserve(rows.size() * 3);
     for (const ChannelGridRow& row : rows) {
@@ -206,7 +208,7 @@ std::optional<std::string> saveChannelFile(const AppState& state, std::uint16_t 
     return writeArchive(state.dataPath(name), lines);
 }
 
-std::optional<std::string> saveSpecialSections(const AppState& state) {
+std::optional<std::string> saveSpecialSections(const CatalogueState& state) {
     std::vector<std::string> lines;
     for (const SpecialSection& section : state.SectionTables.special) {
         for (const SpecialPoint& row : section.rows) {
@@ -220,3 +222,12 @@ std::optional<std::string> saveSpecialSections(const AppState& state) {
     }
     return writeArchive(state.dataPath(texts::SpecialFile), lines);
 }
+
+void loadArchives(CatalogueState& state, MessageSink& messages) {
+    loadPipeTable(state, messages);
+    loadPipeSeries(state, messages);
+    loadChannelTables(state, messages);
+    loadSpecialSections(state, messages);
+}
+
+} // namespace varenzo

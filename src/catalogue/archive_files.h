@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "shell/app_state.h"
-#include "shell/user_interface.h"
+#include "catalogue/section_tables.h"
+#include "base/user_interface.h"
+
+namespace varenzo {
 
 // How the loaders read a value line.
 // Decimal line: the first 80 characters, a comma taken as the point, read as a leading number
@@ -27,19 +29,25 @@ std::uint16_t readWholeNumberLine(std::string_view line);
 bool isStorableWholeNumber(std::string_view cell);
 
 // Loaders, run at start-up in this order. A missing file leaves its table as it was.
-void loadPipeTable(AppState& state, MessageSink& messages);
-void loadPipeSeries(AppState& state, MessageSink& messages);
+void loadPipeTable(CatalogueState& state, MessageSink& messages);
+void loadPipeSeries(CatalogueState& state, MessageSink& messages);
 // "rettangolari.txt" then "trapezia.txt"; when the first is missing the second is not read.
-void loadChannelTables(AppState& state, MessageSink& messages);
-void loadSpecialSections(AppState& state, MessageSink& messages);
+void loadChannelTables(CatalogueState& state, MessageSink& messages);
+void loadSpecialSections(CatalogueState& state, MessageSink& messages);
+
+// All four in their start-up order: pipes, series, channels, special sections. A missing file
+// is reported and the next one is read all the same.
+void loadArchives(CatalogueState& state, MessageSink& messages);
 
 // One row of the section editor's channel grid: the texts of b, alfa and h max as typed.
 using ChannelGridRow = std::array<std::string, 3>;
 
 // Writers: each replaces its file whole or leaves the old one untouched, and returns the
 // system's error text when it could not.
-// mode 1 writes "rettangolari.txt", mode 2 "trapezia.txt" (the editor's mode); the cell
+// The rectangular mode writes "rettangolari.txt", the trapezoidal "trapezia.txt" (the editor's mode); the cell
 // texts go to the file verbatim, so the table takes them only at the next load.
-std::optional<std::string> saveChannelFile(const AppState& state, std::uint16_t mode,
+std::optional<std::string> saveChannelFile(const CatalogueState& state, SectionEditorMode mode,
                                            const std::array<ChannelGridRow, ChannelCount>& rows);
-std::optional<std::string> saveSpecialSections(const AppState& state);
+std::optional<std::string> saveSpecialSections(const CatalogueState& state);
+
+} // namespace varenzo

@@ -1,7 +1,9 @@
 #include "catalogue/section_description.h"
 
-#include "shell/number_format.h"
-#include "shell/texts.h"
+#include "base/number_format.h"
+#include "base/texts.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -58,3 +60,5 @@ std::string describeSection(const SectionCatalogue& tables, int family, int code
     }
     return {};
 }
+
+} // namespace varenzo

@@ -3,6 +3,8 @@
 
 #include "catalogue/section_tables.h"
 
+namespace varenzo {
+
 // The one-line text that names a section; empty when the code names no entry.
 std::string describeSection(const SectionCatalogue& tables, int family, int code);
 
@@ -14,3 +16,5 @@ std::string pipeSeriesName(const SectionCatalogue& tables, const PipeSection& pi
 std::string channelSizeText(const ChannelSection& channel);
 // A pipe: its name padded or cut to 10 characters, two blanks, its series name.
 std::string pipeNameAndSeries(const SectionCatalogue& tables, const PipeSection& pipe);
+
+} // namespace varenzo

@@ -1,8 +1,10 @@
 #include "catalogue/section_editor_grid.h"
 
-#include "shell/number_format.h"
-#include "shell/text_encoding.h"
-#include "shell/texts.h"
+#include "base/number_format.h"
+#include "base/text_encoding.h"
+#include "base/texts.h"
+
+namespace varenzo {
 
 namespace {
 constexpr int RowNumberWidth = 3;
@@ -11,12 +13,12 @@ constexpr int SpecialCellWidth = 7;
 constexpr int CaptionCodeWidth = 2;
 } // namespace
 
-int editorRowCount(std::uint16_t mode) {
-    return mode == SpecialEditorMode ? SpecialRowCount : ChannelCount;
+int editorRowCount(SectionEditorMode mode) {
+    return mode == SectionEditorMode::Special ? SpecialRowCount : ChannelCount;
 }
 
-std::array<std::string_view, 4> editorHeaders(std::uint16_t mode) {
-    if (mode == SpecialEditorMode) {
+std::array<std::string_view, 4> editorHeaders(SectionEditorMode mode) {
+    if (mode == SectionEditorMode::Special) {
         return {texts::EditorHeaderRow, texts::EditorHeaderDepth, texts::EditorHeaderPerimeter,
                 texts::EditorHeaderArea};
     }
@@ -55,7 +57,7 @@ std::optional<GridCell> firstUnstorableCell(std::span<const GridRow> rows) {
     return std::nullopt;
 }
 
-std::string unstorableCellMessage(std::uint16_t mode, GridCell cell) {
+std::string unstorableCellMessage(SectionEditorMode mode, GridCell cell) {
     return std::string(texts::UnstorableCellRow) + std::to_string(cell.row) +
            std::string(texts::UnstorableCellColumn) +
            std::string(editorHeaders(mode).at(static_cast<std::size_t>(cell.column))) + "!";
@@ -70,3 +72,5 @@ void storeSpecialPage(SpecialSection& section, std::string_view name,
         section.rows[r].area = readWholeNumberLine(rows[r][2]);
     }
 }
+
+} // namespace varenzo

@@ -12,17 +12,18 @@
 #include "catalogue/archive_files.h"
 #include "catalogue/section_tables.h"
 
+namespace varenzo {
+
 // EditorMode of the special sections; 1 and 2 are the rectangular and trapezoidal channels.
-inline constexpr std::uint16_t SpecialEditorMode = 3;
 
 // Columns 1 to 3 of a grid row (the first column holds the row number).
 using GridRow = ChannelGridRow;
 
 // Grid rows below the header: 100 channels in modes 1 and 2, 20 points in mode 3 (special).
-int editorRowCount(std::uint16_t mode);
+int editorRowCount(SectionEditorMode mode);
 
 // The header row, first column included.
-std::array<std::string_view, 4> editorHeaders(std::uint16_t mode);
+std::array<std::string_view, 4> editorHeaders(SectionEditorMode mode);
 
 // The first column: the row number (the channel's code) in 3 characters.
 std::string editorRowNumber(int row);
@@ -49,9 +50,11 @@ struct GridCell {
 std::optional<GridCell> firstUnstorableCell(std::span<const GridRow> rows);
 
 // The message that refuses such a cell, naming its row and its column's header.
-std::string unstorableCellMessage(std::uint16_t mode, GridCell cell);
+std::string unstorableCellMessage(SectionEditorMode mode, GridCell cell);
 
 // Copies a page of the special editor into `section`: the name's first 20 characters, and each
 // cell read as a whole-number line of the archive.
 void storeSpecialPage(SpecialSection& section, std::string_view name,
                       const std::array<GridRow, SpecialRowCount>& rows);
+
+} // namespace varenzo

@@ -2,12 +2,14 @@
 
 #include "catalogue/section_editor_grid.h"
 
-SectionEditorLayout sectionEditorLayout(int width, int height, std::uint16_t mode) {
+namespace varenzo {
+
+SectionEditorLayout sectionEditorLayout(int width, int height, SectionEditorMode mode) {
     const int W = width;
     const int H = height;
     SectionEditorLayout l;
     l.window = {1, 1, W, H};
-    if (mode == SpecialEditorMode) {
+    if (mode == SectionEditorMode::Special) {
         l.columns = {part(0.11, W), part(0.11, W), part(0.19, W)};
         l.grid = {2, 1, part(3.25 * 0.18, W), part(0.88, H)};
     } else {
@@ -24,3 +26,5 @@ SectionEditorLayout sectionEditorLayout(int width, int height, std::uint16_t mod
                          part(0.06, H)};
     return l;
 }
+
+} // namespace varenzo

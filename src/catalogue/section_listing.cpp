@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "catalogue/section_description.h"
-#include "shell/number_format.h"
-#include "shell/texts.h"
+#include "base/number_format.h"
+#include "base/texts.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -99,15 +101,15 @@ std::vector<SectionListLine> sectionListLines(const SectionCatalogue& tables,
     return lines;
 }
 
-std::vector<std::string> archiveListing(const SectionCatalogue& tables, std::uint16_t mode) {
+std::vector<std::string> archiveListing(const SectionCatalogue& tables, ArchiveViewerMode mode) {
     std::vector<std::string> lines;
-    if (mode == 1) {
+    if (mode == ArchiveViewerMode::Pipes) {
         lines = {std::string(texts::PipeListingHeader1), std::string(texts::PipeListingHeader2),
                  std::string(texts::PipeListingHeader3)};
         for (const PipeSection& pipe : tables.pipes) {
             lines.push_back(pipeListingLine(tables, pipe));
         }
-    } else if (mode == 2) {
+    } else if (mode == ArchiveViewerMode::Ovoids) {
         lines = {std::string(texts::OvoidListingHeader1), std::string(texts::OvoidListingHeader2)};
         for (const OvoidSection& ovoid : tables.ovoids) {
             lines.push_back(ovoidListingLine(ovoid));
@@ -115,3 +117,5 @@ std::vector<std::string> archiveListing(const SectionCatalogue& tables, std::uin
     }
     return lines;
 }
+
+} // namespace varenzo

@@ -7,6 +7,8 @@
 
 #include "catalogue/section_tables.h"
 
+namespace varenzo {
+
 struct SectionListLine {
     std::string text;
     int code; // the entry that heads the line; 0 on the header line, which is what picking it
@@ -19,4 +21,6 @@ std::vector<SectionListLine> sectionListLines(const SectionCatalogue& tables, Se
 
 // The archive viewer's listing: mode 1 the circular pipes, mode 2 the ovoids; any other mode
 // lists nothing.
-std::vector<std::string> archiveListing(const SectionCatalogue& tables, std::uint16_t mode);
+std::vector<std::string> archiveListing(const SectionCatalogue& tables, ArchiveViewerMode mode);
+
+} // namespace varenzo

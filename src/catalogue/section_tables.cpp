@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace varenzo {
+
 const std::array<OvoidSection, OvoidCount>& builtinOvoids() {
     static const std::array<OvoidSection, OvoidCount> table = {{
         {"30x45", 15, 1033, 1.17},
@@ -60,3 +62,34 @@ const SpecialSection* SectionCatalogue::specialSection(int code) const {
 SpecialSection* SectionCatalogue::specialSection(int code) {
     return entry(special, code);
 }
+
+std::optional<SectionShape> sectionShape(const SectionCatalogue& tables, SectionFamily family,
+                                         int code) {
+    switch (family) {
+    case SectionFamily::Ovoid:
+        if (const auto* o = tables.ovoid(code)) {
+            return SectionShape{family, OvoidShape{o->radius, static_cast<double>(o->fullArea),
+                                                   o->fullPerimeter}};
+        }
+        break;
+    case SectionFamily::Rectangular:
+    case SectionFamily::Trapezoidal:
+        if (const auto* c = tables.channel(family, code)) {
+            return SectionShape{family, *c};
+        }
+        break;
+    case SectionFamily::Pipe:
+        if (const auto* p = tables.pipe(code)) {
+            return SectionShape{family, CircleShape{p->innerDiameter}};
+        }
+        break;
+    case SectionFamily::Special:
+        if (const auto* s = tables.specialSection(code)) {
+            return SectionShape{family, s->rows};
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace varenzo

@@ -4,17 +4,14 @@
 // code outside its family's range instead of reading outside a table.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-enum class SectionFamily : int {
-    Ovoid = 0,
-    Rectangular = 1,
-    Trapezoidal = 2,
-    Pipe = 3,
-    Special = 4
-};
-inline constexpr int SectionFamilyCount = 5;
+#include "base/program_files.h"
+#include "engine/section_geometry.h"
+
+namespace varenzo {
 
 struct OvoidSection {
     std::string name;      // "width x height" in cm
@@ -23,11 +20,7 @@ struct OvoidSection {
     double fullPerimeter;  // m
 };
 
-struct ChannelSection {
-    double width = 0.0;     // bottom width b, cm
-    double maxDepth = 0.0;  // h max, cm
-    double sideAngle = 0.0; // alfa, degrees
-};
+using ChannelSection = ChannelShape;
 
 struct PipeSection {
     std::string name;           // designation, up to 20 characters
@@ -44,25 +37,17 @@ struct PipeSeries {
     std::uint16_t whole2 = 0;
 };
 
-struct SpecialPoint {
-    std::uint16_t depth = 0;     // cm
-    std::uint16_t perimeter = 0; // cm
-    std::uint16_t area = 0;      // cm²
-    bool operator==(const SpecialPoint&) const = default;
-};
-
 inline constexpr int OvoidCount = 9;
 inline constexpr int ChannelCount = 100;
 inline constexpr int PipeCount = 624;
 inline constexpr int PipeSeriesCapacity = 100;
 inline constexpr int SpecialCount = 50;
-inline constexpr int SpecialRowCount = 20;
 inline constexpr int NameWidth = 20;       // pipe and special-section names
 inline constexpr int SeriesNameWidth = 40; // series names
 
 struct SpecialSection {
     std::string name; // up to 20 characters; empty marks a free entry
-    std::array<SpecialPoint, SpecialRowCount> rows{};
+    SpecialRows rows{};
     bool operator==(const SpecialSection&) const = default;
 };
 
@@ -93,3 +78,34 @@ struct SectionSelection {
     SectionFamily family = SectionFamily::Ovoid;
     std::int32_t code = 0;
 };
+
+// The dimensions of entry `code` of `family`, or nothing when the code names no entry.
+std::optional<SectionShape> sectionShape(const SectionCatalogue& tables, SectionFamily family,
+                                         int code);
+
+// What the section editor shows and writes back.
+enum class SectionEditorMode : std::uint16_t {
+    None = 0,
+    Rectangular = 1,
+    Trapezoidal = 2,
+    Special = 3
+};
+
+// What the archive viewer lists.
+enum class ArchiveViewerMode : std::uint16_t { None = 0, Pipes = 1, Ovoids = 2 };
+
+// The catalogue's part of the program's state: the files it is read from, the tables, the
+// selected section and the modes of the windows that show them.
+struct CatalogueState : ProgramFiles {
+    SectionCatalogue SectionTables;
+    SectionSelection SelectedSection;
+    SectionEditorMode EditorMode = SectionEditorMode::None;
+    ArchiveViewerMode ViewerMode = ArchiveViewerMode::None;
+
+    // The shape of the selected section, or nothing when no entry is selected.
+    std::optional<SectionShape> selectedShape() const {
+        return sectionShape(SectionTables, SelectedSection.family, SelectedSection.code);
+    }
+};
+
+} // namespace varenzo

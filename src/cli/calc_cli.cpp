@@ -6,19 +6,18 @@
 #include <optional>
 #include <ostream>
 
+#include "app/calculation.h"
+#include "app/worked_examples.h"
+#include "base/number_format.h"
+#include "base/texts.h"
+#include "base/user_interface.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/section_listing.h"
-#include "engine/calculation.h"
+#include "engine/formulas.h"
+#include "engine/uniform_flow.h"
 #include "plot/rating_curve_plot.h"
-#include "shell/app_state.h"
-#include "shell/number_format.h"
-#include "shell/startup.h"
-#include "shell/texts.h"
-#include "shell/user_interface.h"
-#include "shell/worked_examples.h"
-#ifdef VARENZO_CALC_PLOT
-#include "plot/ui/plot_painting.h"
-#endif
+
+namespace varenzo {
 
 namespace {
 
@@ -164,13 +163,11 @@ void selectFormula(AppState& state, Options& options) {
     if (!name) {
         throw UsageError{"--formula is needed"};
     }
-    static const std::map<std::string, int> items = {
-        {"manning", 0}, {"chezy", 1}, {"Pvc", 2}, {"pvc", 2}};
-    auto item = items.find(*name);
-    if (item == items.end()) {
+    const auto formula = formulaNamed(*name);
+    if (!formula) {
         throw UsageError{"--formula takes manning, chezy or Pvc"};
     }
-    state.formulaSelection = item->second;
+    state.formulaSelection = *formula;
 }
 
 void rejectUnused(const Options& options, const std::string& command) {
@@ -209,7 +206,7 @@ int problem(AppState& state, const std::string& command, Options& options, std::
 // --coef, the coefficient of the selected formula: Manning's n is above 0, Pvc needs none.
 void takeCoefficient(AppState& state, Options& options) {
     const double c = number(take(options, "--coef").value_or("0"), "--coef");
-    if (c < 0.0 || (state.formulaSelection == 0 && c <= 0.0)) {
+    if (c < 0.0 || (state.formulaSelection == ResistanceFormula::Manning && c <= 0.0)) {
         throw UsageError{"the coefficient must be above 0"};
     }
     state.RoughnessCoefficient = c;
@@ -226,11 +223,12 @@ int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSi
         messages.showMessage(texts::NoSectionCode);
         return 1;
     }
-    computeRatingCurve(state, slope / 10000.0);
+    const auto shape = state.selectedShape();
+    const RatingCurveTable curve =
+        shape ? computeRatingCurve(*shape, state.roughness(), slope / 10000.0) : RatingCurveTable{};
     out << "h_m,q_m3s\n";
     for (int i = 0; i < RatingCurvePoints; ++i) {
-        out << fixedField(state.RatingCurve.depth[i], 0, 4) << ','
-            << fixedField(state.RatingCurve.flow[i], 0, 6) << '\n';
+        out << fixedField(curve.depth[i], 0, 4) << ',' << fixedField(curve.flow[i], 0, 6) << '\n';
     }
     return 0;
 }
@@ -241,8 +239,9 @@ int list(AppState& state, const std::vector<std::string>& args, std::ostream& ou
     if (args.size() != 2 || (args[1] != "pipes" && args[1] != "ovoids")) {
         throw UsageError{"list takes pipes or ovoids"};
     }
-    const std::uint16_t mode = args[1] == "pipes" ? 1 : 2;
-    if (mode == 1) {
+    const ArchiveViewerMode mode =
+        args[1] == "pipes" ? ArchiveViewerMode::Pipes : ArchiveViewerMode::Ovoids;
+    if (mode == ArchiveViewerMode::Pipes) {
         loadPipeTable(state, messages);
         loadPipeSeries(state, messages);
     }
@@ -265,11 +264,11 @@ std::string graphFileOptions(AppState& state, const std::string& command, Option
 
 int dxf(AppState& state, Options& options, StreamMessageSink& messages) {
     const std::string file = graphFileOptions(state, "dxf", options);
-    if (!computeGraphCurve(state, messages)) {
+    if (!computeGraphCurve(state, state, messages)) {
         return 1;
     }
     Plotter plotter(state.plot, messages);
-    const ScopedRatingCurvePlot installed(state, plotter);
+    const ScopedRatingCurvePlot installed(state, state.RatingCurve, plotter);
     try {
         exportDxf(plotter, file);
     } catch (const PlotRangeError& e) {
@@ -278,7 +277,6 @@ int dxf(AppState& state, Options& options, StreamMessageSink& messages) {
     return messages.shown() ? 1 : 0;
 }
 
-#ifdef VARENZO_CALC_PLOT
 PictureFormat pictureFormat(std::string file) {
     std::ranges::transform(file, file.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -291,29 +289,28 @@ PictureFormat pictureFormat(std::string file) {
     throw UsageError{"plot writes FILE.png or FILE.pdf"};
 }
 
-int plot(AppState& state, Options& options, StreamMessageSink& messages) {
+int plot(AppState& state, Options& options, StreamMessageSink& messages,
+         const PictureWriter& pictures) {
+    if (!pictures) {
+        throw UsageError{"plot: this program draws no pictures; run varenzo-calc plot"};
+    }
     const std::string file = graphFileOptions(state, "plot", options);
     const PictureFormat format = pictureFormat(file);
-    if (!computeGraphCurve(state, messages)) {
+    if (!computeGraphCurve(state, state, messages)) {
         return 1;
     }
     try {
-        saveRatingCurvePicture(state, file, format, messages);
+        pictures(state, state.RatingCurve, state.plot, file, format, messages);
     } catch (const PlotRangeError& e) {
         messages.showMessage(e.what());
     }
     return messages.shown() ? 1 : 0;
 }
-#else
-int plot(AppState&, Options&, StreamMessageSink&) {
-    throw UsageError{"plot: this varenzo-calc was built without Qt"};
-}
-#endif
 
 } // namespace
 
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, const PictureWriter& pictures) {
     StreamMessageSink messages(err);
     try {
         if (args.empty()) {
@@ -342,7 +339,7 @@ int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream&
             } else if (command == "dxf") {
                 status = dxf(state, options, messages);
             } else if (command == "plot") {
-                status = plot(state, options, messages);
+                status = plot(state, options, messages, pictures);
             } else {
                 status = problem(state, command, options, out, messages);
             }
@@ -355,3 +352,5 @@ int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream&
         return 2;
     }
 }
+
+} // namespace varenzo

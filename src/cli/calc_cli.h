@@ -1,13 +1,30 @@
 #pragma once
 // varenzo-calc: the calculations of the desktop program from the command line.
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-struct AppState;
+#include "app/app_state.h"
+#include "base/user_interface.h"
+#include "plot/rating_curve_plot.h"
+
+namespace varenzo {
+
+// Writes the graph command's picture of `curve` to a file; false, with the reason told
+// through the sink, when nothing was written. The picture program supplies one.
+using PictureWriter =
+    std::function<bool(const CatalogueState& catalogue, const RatingCurveTable& curve,
+                       PlotState& plot, const std::string& path, PictureFormat format,
+                       MessageSink& messages)>;
 
 // Runs one command line (without the program name) on `state`, whose ProgramDirectory says
 // where the archives are. Returns the exit status: 0 done, 1 the program refused with a
-// message (on `err`), 2 the command line was wrong (usage on `err`).
+// message (on `err`), 2 the command line was wrong (usage on `err`). "plot" needs `pictures`.
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-            std::ostream& err);
+            std::ostream& err, const PictureWriter& pictures = {});
+
+// The program to which varenzo-calc hands a "plot" command line, beside it.
+inline constexpr const char* PictureProgram = "varenzo-calc-plot";
+
+} // namespace varenzo

@@ -1,15 +1,32 @@
 #pragma once
+// The values the engine computes on: section families, resistance formulas, rating curves.
 #include <array>
+#include <cstdint>
+
+namespace varenzo {
+
+enum class SectionFamily : int {
+    Ovoid = 0,
+    Rectangular = 1,
+    Trapezoidal = 2,
+    Pipe = 3,
+    Special = 4
+};
+inline constexpr int SectionFamilyCount = 5;
 
 // The formula number: FORMULACALC's item index plus 1.
 enum class ResistanceFormula : int { Manning = 1, Chezy = 2, Pvc = 3 };
 inline constexpr int ResistanceFormulaCount = 3;
 
-// Full area (m²) and full perimeter (m) left by the latest full-section evaluation.
-struct LastFullSectionValues {
-    double area = 0.0;
-    double perimeter = 0.0;
+// A formula with its coefficient: Manning's n (s/m^1/3) or Bazin's gamma (m^1/2); "Pvc" has a
+// fixed wall roughness and ignores it.
+struct Roughness {
+    ResistanceFormula formula = ResistanceFormula::Manning;
+    double coefficient = 0.0;
 };
+
+// The coefficient reference tables, by their number.
+enum class CoefficientTableMode : std::uint8_t { None = 0, Bazin = 1, Manning = 2 };
 
 // Flow (m³/s) against depth (m) at one slope; entries 1..20 are filled, 21..60 stay 0.
 inline constexpr int RatingCurveCapacity = 60;
@@ -18,3 +35,15 @@ struct RatingCurveTable {
     std::array<double, RatingCurveCapacity> depth{}; // index 0 is entry 1
     std::array<double, RatingCurveCapacity> flow{};
 };
+
+// What the calculations keep between commands: the formula selection, its coefficient and the
+// last rating curve.
+struct CalculationState {
+    ResistanceFormula formulaSelection = ResistanceFormula::Manning;
+    double RoughnessCoefficient = 0.0; // Manning's n or Bazin's gamma
+    RatingCurveTable RatingCurve;
+
+    Roughness roughness() const { return {formulaSelection, RoughnessCoefficient}; }
+};
+
+} // namespace varenzo

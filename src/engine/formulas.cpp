@@ -1,6 +1,12 @@
 #include "engine/formulas.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+
+#include "base/texts.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -60,13 +66,51 @@ double flowVelocity(ResistanceFormula formula, double radius, double slope, doub
     return 0.0;
 }
 
-ResistanceFormula formulaOfSelection(int selection) {
-    switch (selection) {
-    case 0:
-        return ResistanceFormula::Manning;
-    case 2:
-        return ResistanceFormula::Pvc;
-    default:
-        return ResistanceFormula::Chezy;
-    }
+namespace {
+
+// By formula number.
+constexpr std::array<FormulaTexts, ResistanceFormulaCount> FormulaTextTable = {{
+    {texts::FormulaItemManning, texts::FormulaNameManning, texts::CoefficientLabelManning,
+     texts::ReportManningCoefficient},
+    {texts::FormulaItemChezy, texts::FormulaNameChezy, texts::CoefficientLabelChezy,
+     texts::ReportBazinCoefficient},
+    {texts::FormulaItemPvc, texts::FormulaNamePvc, texts::CoefficientLabelPvc, {}},
+}};
+
+constexpr std::array<ResistanceFormula, ResistanceFormulaCount> Formulas = {
+    ResistanceFormula::Manning, ResistanceFormula::Chezy, ResistanceFormula::Pvc};
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+} // namespace
+
+const FormulaTexts& formulaTexts(ResistanceFormula formula) {
+    return FormulaTextTable[static_cast<std::size_t>(formulaIndex(formula))];
+}
+
+int formulaIndex(ResistanceFormula formula) {
+    return static_cast<int>(formula) - 1;
+}
+
+ResistanceFormula formulaOfIndex(int index) {
+    return index >= 0 && index < ResistanceFormulaCount ? Formulas[static_cast<std::size_t>(index)]
+                                                          : ResistanceFormula::Chezy;
+}
+
+std::optional<ResistanceFormula> formulaNamed(std::string_view name) {
+    for (const ResistanceFormula f : Formulas) {
+        if (sameIgnoringCase(name, formulaTexts(f).item)) {
+            return f;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace varenzo

@@ -6,7 +6,8 @@
 #include <numbers>
 #include <span>
 
-#include "shell/app_state.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -98,25 +99,25 @@ Shape pipeAt(double r, double h) {
 }
 
 // The last row that holds a depth (row 1 when no later row does), as an index from 0.
-std::size_t lastUsedRow(const SpecialSection& s) {
+std::size_t lastUsedRow(const SpecialRows& rows) {
     std::size_t last = 0;
-    for (std::size_t j = 1; j < s.rows.size(); ++j) {
-        if (s.rows[j].depth > 0) {
+    for (std::size_t j = 1; j < rows.size(); ++j) {
+        if (rows[j].depth > 0) {
             last = j;
         }
     }
     return last;
 }
 
-DepthValues specialAt(const SpecialSection& s, double h) {
+DepthValues specialAt(const SpecialRows& rows, double h) {
     const double hc = 100.0 * h;
-    const std::size_t last = lastUsedRow(s);
+    const std::size_t last = lastUsedRow(rows);
     std::optional<std::size_t> k;
-    if (s.rows[last].depth > 0 && hc == s.rows[last].depth) {
+    if (rows[last].depth > 0 && hc == rows[last].depth) {
         k = last; // the full depth takes the full section's own row
     } else {
-        for (std::size_t j = 0; j + 1 < s.rows.size(); ++j) {
-            if (s.rows[j].depth <= hc && hc <= s.rows[j + 1].depth) {
+        for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
+            if (rows[j].depth <= hc && hc <= rows[j + 1].depth) {
                 k = j;
             }
         }
@@ -124,8 +125,8 @@ DepthValues specialAt(const SpecialSection& s, double h) {
     if (!k) {
         return {0.0, 0.0, std::nullopt};
     }
-    const double area = s.rows[*k].area / 10000.0;
-    const double perimeter = s.rows[*k].perimeter / 100.0;
+    const double area = rows[*k].area / 10000.0;
+    const double perimeter = rows[*k].perimeter / 100.0;
     return {area, ratio(area, perimeter), std::nullopt};
 }
 
@@ -138,88 +139,78 @@ double ovoidPerimeterRatio(double x) {
     return curveValue(OvoidPerimeterCurve, x);
 }
 
-DepthValues sectionAtDepth(const SectionCatalogue& tables, SectionFamily family, int code,
-                           double depth) {
-    switch (family) {
-    case SectionFamily::Ovoid:
-        if (const auto* o = tables.ovoid(code)) {
-            const double hmax = 3.0 * o->radius / 100.0;
-            const double x = depth / hmax;
-            const double area = o->fullArea / 10000.0 * ovoidAreaRatio(x) / OvoidFullAreaRatio;
-            const double perimeter =
-                o->fullPerimeter * ovoidPerimeterRatio(x) / OvoidFullPerimeterRatio;
-            return {area, ratio(area, perimeter), hmax};
-        }
-        break;
+DepthValues sectionAtDepth(const SectionShape& shape, double depth) {
+    switch (shape.family) {
+    case SectionFamily::Ovoid: {
+        const auto& o = std::get<OvoidShape>(shape.dimensions);
+        const double hmax = 3.0 * o.radius / 100.0;
+        const double x = depth / hmax;
+        const double area = o.fullArea / 10000.0 * ovoidAreaRatio(x) / OvoidFullAreaRatio;
+        const double perimeter = o.fullPerimeter * ovoidPerimeterRatio(x) / OvoidFullPerimeterRatio;
+        return {area, ratio(area, perimeter), hmax};
+    }
     case SectionFamily::Rectangular:
-    case SectionFamily::Trapezoidal:
-        if (const auto* c = tables.channel(family, code)) {
-            const double hmax = c->maxDepth / 100.0;
-            if (depth <= 0.0) {
-                return {0.0, 0.0, hmax};
-            }
-            const double b = c->width / 100.0;
-            const double theta = c->sideAngle / DegreesPerRadian;
-            const Shape s = family == SectionFamily::Rectangular ? rectangularAt(b, depth, theta)
-                                                                 : trapezoidalAt(b, depth, theta);
-            return {s.area, ratio(s.area, s.perimeter), hmax};
+    case SectionFamily::Trapezoidal: {
+        const auto& c = std::get<ChannelShape>(shape.dimensions);
+        const double hmax = c.maxDepth / 100.0;
+        if (depth <= 0.0) {
+            return {0.0, 0.0, hmax};
         }
-        break;
-    case SectionFamily::Pipe:
-        if (const auto* p = tables.pipe(code)) {
-            const double d = p->innerDiameter / 1000.0;
-            if (depth <= 0.0 || depth > d) {
-                return {0.0, 0.0, d};
-            }
-            const Shape s = pipeAt(d / 2.0, depth);
-            return {s.area, ratio(s.area, s.perimeter), d};
+        const double b = c.width / 100.0;
+        const double theta = c.sideAngle / DegreesPerRadian;
+        const Shape s = shape.family == SectionFamily::Rectangular ? rectangularAt(b, depth, theta)
+                                                                   : trapezoidalAt(b, depth, theta);
+        return {s.area, ratio(s.area, s.perimeter), hmax};
+    }
+    case SectionFamily::Pipe: {
+        const double d = std::get<CircleShape>(shape.dimensions).innerDiameter / 1000.0;
+        if (depth <= 0.0 || depth > d) {
+            return {0.0, 0.0, d};
         }
-        break;
+        const Shape s = pipeAt(d / 2.0, depth);
+        return {s.area, ratio(s.area, s.perimeter), d};
+    }
     case SectionFamily::Special:
-        if (const auto* s = tables.specialSection(code)) {
-            return specialAt(*s, depth);
-        }
-        return {0.0, 0.0, std::nullopt};
+        return specialAt(std::get<SpecialRows>(shape.dimensions), depth);
     }
     return {0.0, 0.0, 0.0};
 }
 
-FullSectionValues fullSection(const SectionCatalogue& tables, SectionFamily family, int code) {
+FullSectionValues fullSection(const SectionShape& shape) {
     FullSectionValues full;
-    switch (family) {
-    case SectionFamily::Ovoid:
-        if (const auto* o = tables.ovoid(code)) {
-            full.maxDepth = 3.0 * o->radius / 100.0;
-            full.area = o->fullArea / 10000.0;
-            full.perimeter = o->fullPerimeter;
-        }
+    switch (shape.family) {
+    case SectionFamily::Ovoid: {
+        const auto& o = std::get<OvoidShape>(shape.dimensions);
+        full.maxDepth = 3.0 * o.radius / 100.0;
+        full.area = o.fullArea / 10000.0;
+        full.perimeter = o.fullPerimeter;
         break;
+    }
     case SectionFamily::Rectangular:
-    case SectionFamily::Trapezoidal:
-        if (const auto* c = tables.channel(family, code)) {
-            full.maxDepth = c->maxDepth / 100.0;
-            if (full.maxDepth > 0.0) {
-                const double b = c->width / 100.0;
-                const double theta = c->sideAngle / DegreesPerRadian;
-                const Shape s = family == SectionFamily::Rectangular
-                                    ? rectangularAt(b, full.maxDepth, theta)
-                                    : trapezoidalAt(b, full.maxDepth, theta);
-                full.area = s.area;
-                full.perimeter = s.perimeter;
-            }
+    case SectionFamily::Trapezoidal: {
+        const auto& c = std::get<ChannelShape>(shape.dimensions);
+        full.maxDepth = c.maxDepth / 100.0;
+        if (full.maxDepth > 0.0) {
+            const double b = c.width / 100.0;
+            const double theta = c.sideAngle / DegreesPerRadian;
+            const Shape s = shape.family == SectionFamily::Rectangular
+                                ? rectangularAt(b, full.maxDepth, theta)
+                                : trapezoidalAt(b, full.maxDepth, theta);
+            full.area = s.area;
+            full.perimeter = s.perimeter;
         }
         break;
-    case SectionFamily::Pipe:
-        if (const auto* p = tables.pipe(code)) {
-            const double r = p->innerDiameter / 2000.0;
-            full.maxDepth = 2.0 * r;
-            full.area = std::numbers::pi * r * r;
-            full.perimeter = 2.0 * std::numbers::pi * r;
-        }
+    }
+    case SectionFamily::Pipe: {
+        const double r = std::get<CircleShape>(shape.dimensions).innerDiameter / 2000.0;
+        full.maxDepth = 2.0 * r;
+        full.area = std::numbers::pi * r * r;
+        full.perimeter = 2.0 * std::numbers::pi * r;
         break;
+    }
     case SectionFamily::Special:
-        if (const auto* s = tables.specialSection(code); s && s->rows[0].depth > 0) {
-            const auto& row = s->rows[lastUsedRow(*s)];
+        if (const auto& rows = std::get<SpecialRows>(shape.dimensions); rows[0].depth > 0) {
+            const auto& row = rows[lastUsedRow(rows)];
             full.maxDepth = row.depth / 100.0;
             full.area = row.area / 10000.0;
             full.perimeter = row.perimeter / 100.0;
@@ -230,12 +221,4 @@ FullSectionValues fullSection(const SectionCatalogue& tables, SectionFamily fami
     return full;
 }
 
-DepthValues sectionAtDepth(const AppState& state, int code, double depth) {
-    return sectionAtDepth(state.SectionTables, state.SelectedSection.family, code, depth);
-}
-
-FullSectionValues fullSection(AppState& state, int code) {
-    FullSectionValues full = fullSection(state.SectionTables, state.SelectedSection.family, code);
-    state.LastFullSection = {full.area, full.perimeter};
-    return full;
-}
+} // namespace varenzo

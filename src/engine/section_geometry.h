@@ -1,10 +1,50 @@
 #pragma once
+// The geometry of the five section families, computed on a section's dimensions.
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <variant>
 
-#include "catalogue/section_tables.h"
 #include "engine/engine_types.h"
 
-struct AppState;
+namespace varenzo {
+
+// An ovoid sewer, 2 r wide and 3 r high.
+struct OvoidShape {
+    double radius = 0.0;        // cm
+    double fullArea = 0.0;      // cm²
+    double fullPerimeter = 0.0; // m
+};
+
+// A rectangular or trapezoidal channel.
+struct ChannelShape {
+    double width = 0.0;     // bottom width b, cm
+    double maxDepth = 0.0;  // h max, cm
+    double sideAngle = 0.0; // alfa, degrees
+    bool operator==(const ChannelShape&) const = default;
+};
+
+// A circular pipe.
+struct CircleShape {
+    double innerDiameter = 0.0; // mm
+};
+
+// One row of a special section's table: the wetted perimeter and area up to a depth.
+struct SpecialPoint {
+    std::uint16_t depth = 0;     // cm
+    std::uint16_t perimeter = 0; // cm
+    std::uint16_t area = 0;      // cm²
+    bool operator==(const SpecialPoint&) const = default;
+};
+inline constexpr int SpecialRowCount = 20;
+using SpecialRows = std::array<SpecialPoint, SpecialRowCount>;
+
+// A section's family with its dimensions: OvoidShape for the ovoids, ChannelShape for both
+// channel families, CircleShape for the pipes and SpecialRows for the special sections.
+struct SectionShape {
+    SectionFamily family = SectionFamily::Ovoid;
+    std::variant<OvoidShape, ChannelShape, CircleShape, SpecialRows> dimensions;
+};
 
 struct DepthValues {
     double area = 0.0;   // wetted area, m²
@@ -20,15 +60,14 @@ struct FullSectionValues {
     double radius = 0.0;    // m
 };
 
-// Wetted area and hydraulic radius of section `code` of the selected family at depth h (m).
-DepthValues sectionAtDepth(const SectionCatalogue& tables, SectionFamily family, int code,
-                           double depth);
-DepthValues sectionAtDepth(const AppState& state, int code, double depth);
+// Wetted area and hydraulic radius at depth h (m).
+DepthValues sectionAtDepth(const SectionShape& shape, double depth);
 
-// The full section's values; also records area and perimeter as LastFullSection.
-FullSectionValues fullSection(const SectionCatalogue& tables, SectionFamily family, int code);
-FullSectionValues fullSection(AppState& state, int code);
+// The full section's values.
+FullSectionValues fullSection(const SectionShape& shape);
 
 // The ovoid's normalised curves: wetted area / H² and wetted perimeter / H at x = h / H.
 double ovoidAreaRatio(double x);
 double ovoidPerimeterRatio(double x);
+
+} // namespace varenzo

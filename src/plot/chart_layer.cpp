@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/number_format.h"
-#include "shell/text_encoding.h"
+#include "base/number_format.h"
+#include "base/text_encoding.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -253,3 +255,5 @@ void drawTitle(Plotter& plotter, std::string_view title) {
                     std::trunc(f.originY - 4.0 * f.charHeight));
     f.worldMode = worldMode;
 }
+
+} // namespace varenzo

@@ -10,6 +10,8 @@
 
 #include "plot/device_layer.h"
 
+namespace varenzo {
+
 // 1, 2 and 5 times 10^k for k = -5 to 7, then 10^8. Numbered from 1 in rangeIndex.
 inline constexpr std::array<double, 40> NiceSteps = {
     1e-5, 2e-5, 5e-5, 1e-4, 2e-4, 5e-4, 1e-3, 2e-3, 5e-3, 1e-2, 2e-2, 5e-2, 1e-1, 2e-1,
@@ -43,3 +45,5 @@ void plotSeries(Plotter& plotter, int n, std::span<const double> xs, std::span<c
                 bool join, bool markers, std::uint16_t markerKind, std::uint16_t colour);
 // The first 80 characters of `title` under the x axis labels, at the left margin.
 void drawTitle(Plotter& plotter, std::string_view title);
+
+} // namespace varenzo

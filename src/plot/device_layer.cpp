@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace varenzo {
+
 namespace {
 
 constexpr std::string_view TextFont = "times new roman";
@@ -293,3 +295,5 @@ void Plotter::setColour(std::uint16_t code) {
         surface().setFontColour(*rgb);
     }
 }
+
+} // namespace varenzo

@@ -9,7 +9,9 @@
 #include "plot/drawing_surface.h"
 #include "plot/dxf_writer.h"
 #include "plot/plot_state.h"
-#include "shell/user_interface.h"
+#include "base/user_interface.h"
+
+namespace varenzo {
 
 // A value the device cannot take: a coordinate that is not finite or does not fit a 32-bit
 // integer, a zero-wide world window, an axis range with no step, too many points. The drawing
@@ -73,3 +75,5 @@ class Plotter {
 // Colours of the table that the chart's title takes on the screen and on paper.
 inline constexpr Rgb Olive = 0x808000;
 inline constexpr Rgb Red = 0xFF0000;
+
+} // namespace varenzo

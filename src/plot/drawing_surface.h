@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace varenzo {
+
 // A colour as 0xRRGGBB.
 using Rgb = std::uint32_t;
 
@@ -30,3 +32,5 @@ class DrawingSurface {
     // The printable area; the printer device sizes its drawing from it.
     virtual PageSize pageSize() const = 0;
 };
+
+} // namespace varenzo

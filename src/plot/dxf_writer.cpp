@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "shell/atomic_file.h"
-#include "shell/number_format.h"
-#include "shell/text_encoding.h"
-#include "shell/texts.h"
+#include "base/atomic_file.h"
+#include "base/number_format.h"
+#include "base/text_encoding.h"
+#include "base/texts.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -123,3 +125,5 @@ void dxfText(PlotFile& file, std::string_view text, std::uint16_t handle, std::u
     file.lines.push_back(firstCharacters(text, MaxTextCharacters));
     file.lines.emplace_back("  0");
 }
+
+} // namespace varenzo

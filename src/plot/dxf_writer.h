@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "plot/plot_state.h"
-#include "shell/user_interface.h"
+#include "base/user_interface.h"
+
+namespace varenzo {
 
 struct PlotFile {
     std::string path;
@@ -32,3 +34,5 @@ void dxfCircle(PlotFile& file, std::uint16_t handle, std::uint16_t colour, doubl
 // The program writes all its texts upright, so no rotation is written.
 void dxfText(PlotFile& file, std::string_view text, std::uint16_t handle, std::uint16_t colour,
              double x, double y, double height);
+
+} // namespace varenzo

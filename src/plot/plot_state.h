@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+namespace varenzo {
+
 // Where a drawing goes. The codes are the program's device numbers; 2 and 7 are never used.
 enum class PlotDevice : std::uint8_t { Screen = 0, Printer = 1, DxfFile = 5 };
 
@@ -56,8 +58,8 @@ struct ChartState {
 };
 
 struct PlotState {
-    // `::` because inside this struct the field hides the type of the same name.
-    ::PlotDevice PlotDevice = ::PlotDevice::Screen; // the screen whenever no drawing runs
+    // Qualified because inside this struct the field hides the type of the same name.
+    varenzo::PlotDevice PlotDevice = varenzo::PlotDevice::Screen; // the screen whenever no drawing runs
     std::uint16_t ScreenWidth = 0;                  // the graph window's size, pixels
     std::uint16_t ScreenHeight = 0;                 // pixels
     std::string PlotFileName;                       // the DXF file to write
@@ -69,3 +71,5 @@ struct PlotState {
     // command installs one.
     std::function<void()> PlotProcedure;
 };
+
+} // namespace varenzo

@@ -6,52 +6,59 @@
 #include <span>
 
 #include "catalogue/section_description.h"
-#include "engine/calculation.h"
+#include "engine/uniform_flow.h"
 #include "plot/chart_layer.h"
-#include "shell/texts.h"
+#include "base/texts.h"
+
+namespace varenzo {
 
 namespace {
 
 constexpr std::uint16_t CurveColour = 1; // blue
 constexpr std::uint16_t NoMarker = 0;
 
-std::span<const double> depths(const AppState& state) {
-    return std::span(state.RatingCurve.depth).first(RatingCurvePoints);
+std::span<const double> depths(const RatingCurveTable& curve) {
+    return std::span(curve.depth).first(RatingCurvePoints);
 }
 
-std::span<const double> flows(const AppState& state) {
-    return std::span(state.RatingCurve.flow).first(RatingCurvePoints);
+std::span<const double> flows(const RatingCurveTable& curve) {
+    return std::span(curve.flow).first(RatingCurvePoints);
 }
 
 } // namespace
 
-bool ratingCurveDrawable(const AppState& state) {
+bool ratingCurveDrawable(const RatingCurveTable& curve) {
     const auto finite = [](double v) { return std::isfinite(v); };
-    return std::ranges::all_of(depths(state), finite) &&
-           std::ranges::all_of(flows(state), finite) && depths(state).back() > 0.0 &&
-           std::ranges::max(flows(state)) > 0.0;
+    return std::ranges::all_of(depths(curve), finite) &&
+           std::ranges::all_of(flows(curve), finite) && depths(curve).back() > 0.0 &&
+           std::ranges::max(flows(curve)) > 0.0;
 }
 
-bool computeGraphCurve(AppState& state, MessageSink& messages) {
-    if (state.SelectedSection.code < 1) {
+bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calculation,
+                       MessageSink& messages) {
+    if (catalogue.SelectedSection.code < 1) {
         messages.showMessage(texts::NoSectionCode);
         return false;
     }
-    computeRatingCurve(state, GraphSlope);
-    if (!ratingCurveDrawable(state)) {
+    const auto shape = catalogue.selectedShape();
+    calculation.RatingCurve =
+        shape ? computeRatingCurve(*shape, calculation.roughness(), GraphSlope) : RatingCurveTable{};
+    if (!ratingCurveDrawable(calculation.RatingCurve)) {
         messages.showMessage(texts::CurveNotDrawable);
         return false;
     }
     return true;
 }
 
-std::string ratingCurveTitle(const AppState& state) {
-    return describeSection(state.SectionTables, static_cast<int>(state.SelectedSection.family),
-                           state.SelectedSection.code);
+std::string ratingCurveTitle(const CatalogueState& catalogue) {
+    return describeSection(catalogue.SectionTables,
+                           static_cast<int>(catalogue.SelectedSection.family),
+                           catalogue.SelectedSection.code);
 }
 
-void plotRatingCurve(const AppState& state, Plotter& plotter) {
-    if (!ratingCurveDrawable(state)) {
+void plotRatingCurve(const CatalogueState& catalogue, const RatingCurveTable& curve,
+                     Plotter& plotter) {
+    if (!ratingCurveDrawable(curve)) {
         throw PlotRangeError(std::string(texts::CurveNotDrawable));
     }
     ChartState& chart = plotter.state().chart;
@@ -60,14 +67,17 @@ void plotRatingCurve(const AppState& state, Plotter& plotter) {
     plotter.openPlot();
     // The flow axis ends at the largest flow, which for pipes and ovoids lies below full depth.
     setAxes(plotter, texts::GraphDepthAxis, texts::GraphFlowAxis, CurveColour, 0.0, 0.0,
-            depths(state).back(), std::ranges::max(flows(state)));
-    plotSeries(plotter, RatingCurvePoints, depths(state), flows(state), true, true, NoMarker,
+            depths(curve).back(), std::ranges::max(flows(curve)));
+    plotSeries(plotter, RatingCurvePoints, depths(curve), flows(curve), true, true, NoMarker,
                CurveColour);
-    drawTitle(plotter, ratingCurveTitle(state));
+    drawTitle(plotter, ratingCurveTitle(catalogue));
 }
 
-void installRatingCurvePlot(const AppState& state, Plotter& plotter) {
-    plotter.state().PlotProcedure = [&state, &plotter] { plotRatingCurve(state, plotter); };
+void installRatingCurvePlot(const CatalogueState& catalogue, const RatingCurveTable& curve,
+                            Plotter& plotter) {
+    plotter.state().PlotProcedure = [&catalogue, &curve, &plotter] {
+        plotRatingCurve(catalogue, curve, plotter);
+    };
 }
 
 void redrawPlot(Plotter& plotter) {
@@ -107,3 +117,5 @@ bool exportDxf(Plotter& plotter, std::string_view chosenName) {
     plot.PlotDevice = PlotDevice::Screen;
     return !plot.StopFlag;
 }
+
+} // namespace varenzo

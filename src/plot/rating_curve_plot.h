@@ -5,40 +5,56 @@
 #include <string_view>
 
 #include "plot/device_layer.h"
-#include "shell/app_state.h"
-#include "shell/user_interface.h"
+#include "catalogue/section_tables.h"
+#include "engine/engine_types.h"
+#include "base/user_interface.h"
+
+namespace varenzo {
+
+// The pictures the graph command's curve can be saved as.
+enum class PictureFormat {
+    Png, // the graph window's screen, 1024 x 768 pixels
+    Pdf  // the printed page
+};
 
 // The slope of the graph command's curve (plain ratio).
 inline constexpr double GraphSlope = 0.0001;
 
-// Whether RatingCurve can be drawn: all its values finite, and a positive last depth and a
+// Whether a rating curve can be drawn: all its values finite, and a positive last depth and a
 // positive largest flow, so that neither axis is zero wide. The graph window shows
 // texts::CurveNotDrawable instead of a curve that cannot.
-bool ratingCurveDrawable(const AppState& state);
+bool ratingCurveDrawable(const RatingCurveTable& curve);
 
-// The graph command's curve: RatingCurve of the selected section at GraphSlope. False, with the
-// reason told through `messages`, when no section is selected (texts::NoSectionCode, nothing
-// computed) or when the curve cannot be drawn (texts::CurveNotDrawable).
-bool computeGraphCurve(AppState& state, MessageSink& messages);
+// The graph command's curve: RatingCurve of the selected section at GraphSlope with the selected
+// formula and coefficient. False, with the reason told through `messages`, when no section is
+// selected (texts::NoSectionCode, nothing computed) or when the curve cannot be drawn
+// (texts::CurveNotDrawable).
+bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calculation,
+                       MessageSink& messages);
 
 // The description of the selected section: the plot's title and the graph window's caption.
-std::string ratingCurveTitle(const AppState& state);
+std::string ratingCurveTitle(const CatalogueState& catalogue);
 
-// Draws RatingCurve through `plotter` on its current device, from openPlot to the title.
+// Draws `curve`, the rating curve of the selected section, through `plotter` on its current
+// device, from openPlot to the title.
 // A curve that is not drawable raises PlotRangeError with texts::CurveNotDrawable before
 // anything is opened.
-void plotRatingCurve(const AppState& state, Plotter& plotter);
+void plotRatingCurve(const CatalogueState& catalogue, const RatingCurveTable& curve,
+                     Plotter& plotter);
 
-// Makes plotRatingCurve, drawing `state` through `plotter`, the PlotProcedure. Both must
+// Makes plotRatingCurve, drawing `curve` through `plotter`, the PlotProcedure. All three must
 // outlive every later redraw.
-void installRatingCurvePlot(const AppState& state, Plotter& plotter);
+void installRatingCurvePlot(const CatalogueState& catalogue, const RatingCurveTable& curve,
+                            Plotter& plotter);
 
 // The rating-curve plot installed for as long as this object lives. The PlotProcedure draws
 // through `plotter`, so it is emptied again before the plotter can go.
 class ScopedRatingCurvePlot {
   public:
-    ScopedRatingCurvePlot(const AppState& state, Plotter& plotter) : plot_(plotter.state()) {
-        installRatingCurvePlot(state, plotter);
+    ScopedRatingCurvePlot(const CatalogueState& catalogue, const RatingCurveTable& curve,
+                          Plotter& plotter)
+        : plot_(plotter.state()) {
+        installRatingCurvePlot(catalogue, curve, plotter);
     }
     ~ScopedRatingCurvePlot() { plot_.PlotProcedure = nullptr; }
     ScopedRatingCurvePlot(const ScopedRatingCurvePlot&) = delete;
@@ -61,3 +77,5 @@ std::string dxfFileName(std::string name);
 // written). False when no file was written; the reason has been shown through the plotter's
 // message sink.
 bool exportDxf(Plotter& plotter, std::string_view chosenName);
+
+} // namespace varenzo

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace varenzo {
+
 void RecordingSurface::record(SurfaceCall::Kind kind, std::array<int, 4> args,
                               std::string_view text) {
     calls.push_back(SurfaceCall{kind, args, std::string(text)});
@@ -42,3 +44,5 @@ void RecordingSurface::setFontSize(int points) {
 void RecordingSurface::setFontColour(Rgb colour) {
     record(SurfaceCall::Kind::FontColour, {static_cast<int>(colour)});
 }
+
+} // namespace varenzo

@@ -6,6 +6,8 @@
 
 #include "plot/drawing_surface.h"
 
+namespace varenzo {
+
 struct SurfaceCall {
     enum class Kind {
         MoveTo,
@@ -46,3 +48,5 @@ class RecordingSurface : public DrawingSurface {
     void record(SurfaceCall::Kind kind, std::array<int, 4> args, std::string_view text = {});
     PageSize page_;
 };
+
+} // namespace varenzo

@@ -1,20 +1,25 @@
 #include "reference/coefficient_choice.h"
 
-#include "shell/number_format.h"
-#include "shell/texts.h"
+#include "base/number_format.h"
+#include "base/texts.h"
 
-std::optional<std::string_view> coefficientDocument(std::uint8_t coefficientTable) {
+namespace varenzo {
+
+std::optional<std::string_view> coefficientDocument(CoefficientTableMode coefficientTable) {
     switch (coefficientTable) {
-    case 1:
+    case CoefficientTableMode::Bazin:
         return texts::BazinDocument;
-    case 2:
+    case CoefficientTableMode::Manning:
         return texts::ManningDocument;
-    default:
-        return std::nullopt;
+    case CoefficientTableMode::None:
+        break;
     }
+    return std::nullopt;
 }
 
 CoefficientTake takeCoefficient(std::string_view text) {
     std::optional<double> value = parseDecimal(text, false);
     return {value && *value > 0.0 ? *value : FallbackCoefficient, std::string(text)};
 }
+
+} // namespace varenzo

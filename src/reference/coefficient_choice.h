@@ -5,9 +5,18 @@
 #include <string>
 #include <string_view>
 
-// The document the viewer shows for a CoefficientTable value: 1 Bazin, 2 Manning; nothing
-// for any other value, and the viewer then keeps what it showed.
-std::optional<std::string_view> coefficientDocument(std::uint8_t coefficientTable);
+#include "engine/engine_types.h"
+
+namespace varenzo {
+
+// The reference viewer's part of the program's state: the table it shows next.
+struct ReferenceState {
+    CoefficientTableMode CoefficientTable = CoefficientTableMode::None;
+};
+
+// The document the viewer shows for a table; nothing for None, and the viewer then keeps what
+// it showed.
+std::optional<std::string_view> coefficientDocument(CoefficientTableMode coefficientTable);
 
 // What "&USCITA" passes on: the coefficient, and the text for the main window's coefficient
 // field, which is the text as typed even when it is no number.
@@ -22,3 +31,5 @@ inline constexpr double FallbackCoefficient = 0.1;
 // The typed value when it is a decimal number with a point (whatever the locale) greater
 // than zero, otherwise FallbackCoefficient.
 CoefficientTake takeCoefficient(std::string_view text);
+
+} // namespace varenzo

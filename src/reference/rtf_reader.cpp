@@ -8,9 +8,11 @@
 #include <iconv.h>
 #include <utility>
 
-#include "shell/atomic_file.h"
-#include "shell/text_encoding.h"
-#include "shell/texts.h"
+#include "base/atomic_file.h"
+#include "base/text_encoding.h"
+#include "base/texts.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -555,3 +557,5 @@ std::optional<RtfDocument> loadRtfFile(const std::string& path, std::string* err
     }
     return document;
 }
+
+} // namespace varenzo

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+namespace varenzo {
+
 // A stretch of text with one character format. Text is UTF-8; "\n" stands for a line break
 // inside the paragraph and "\t" for a tab.
 struct RtfRun {
@@ -48,3 +50,5 @@ std::optional<RtfDocument> readRtf(std::string_view bytes, std::string* error);
 // Reads the RTF file at `path`. When the file cannot be read or is not RTF, returns nothing
 // and puts in `error` a text that names the file.
 std::optional<RtfDocument> loadRtfFile(const std::string& path, std::string* error);
+
+} // namespace varenzo

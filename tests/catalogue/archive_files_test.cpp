@@ -12,9 +12,11 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "shell/atomic_file.h"
-#include "shell/number_format.h"
-#include "shell/text_encoding.h"
+#include "base/atomic_file.h"
+#include "base/number_format.h"
+#include "base/text_encoding.h"
+
+using namespace varenzo;
 
 namespace {
 
@@ -37,7 +39,7 @@ class ScratchDirectory {
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
-    // As AppState::ProgramDirectory wants it: with its trailing separator.
+    // As CatalogueState::ProgramDirectory wants it: with its trailing separator.
     std::string directory() const { return path_.string() + "/"; }
     std::string file(std::string_view name) const { return (path_ / name).string(); }
 
@@ -66,7 +68,7 @@ class Archives : public ::testing::Test {
     Archives() { state.ProgramDirectory = dir.directory(); }
 
     ScratchDirectory dir;
-    AppState state;
+    CatalogueState state;
     RecordingMessageSink messages;
 };
 
@@ -220,8 +222,10 @@ TEST_F(Archives, ChannelFilesEditorRecordsReadAsWholeNumbers) {
 
 TEST_F(Archives, ChannelFilesSavedGridTextIsWrittenVerbatimAndReadBackByTheLineRules) {
     const auto rows = gridOf({{"  50.0", "  30.0", "  80.0"}, {"12.7", "", "abc"}});
-    ASSERT_EQ(saveChannelFile(state, 2, rows), std::nullopt);
-    ASSERT_EQ(saveChannelFile(state, 1, gridOf({{" 100.0", "   0.0", "  50.0"}})), std::nullopt);
+    ASSERT_EQ(saveChannelFile(state, SectionEditorMode::Trapezoidal, rows), std::nullopt);
+    ASSERT_EQ(saveChannelFile(state, SectionEditorMode::Rectangular,
+                              gridOf({{" 100.0", "   0.0", "  50.0"}})),
+              std::nullopt);
 
     const auto lines = splitLines(dir.read("trapezia.txt"));
     ASSERT_EQ(lines.size(), 300u);
@@ -261,7 +265,7 @@ TEST_F(Archives, SpecialSectionsWrittenTableReadsBackTheSame) {
     EXPECT_EQ(lines[3000], "Ferro di cavallo 200");
     EXPECT_EQ(lines[3007], utf8ToCp1252("Sezione è"));
 
-    AppState read;
+    CatalogueState read;
     read.ProgramDirectory = dir.directory();
     loadSpecialSections(read, messages);
     EXPECT_TRUE(messages.messages.empty());
@@ -287,7 +291,7 @@ TEST_F(Archives, SpecialSectionsLongNameIsReadAsItsFirst20Characters) {
 TEST_F(Archives, MissingFilesAreNamedInTheMessageAndLeaveTheTablesAsTheyWere) {
     struct Case {
         const char* missing;
-        std::function<void(AppState&, MessageSink&)> load;
+        std::function<void(CatalogueState&, MessageSink&)> load;
         const char* prefix;
     } cases[] = {
         {"tubazioni.txt", loadPipeTable, "il file :"},
@@ -355,8 +359,10 @@ TEST_F(Archives, WritersReadOnlyFileFailsWithAnErrorAndStaysWhole) {
         std::function<std::optional<std::string>()> save;
     } cases[] = {
         {"speciali.txt", [&] { return saveSpecialSections(state); }},
-        {"rettangolari.txt", [&] { return saveChannelFile(state, 1, gridOf({})); }},
-        {"trapezia.txt", [&] { return saveChannelFile(state, 2, gridOf({})); }},
+        {"rettangolari.txt",
+         [&] { return saveChannelFile(state, SectionEditorMode::Rectangular, gridOf({})); }},
+        {"trapezia.txt",
+         [&] { return saveChannelFile(state, SectionEditorMode::Trapezoidal, gridOf({})); }},
     };
     for (const auto& c : cases) {
         const std::string old = "contenuto precedente\r\n";

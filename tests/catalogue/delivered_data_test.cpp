@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <string>
 
+#include "base/atomic_file.h"
 #include "catalogue/archive_files.h"
-#include "shell/atomic_file.h"
+
+using namespace varenzo;
 
 namespace {
 
-AppState deliveredState(RecordingMessageSink& messages) {
-    AppState state;
+CatalogueState deliveredState(RecordingMessageSink& messages) {
+    CatalogueState state;
     state.ProgramDirectory = std::string(VARENZO_DATA_DIR) + "/";
     loadPipeTable(state, messages);
     loadPipeSeries(state, messages);
@@ -37,7 +39,7 @@ TEST(DeliveredData, FilesAreWindowsTextWithCrLfLines) {
 
 TEST(DeliveredData, PipesAreComplete) {
     RecordingMessageSink messages;
-    const AppState state = deliveredState(messages);
+    const CatalogueState state = deliveredState(messages);
     EXPECT_TRUE(messages.messages.empty());
     const auto& tables = state.SectionTables;
     ASSERT_EQ(tables.pipes.size(), 624u);
@@ -60,7 +62,7 @@ TEST(DeliveredData, PipesAreComplete) {
 
 TEST(DeliveredData, ChannelsOfTheWorkedExamplesAreAtLeast2mDeep) {
     RecordingMessageSink messages;
-    const AppState state = deliveredState(messages);
+    const CatalogueState state = deliveredState(messages);
     const ChannelSection* rectangular = state.SectionTables.channel(SectionFamily::Rectangular, 4);
     const ChannelSection* trapezoidal = state.SectionTables.channel(SectionFamily::Trapezoidal, 5);
     EXPECT_GE(rectangular->width, 1.0);
@@ -71,7 +73,7 @@ TEST(DeliveredData, ChannelsOfTheWorkedExamplesAreAtLeast2mDeep) {
 
 TEST(DeliveredData, NamedSpecialSectionsRiseRowByRow) {
     RecordingMessageSink messages;
-    const AppState state = deliveredState(messages);
+    const CatalogueState state = deliveredState(messages);
     int named = 0;
     for (const SpecialSection& section : state.SectionTables.special) {
         if (section.name.empty()) {

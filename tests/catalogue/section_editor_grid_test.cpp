@@ -6,6 +6,8 @@
 
 #include "catalogue/section_editor_layout.h"
 
+using namespace varenzo;
+
 TEST(EditorGrid, ChannelCellsHoldOneDecimalInSixCharactersInTheFilesColumnOrder) {
     const ChannelSection channel{50.0, 80.0, 30.0}; // width, maxDepth, sideAngle
     EXPECT_EQ(channelGridRow(channel), (GridRow{"  50.0", "  30.0", "  80.0"}));
@@ -21,12 +23,12 @@ TEST(EditorGrid, SpecialCellsHoldIntegersInSevenCharacters) {
 }
 
 TEST(EditorGrid, HeadersAndRowsFollowTheMode) {
-    EXPECT_EQ(editorRowCount(1), 100);
-    EXPECT_EQ(editorRowCount(2), 100);
-    EXPECT_EQ(editorRowCount(3), 20);
-    EXPECT_EQ(editorHeaders(2)[3], "h max[cm]");
-    EXPECT_EQ(editorHeaders(3)[0], "progressivo");
-    EXPECT_EQ(editorHeaders(3)[3], "sezione  [cmq]");
+    EXPECT_EQ(editorRowCount(SectionEditorMode::Rectangular), 100);
+    EXPECT_EQ(editorRowCount(SectionEditorMode::Trapezoidal), 100);
+    EXPECT_EQ(editorRowCount(SectionEditorMode::Special), 20);
+    EXPECT_EQ(editorHeaders(SectionEditorMode::Trapezoidal)[3], "h max[cm]");
+    EXPECT_EQ(editorHeaders(SectionEditorMode::Special)[0], "progressivo");
+    EXPECT_EQ(editorHeaders(SectionEditorMode::Special)[3], "sezione  [cmq]");
 }
 
 TEST(EditorGrid, TheFirstCellThatWouldNotReadBackAsTypedIsNamedByRowAndHeader) {
@@ -37,13 +39,17 @@ TEST(EditorGrid, TheFirstCellThatWouldNotReadBackAsTypedIsNamedByRowAndHeader) {
         const char* cell;
         int row;
         int column;
-        std::uint16_t mode;
+        SectionEditorMode mode;
         const char* message;
     } cases[] = {
-        {"12.7", 12, 2, 1, "valore non intero da 0 a 65535 alla riga 12, colonna alfa!"},
-        {"abc", 1, 1, 2, "valore non intero da 0 a 65535 alla riga 1, colonna b (cm)!"},
-        {"70000", 100, 3, 1, "valore non intero da 0 a 65535 alla riga 100, colonna h max[cm]!"},
-        {"-3", 20, 3, 3, "valore non intero da 0 a 65535 alla riga 20, colonna sezione  [cmq]!"},
+        {"12.7", 12, 2, SectionEditorMode::Rectangular,
+         "valore non intero da 0 a 65535 alla riga 12, colonna alfa!"},
+        {"abc", 1, 1, SectionEditorMode::Trapezoidal,
+         "valore non intero da 0 a 65535 alla riga 1, colonna b (cm)!"},
+        {"70000", 100, 3, SectionEditorMode::Rectangular,
+         "valore non intero da 0 a 65535 alla riga 100, colonna h max[cm]!"},
+        {"-3", 20, 3, SectionEditorMode::Special,
+         "valore non intero da 0 a 65535 alla riga 20, colonna sezione  [cmq]!"},
     };
     for (const auto& c : cases) {
         std::vector<GridRow> faulty = rows;
@@ -81,14 +87,15 @@ TEST(EditorGrid, ASpecialPageIsStoredByTheArchiveRulesAndItsNameCutTo20Character
 }
 
 TEST(EditorLayout, ControlsOnA1024x768Screen) {
-    const SectionEditorLayout channels = sectionEditorLayout(1024, 768, 1);
+    const SectionEditorLayout channels =
+        sectionEditorLayout(1024, 768, SectionEditorMode::Rectangular);
     EXPECT_EQ(channels.window, (Rect{1, 1, 1024, 768}));
     EXPECT_EQ(channels.grid, (Rect{2, 1, 573, 675})); // trunc(4 x 0.14 W) wide
     EXPECT_EQ(channels.columns, (std::array<int, 3>{112, 143, 143}));
     EXPECT_EQ(channels.picture, (Rect{577, 1, 409, 460}));
     EXPECT_EQ(channels.exitButton, (Rect{577, 614, 122, 57}));
 
-    const SectionEditorLayout special = sectionEditorLayout(1024, 768, 3);
+    const SectionEditorLayout special = sectionEditorLayout(1024, 768, SectionEditorMode::Special);
     EXPECT_EQ(special.grid, (Rect{2, 1, 599, 675})); // trunc(3.25 x 0.18 W) wide
     EXPECT_EQ(special.columns, (std::array<int, 3>{112, 112, 194}));
     EXPECT_EQ(special.nextButton, (Rect{603, 307, 102, 57}));

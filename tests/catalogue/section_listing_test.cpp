@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace varenzo;
+
 namespace {
 
 // 624 pipes: code 1 the PVC 250 SN8 of series 1, code 2 a long designation, code 3 a pipe
@@ -35,7 +37,7 @@ std::vector<int> codes(const std::vector<SectionListLine>& lines) {
 } // namespace
 
 TEST(ArchiveListing, OvoidsAreTwoHeaderLinesAndNineColumnedLines) {
-    const auto lines = archiveListing(SectionCatalogue{}, 2);
+    const auto lines = archiveListing(SectionCatalogue{}, ArchiveViewerMode::Ovoids);
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], "descrizione  larghezza   altezza      Area    Raggio ovoide");
     EXPECT_EQ(lines[1], "             cm          cm           cmq     cm  ");
@@ -50,7 +52,7 @@ TEST(ArchiveListing, OvoidsAreTwoHeaderLinesAndNineColumnedLines) {
 }
 
 TEST(ArchiveListing, PipesAreThreeHeaderLinesAndOneLinePerCode) {
-    const auto lines = archiveListing(pipeCatalogue(), 1);
+    const auto lines = archiveListing(pipeCatalogue(), ArchiveViewerMode::Pipes);
     ASSERT_EQ(lines.size(), 627u);
     EXPECT_EQ(lines[0], "tubazione   diametro  diametro  spessore     serie");
     EXPECT_EQ(lines[1], "            esterno   interno");
@@ -61,10 +63,9 @@ TEST(ArchiveListing, PipesAreThreeHeaderLinesAndOneLinePerCode) {
     EXPECT_EQ(lines[626], "PE 110         110.0      96.8      6.60PE100 PN 10");
 }
 
-TEST(ArchiveListing, WithoutPipesOrWithAnotherModeListsOnlyWhatExists) {
-    EXPECT_EQ(archiveListing(SectionCatalogue{}, 1).size(), 3u);
-    EXPECT_TRUE(archiveListing(pipeCatalogue(), 0).empty());
-    EXPECT_TRUE(archiveListing(pipeCatalogue(), 3).empty());
+TEST(ArchiveListing, WithoutPipesOrWithoutAModeListsOnlyWhatExists) {
+    EXPECT_EQ(archiveListing(SectionCatalogue{}, ArchiveViewerMode::Pipes).size(), 3u);
+    EXPECT_TRUE(archiveListing(pipeCatalogue(), ArchiveViewerMode::None).empty());
 }
 
 TEST(SectionList, OvoidsAndPipesListEveryEntryUnderTheirHeader) {

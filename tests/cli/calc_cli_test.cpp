@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include "plot/plot_test_support.h"
-#include "shell/texts.h"
+#include "base/texts.h"
+
+using namespace varenzo;
 
 namespace {
 

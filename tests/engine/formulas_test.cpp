@@ -3,6 +3,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace varenzo;
+
 TEST(FlowVelocity, TheThreeFormulasAtKnownPoints) {
     struct Case {
         ResistanceFormula formula;

@@ -4,6 +4,8 @@
 
 #include "support/engine_fixture.h"
 
+using namespace varenzo;
+
 namespace {
 
 struct AtDepthCase {
@@ -15,7 +17,6 @@ struct AtDepthCase {
 };
 
 TEST(SectionGeometry, AreaAndRadiusAtDepthForEveryFamily) {
-    const AppState state = stateWithKnownSections();
     const AtDepthCase cases[] = {
         // ovoid 30x45: the curves scaled by the full area 0.1033 m² and perimeter 1.17 m
         {SectionFamily::Ovoid, 1, 0.45, 0.1033, 0.1033 / 1.17},
@@ -41,7 +42,7 @@ TEST(SectionGeometry, AreaAndRadiusAtDepthForEveryFamily) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "family " << static_cast<int>(c.family) << " code "
                                         << c.code << " depth " << c.depth);
-        const DepthValues at = sectionAtDepth(state.SectionTables, c.family, c.code, c.depth);
+        const DepthValues at = sectionAtDepth(knownShape(c.family, c.code), c.depth);
         EXPECT_NEAR(at.area, c.area, 1e-6);
         if (c.radius >= 0) {
             EXPECT_NEAR(at.radius, c.radius, 1e-6);
@@ -61,7 +62,6 @@ TEST(SectionGeometry, OvoidCurvesInterpolateAndStartFromTheOrigin) {
 }
 
 TEST(SectionGeometry, FullSectionForEveryFamily) {
-    AppState state = stateWithKnownSections();
     struct Case {
         SectionFamily family;
         int code;
@@ -78,16 +78,14 @@ TEST(SectionGeometry, FullSectionForEveryFamily) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "family " << static_cast<int>(c.family));
-        select(state, c.family, c.code);
-        const FullSectionValues full = fullSection(state, c.code);
+        const SectionShape shape = knownShape(c.family, c.code);
+        const FullSectionValues full = fullSection(shape);
         EXPECT_NEAR(full.maxDepth, c.maxDepth, 1e-6);
         EXPECT_NEAR(full.perimeter, c.perimeter, 1e-6);
         EXPECT_NEAR(full.area, c.area, 1e-6);
         EXPECT_NEAR(full.radius, c.radius, 1e-6);
-        EXPECT_DOUBLE_EQ(state.LastFullSection.area, full.area);
-        EXPECT_DOUBLE_EQ(state.LastFullSection.perimeter, full.perimeter);
         // at the full depth the wetted section is the full section
-        const DepthValues at = sectionAtDepth(state, c.code, c.maxDepth);
+        const DepthValues at = sectionAtDepth(shape, c.maxDepth);
         EXPECT_NEAR(at.area, full.area, 1e-9);
     }
 }
@@ -96,23 +94,19 @@ TEST(SectionGeometry, DepthZeroAndCodesOutsideTheTablesGiveNothing) {
     const AppState state = stateWithKnownSections();
     for (int f = 0; f < SectionFamilyCount; ++f) {
         const auto family = static_cast<SectionFamily>(f);
-        const DepthValues zero = sectionAtDepth(state.SectionTables, family, 1, 0.0);
+        const DepthValues zero = sectionAtDepth(knownShape(family, 1), 0.0);
         EXPECT_EQ(zero.area, 0.0) << f;
         EXPECT_EQ(zero.radius, 0.0) << f;
         for (int code : {0, -1, 1001, 100000}) {
-            const DepthValues at = sectionAtDepth(state.SectionTables, family, code, 0.2);
-            EXPECT_EQ(at.area, 0.0);
-            const FullSectionValues full = fullSection(state.SectionTables, family, code);
-            EXPECT_EQ(full.maxDepth, 0.0);
-            EXPECT_EQ(full.radius, 0.0);
+            EXPECT_FALSE(sectionShape(state.SectionTables, family, code).has_value()) << code;
         }
     }
     // channels still give their maximum depth in metres at depth 0
-    EXPECT_DOUBLE_EQ(
-        *sectionAtDepth(state.SectionTables, SectionFamily::Rectangular, 1, 0.0).maxDepth, 0.5);
+    EXPECT_DOUBLE_EQ(*sectionAtDepth(knownShape(SectionFamily::Rectangular, 1), 0.0).maxDepth, 0.5);
     // a pipe table never read from its file has no entries at all
-    AppState empty;
-    EXPECT_EQ(sectionAtDepth(empty.SectionTables, SectionFamily::Pipe, 1, 0.1).area, 0.0);
+    EXPECT_FALSE(sectionShape(SectionCatalogue{}, SectionFamily::Pipe, 1).has_value());
+    // a special section whose first row holds no depth has no full section
+    EXPECT_EQ(fullSection(SectionShape{SectionFamily::Special, SpecialRows{}}).maxDepth, 0.0);
 }
 
 } // namespace

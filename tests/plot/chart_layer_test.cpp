@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "plot_test_support.h"
-#include "shell/atomic_file.h"
-#include "shell/text_encoding.h"
+#include "base/atomic_file.h"
+#include "base/text_encoding.h"
+
+using namespace varenzo;
 
 namespace {
 

@@ -8,6 +8,8 @@
 
 #include "plot_test_support.h"
 
+using namespace varenzo;
+
 namespace {
 
 using Kind = SurfaceCall::Kind;

@@ -7,9 +7,11 @@
 
 #include "plot/device_layer.h"
 #include "plot_test_support.h"
-#include "shell/atomic_file.h"
-#include "shell/text_encoding.h"
-#include "shell/texts.h"
+#include "base/atomic_file.h"
+#include "base/text_encoding.h"
+#include "base/texts.h"
+
+using namespace varenzo;
 
 namespace {
 

@@ -15,7 +15,9 @@
 
 #include "plot/device_layer.h"
 #include "plot/recording_surface.h"
-#include "shell/user_interface.h"
+#include "base/user_interface.h"
+
+namespace varenzo {
 
 inline void PrintTo(const SurfaceCall& call, std::ostream* os) {
     *os << "{kind " << static_cast<int>(call.kind) << ": " << call.args[0] << "," << call.args[1]
@@ -204,3 +206,5 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+} // namespace varenzo

@@ -1,3 +1,4 @@
+#include "app/app_state.h"
 #include "plot/rating_curve_plot.h"
 
 #include <algorithm>
@@ -10,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/texts.h"
 #include "catalogue/section_description.h"
 #include "plot/chart_layer.h"
 #include "plot_test_support.h"
-#include "shell/texts.h"
+
+using namespace varenzo;
 
 namespace {
 
@@ -48,7 +51,7 @@ TEST(DxfFileName, AppendsTheExtensionUnlessTheNameEndsInIt) {
 }
 
 TEST(RatingCurvePlot, CurvesWithoutDepthOrFlowAreNotDrawn) {
-    EXPECT_TRUE(ratingCurveDrawable(pipeWithRatingCurve()));
+    EXPECT_TRUE(ratingCurveDrawable(pipeWithRatingCurve().RatingCurve));
     const std::function<void(AppState&)> spoil[] = {
         [](AppState& s) { s.RatingCurve = {}; },
         [](AppState& s) { s.RatingCurve.flow = {}; },
@@ -59,10 +62,10 @@ TEST(RatingCurvePlot, CurvesWithoutDepthOrFlowAreNotDrawn) {
     for (const auto& change : spoil) {
         AppState state = pipeWithRatingCurve();
         change(state);
-        EXPECT_FALSE(ratingCurveDrawable(state));
+        EXPECT_FALSE(ratingCurveDrawable(state.RatingCurve));
         PlotterOnRecording r;
         try {
-            plotRatingCurve(state, r.plotter);
+            plotRatingCurve(state, state.RatingCurve, r.plotter);
             ADD_FAILURE() << "drawn";
         } catch (const PlotRangeError& e) {
             EXPECT_EQ(e.what(), texts::CurveNotDrawable);
@@ -76,7 +79,7 @@ TEST(RatingCurvePlot, TheCurveStaysInsideTheAxesOnTheScreen) {
     const AppState state = pipeWithRatingCurve();
     PlotterOnRecording r;
     r.plot.chart.yLabelRoom = 5;
-    plotRatingCurve(state, r.plotter);
+    plotRatingCurve(state, state.RatingCurve, r.plotter);
     EXPECT_EQ(r.plot.chart.yLabelRoom, 1);
     EXPECT_GT(r.plot.frame.yMax, *std::ranges::max_element(state.RatingCurve.flow));
     const auto segments = segmentsOf(r.surface);
@@ -101,13 +104,13 @@ TEST(RedrawPlot, RunsTheProcedureOnTheCurrentDeviceAndCloses) {
     EXPECT_TRUE(r.surface.calls.empty()) << "no procedure installed yet";
 
     const AppState state = pipeWithRatingCurve();
-    installRatingCurvePlot(state, r.plotter);
+    installRatingCurvePlot(state, state.RatingCurve, r.plotter);
     redrawPlot(r.plotter);
     EXPECT_FALSE(r.plot.frame.worldMode);
     EXPECT_EQ(callsOf(r.surface, SurfaceCall::Kind::FontSize).front().args[0], 8);
 
     PlotterOnRecording paper(PlotDevice::Printer, PageSize{4961, 7016});
-    installRatingCurvePlot(state, paper.plotter);
+    installRatingCurvePlot(state, state.RatingCurve, paper.plotter);
     redrawPlot(paper.plotter);
     EXPECT_EQ(segmentsOf(paper.surface).size(), segmentsOf(r.surface).size())
         << "the same chart on paper";
@@ -119,7 +122,7 @@ TEST(ExportDxf, ReturnsToTheScreenWhateverHappens) {
     PlotterOnRecording r;
     EXPECT_FALSE(exportDxf(r.plotter, dir.file("none"))) << "nothing to draw";
 
-    installRatingCurvePlot(state, r.plotter);
+    installRatingCurvePlot(state, state.RatingCurve, r.plotter);
     EXPECT_TRUE(exportDxf(r.plotter, dir.file("curva")));
     EXPECT_EQ(r.plot.PlotDevice, PlotDevice::Screen);
     EXPECT_EQ(r.plot.PlotFileName, dir.file("curva.DXF"));
@@ -148,7 +151,7 @@ TEST(ExportDxf, ARatingCurveDrawingReadsBackWithEzdxf) {
     state.SectionTables.pipes[0].name = "PVC 300 à"; // written in Windows-1252
     RecordingMessageSink messages;
     Plotter plotter(state.plot, messages);
-    installRatingCurvePlot(state, plotter);
+    installRatingCurvePlot(state, state.RatingCurve, plotter);
     ASSERT_TRUE(exportDxf(plotter, dir.file("curva.dxf")));
     if (std::getenv("VARENZO_KEEP_DXF")) {
         std::filesystem::copy_file(dir.file("curva.dxf"), std::getenv("VARENZO_KEEP_DXF"));

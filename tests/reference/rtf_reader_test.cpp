@@ -5,7 +5,9 @@
 #include <string>
 
 #include "reference/coefficient_choice.h"
-#include "shell/atomic_file.h"
+#include "base/atomic_file.h"
+
+using namespace varenzo;
 
 namespace {
 

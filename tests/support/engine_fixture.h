@@ -1,6 +1,8 @@
 #pragma once
 // A state whose tables hold a few known sections, for the engine's tests.
-#include "shell/app_state.h"
+#include "app/app_state.h"
+
+namespace varenzo {
 
 inline AppState stateWithKnownSections() {
     AppState state;
@@ -18,6 +20,13 @@ inline AppState stateWithKnownSections() {
     return state;
 }
 
+// The shape of entry `code` of `family` among the known sections; the entry must exist.
+inline SectionShape knownShape(SectionFamily family, int code) {
+    return sectionShape(stateWithKnownSections().SectionTables, family, code).value();
+}
+
 inline void select(AppState& state, SectionFamily family, int code) {
     state.SelectedSection = {family, code};
 }
+
+} // namespace varenzo

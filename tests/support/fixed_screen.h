@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QTest>
 
+namespace varenzo {
+
 #define QTEST_MAIN_ON_1024_BY_768(TestObject)                                                      \
     int main(int argc, char** argv) {                                                              \
         qputenv("QT_QPA_PLATFORM",                                                                 \
@@ -12,3 +14,5 @@
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
+
+} // namespace varenzo

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace varenzo {
+
 template <typename Window> void whenModal(std::function<void(Window*)> act, int timeoutMs = 10000) {
     auto* timer = new QTimer;
     const QDeadlineTimer deadline(timeoutMs);
@@ -32,3 +34,5 @@ inline void answerMessage(QString* text) {
         box->accept();
     });
 }
+
+} // namespace varenzo

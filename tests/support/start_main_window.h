@@ -1,12 +1,16 @@
 #pragma once
-// Starts the main window as the program does, with the windows it opens from its buttons.
+// Starts the program's windows as main() does.
 #include <QTest>
 
-#include "shell/ui/main_window.h"
+#include "app/ui/main_window.h"
+#include "app/ui/program_windows.h"
 
-// True once the window is on screen (its first showing loads the archives).
-inline bool startMainWindow(TForm1& form, const WindowSet& windows) {
-    form.setWindows(windows);
-    form.show();
-    return QTest::qWaitForWindowExposed(&form);
+namespace varenzo {
+
+// True once the main window is on screen (its first showing loads the archives).
+inline bool startMainWindow(ProgramWindows& windows) {
+    windows.form1->show();
+    return QTest::qWaitForWindowExposed(windows.form1.get());
 }
+
+} // namespace varenzo

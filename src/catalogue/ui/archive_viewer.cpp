@@ -8,16 +8,17 @@
 #include <QTextEdit>
 
 #include "catalogue/section_listing.h"
-#include "shell/screen_layout.h"
-#include "shell/texts.h"
-#include "shell/ui/qt_user_interface.h"
+#include "base/screen_layout.h"
+#include "base/texts.h"
+#include "base/ui/qt_user_interface.h"
+
+namespace varenzo {
 
 namespace {
-constexpr std::uint16_t OvoidMode = 2;
 constexpr int ListingFontSize = 10; // points
 } // namespace
 
-TForm5::TForm5(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+TForm5::TForm5(CatalogueState& state, QWidget* parent) : QDialog(parent), state_(state) {
     RichEdit2 = new QTextEdit(this);
     RichEdit2->setAcceptRichText(false);
     RichEdit2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -35,14 +36,14 @@ void TForm5::showEvent(QShowEvent* event) {
 }
 
 void TForm5::inizia() {
-    const std::uint16_t mode = state_.ViewerMode;
+    const ArchiveViewerMode mode = state_.ViewerMode;
     const QRect screen = this->screen()->geometry();
     const int W = screen.width();
     const int H = screen.height();
     setWindowTitle(
-        toQt(mode == OvoidMode ? texts::ViewerCaptionOvoids : texts::ViewerCaptionPipes));
+        toQt(mode == ArchiveViewerMode::Ovoids ? texts::ViewerCaptionOvoids : texts::ViewerCaptionPipes));
     setGeometry(screen.left() + 2, screen.top() + 2, W, H);
-    const Rect listing{2, 2, part(0.85, W), part(mode == OvoidMode ? 0.35 : 0.8, H)};
+    const Rect listing{2, 2, part(0.85, W), part(mode == ArchiveViewerMode::Ovoids ? 0.35 : 0.8, H)};
     // The button would end a few pixels past the screen's edge: it keeps within it.
     const int exitLeft = listing.right() + 2;
     const Rect exit{exitLeft, part(0.4, H), std::min(part(0.15, W), W - 2 - exitLeft),
@@ -57,3 +58,5 @@ void TForm5::inizia() {
     }
     RichEdit2->setPlainText(lines.join(QLatin1Char('\n')));
 }
+
+} // namespace varenzo

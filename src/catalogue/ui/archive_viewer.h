@@ -1,17 +1,19 @@
 #pragma once
 #include <QDialog>
 
-#include "shell/app_state.h"
+#include "catalogue/section_tables.h"
 
 class QPushButton;
 class QTextEdit;
 
-// The archive viewer: the circular pipes (ViewerMode 1) or the ovoid sections (2) as a
+namespace varenzo {
+
+// The archive viewer: the circular pipes or the ovoid sections, as ViewerMode says, as a
 // fixed-pitch listing. What is typed into the listing is never kept.
 class TForm5 : public QDialog {
     Q_OBJECT
   public:
-    TForm5(AppState& state, QWidget* parent = nullptr);
+    TForm5(CatalogueState& state, QWidget* parent = nullptr);
 
     QTextEdit* RichEdit2;
     QPushButton* BitBtn1;
@@ -22,5 +24,7 @@ class TForm5 : public QDialog {
   private:
     void inizia();
 
-    AppState& state_;
+    CatalogueState& state_;
 };
+
+} // namespace varenzo

@@ -11,11 +11,14 @@
 #include <QStyle>
 
 #include "catalogue/section_listing.h"
-#include "shell/screen_layout.h"
-#include "shell/texts.h"
-#include "shell/ui/qt_user_interface.h"
+#include "base/screen_layout.h"
+#include "base/texts.h"
+#include "base/ui/qt_user_interface.h"
 
-TForm2::TForm2(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+namespace varenzo {
+
+TForm2::TForm2(CatalogueState& state, CoefficientTableMode& coefficientTable, QWidget* parent)
+    : QDialog(parent), state_(state), coefficientTable_(coefficientTable) {
     setWindowTitle(toQt(texts::ChooserCaption));
     ListBox1 = new QListWidget(this);
     ListBox1->setFont(QFont(QStringLiteral("Courier New"), 10));
@@ -108,16 +111,18 @@ void TForm2::finelavoro() {
     accept();
 }
 
-void TForm2::openCoefficients(std::uint8_t table) {
-    state_.CoefficientTable = table;
+void TForm2::openCoefficients(CoefficientTableMode table) {
+    coefficientTable_ = table;
     if (coefficientViewer_) {
         coefficientViewer_->exec();
     }
 }
 
 void TForm2::vai_coefficienti() {
-    openCoefficients(2);
+    openCoefficients(CoefficientTableMode::Manning);
 }
 void TForm2::vaicoefficienti2() {
-    openCoefficients(1);
+    openCoefficients(CoefficientTableMode::Bazin);
 }
+
+} // namespace varenzo

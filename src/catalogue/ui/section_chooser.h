@@ -2,18 +2,22 @@
 #include <QDialog>
 #include <vector>
 
-#include "shell/app_state.h"
+#include "catalogue/section_tables.h"
 
 class QButtonGroup;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
 
+namespace varenzo {
+
 // "Scelta canale": the family and, from a list, one section of it.
 class TForm2 : public QDialog {
     Q_OBJECT
   public:
-    TForm2(AppState& state, QWidget* parent = nullptr);
+    // The coefficient buttons set `coefficientTable` to the table the viewer is to show.
+    TForm2(CatalogueState& state, CoefficientTableMode& coefficientTable,
+           QWidget* parent = nullptr);
     // The coefficient reference viewer opened by the two coefficient buttons.
     void setCoefficientViewer(QDialog* viewer) { coefficientViewer_ = viewer; }
 
@@ -41,10 +45,13 @@ class TForm2 : public QDialog {
 
   private:
     void inizia();
-    void openCoefficients(std::uint8_t table);
+    void openCoefficients(CoefficientTableMode table);
 
-    AppState& state_;
+    CatalogueState& state_;
+    CoefficientTableMode& coefficientTable_;
     QDialog* coefficientViewer_ = nullptr;
     std::vector<int> codes_;
     int shownFamily_ = -1; // the family group's selection; none until the first one
 };
+
+} // namespace varenzo

@@ -12,7 +12,9 @@
 #include <algorithm>
 
 #include "catalogue/section_editor_layout.h"
-#include "shell/texts.h"
+#include "base/texts.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -43,7 +45,7 @@ class ImmediateCellDelegate : public QStyledItemDelegate {
 
 } // namespace
 
-TForm4::TForm4(AppState& state, QWidget* parent) : QDialog(parent), state_(state), messages_(this) {
+TForm4::TForm4(CatalogueState& state, QWidget* parent) : QDialog(parent), state_(state), messages_(this) {
     QFont font = this->font();
     font.setPointSize(FontSize);
 
@@ -86,10 +88,10 @@ void TForm4::showEvent(QShowEvent* event) {
 
 void TForm4::inizia() {
     CurrentSpecialSection = 1;
-    const std::uint16_t mode = state_.EditorMode;
-    const bool special = mode == SpecialEditorMode;
+    const SectionEditorMode mode = state_.EditorMode;
+    const bool special = mode == SectionEditorMode::Special;
     setWindowTitle(
-        toQt(mode == 2 ? texts::EditorCaptionTrapezoidal : texts::EditorCaptionRectangular));
+        toQt(mode == SectionEditorMode::Trapezoidal ? texts::EditorCaptionTrapezoidal : texts::EditorCaptionRectangular));
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Label1),
                        static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn3)}) {
         w->setVisible(special);
@@ -115,7 +117,7 @@ void TForm4::inizia() {
     if (!special) {
         // A missing picture leaves the frame empty; the grid is filled all the same.
         Image1->setPixmap(QPixmap(toQt(
-            state_.dataPath(mode == 2 ? texts::TrapezoidalPicture : texts::RectangularPicture))));
+            state_.dataPath(mode == SectionEditorMode::Trapezoidal ? texts::TrapezoidalPicture : texts::RectangularPicture))));
     }
 
     // Both channel tables come from their files again, whatever the mode.
@@ -123,7 +125,7 @@ void TForm4::inizia() {
     if (special) {
         showSpecialSection(CurrentSpecialSection);
     } else {
-        const auto family = mode == 2 ? SectionFamily::Trapezoidal : SectionFamily::Rectangular;
+        const auto family = mode == SectionEditorMode::Trapezoidal ? SectionFamily::Trapezoidal : SectionFamily::Rectangular;
         for (int code = 1; code <= rows; ++code) {
             setGridRow(code, channelGridRow(*state_.SectionTables.channel(family, code)));
         }
@@ -131,7 +133,7 @@ void TForm4::inizia() {
     StringGrid1->setCurrentCell(0, 1);
 }
 
-void TForm4::layOut(std::uint16_t mode) {
+void TForm4::layOut(SectionEditorMode mode) {
     const QRect screen = this->screen()->geometry();
     const SectionEditorLayout l = sectionEditorLayout(screen.width(), screen.height(), mode);
     setGeometry(screen.left() + l.window.left, screen.top() + l.window.top, l.window.width,
@@ -217,7 +219,7 @@ void TForm4::diminuisci() {
 
 void TForm4::fine() {
     std::optional<std::string> error;
-    if (state_.EditorMode == SpecialEditorMode) {
+    if (state_.EditorMode == SectionEditorMode::Special) {
         if (!storeSpecialSection(CurrentSpecialSection)) {
             return;
         }
@@ -240,3 +242,5 @@ void TForm4::fine() {
     }
     accept();
 }
+
+} // namespace varenzo

@@ -4,20 +4,22 @@
 #include <span>
 
 #include "catalogue/section_editor_grid.h"
-#include "shell/app_state.h"
-#include "shell/ui/qt_user_interface.h"
+#include "catalogue/section_tables.h"
+#include "base/ui/qt_user_interface.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-// The section editor: the rectangular (EditorMode 1), trapezoidal (2) or special sections (3)
+namespace varenzo {
+
+// The section editor: the rectangular, trapezoidal or special sections, as EditorMode says,
 // in a grid, written to their archive by "&Uscita". The close box keeps nothing.
 class TForm4 : public QDialog {
     Q_OBJECT
   public:
-    TForm4(AppState& state, QWidget* parent = nullptr);
+    TForm4(CatalogueState& state, QWidget* parent = nullptr);
 
     // Special mode: shows special section `code` (caption, description, rows 1 to 20).
     void showSpecialSection(int code);
@@ -43,14 +45,16 @@ class TForm4 : public QDialog {
 
   private:
     void inizia();
-    void layOut(std::uint16_t mode);
+    void layOut(SectionEditorMode mode);
     void setGridRow(int row, const GridRow& cells);
     GridRow gridRow(int row) const;
     // Shows the message for the first cell of `rows` that would not read back as typed, with
     // that cell made current; false when there is none.
     bool refusesUnstorable(std::span<const GridRow> rows);
 
-    AppState& state_;
+    CatalogueState& state_;
     MessageBoxSink messages_;
     std::uint16_t CurrentSpecialSection = 1;
 };
+
+} // namespace varenzo

@@ -8,9 +8,11 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "plot/ui/plot_painting.h"
-#include "shell/texts.h"
-#include "shell/ui/results_printer.h"
+#include "plot/ui/plot_picture.h"
+#include "base/texts.h"
+#include "base/ui/results_printer.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -36,9 +38,10 @@ void setTextColour(QWidget* widget, Qt::GlobalColor colour) {
 
 } // namespace
 
-TForm8::TForm8(AppState& state, QWidget* parent)
-    : QDialog(parent), state_(state), messages_(this), plotter_(state.plot, messages_),
-      installed_(state, plotter_) {
+TForm8::TForm8(const CatalogueState& catalogue, const RatingCurveTable& curve, PlotState& plot,
+               QWidget* parent)
+    : QDialog(parent), catalogue_(catalogue), plot_(plot), messages_(this),
+      plotter_(plot, messages_), installed_(catalogue, curve, plotter_) {
     setFont(graphWindowFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -91,15 +94,15 @@ void TForm8::inizia() {
     const QRect screen = this->screen()->geometry();
     move(screen.topLeft());
     resize(screen.size() - (frameGeometry().size() - size()));
-    setWindowTitle(toQt(ratingCurveTitle(state_)));
+    setWindowTitle(toQt(ratingCurveTitle(catalogue_)));
     layOut();
     BitBtn1->show();
     update();
 }
 
 void TForm8::layOut() {
-    state_.plot.ScreenWidth = static_cast<std::uint16_t>(width());
-    state_.plot.ScreenHeight = static_cast<std::uint16_t>(height());
+    plot_.ScreenWidth = static_cast<std::uint16_t>(width());
+    plot_.ScreenHeight = static_cast<std::uint16_t>(height());
     const int top = height() - ButtonRowFromBottom;
     Button1->setGeometry(208, top, 145, ButtonHeight);
     BitBtn2->setGeometry(392, top, 129, ButtonHeight);
@@ -110,7 +113,7 @@ void TForm8::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     // A message shown in the middle of a printout or an export lets the window paint while
     // that device is current; the activation that follows the message paints the chart.
-    if (state_.plot.PlotDevice != PlotDevice::Screen) {
+    if (plot_.PlotDevice != PlotDevice::Screen) {
         return;
     }
     QPainter painter(this);
@@ -160,14 +163,18 @@ void TForm8::faidxf() {
     }
 }
 
-void showRatingCurve(AppState& state, QWidget* parent) {
+void showRatingCurve(const CatalogueState& catalogue, CalculationState& calculation,
+                     PlotState& plot, QWidget* parent) {
     MessageBoxSink messages(parent);
-    if (computeGraphCurve(state, messages)) {
-        visualizza(state, parent);
+    if (computeGraphCurve(catalogue, calculation, messages)) {
+        visualizza(catalogue, calculation.RatingCurve, plot, parent);
     }
 }
 
-void visualizza(AppState& state, QWidget* parent) {
-    TForm8 window(state, parent);
+void visualizza(const CatalogueState& catalogue, const RatingCurveTable& curve, PlotState& plot,
+                QWidget* parent) {
+    TForm8 window(catalogue, curve, plot, parent);
     window.exec();
 }
+
+} // namespace varenzo

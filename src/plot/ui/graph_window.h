@@ -4,11 +4,12 @@
 
 #include "plot/device_layer.h"
 #include "plot/rating_curve_plot.h"
-#include "shell/app_state.h"
-#include "shell/ui/qt_user_interface.h"
+#include "base/ui/qt_user_interface.h"
 
 class QFileDialog;
 class QPushButton;
+
+namespace varenzo {
 
 // The graph window: the rating curve over the whole screen, with the commands that print it
 // and save it as DXF. It draws the installed PlotProcedure whenever it paints, so the chart
@@ -16,8 +17,10 @@ class QPushButton;
 class TForm8 : public QDialog {
     Q_OBJECT
   public:
-    // Installs the rating curve of `state` as the PlotProcedure, drawn through this window.
-    explicit TForm8(AppState& state, QWidget* parent = nullptr);
+    // Installs `curve`, the rating curve of the selected section, as the PlotProcedure, drawn
+    // through this window.
+    TForm8(const CatalogueState& catalogue, const RatingCurveTable& curve, PlotState& plot,
+           QWidget* parent = nullptr);
 
     QPushButton* Button1; // "continua"
     QPushButton* BitBtn2; // "STAMPA"
@@ -40,7 +43,8 @@ class TForm8 : public QDialog {
     // The screen size the chart is drawn for and the buttons' row follow the window's size.
     void layOut();
 
-    AppState& state_;
+    const CatalogueState& catalogue_;
+    PlotState& plot_;
     MessageBoxSink messages_;
     Plotter plotter_;
     ScopedRatingCurvePlot installed_;
@@ -50,7 +54,11 @@ class TForm8 : public QDialog {
 // The graph command: the rating curve of the selected section at J = 0.0001 in a new graph
 // window over `parent`. No section selected or a curve that cannot be drawn: a message and
 // no window.
-void showRatingCurve(AppState& state, QWidget* parent);
+void showRatingCurve(const CatalogueState& catalogue, CalculationState& calculation,
+                     PlotState& plot, QWidget* parent);
 
 // Makes a new graph window and shows it modally; returns when it is closed.
-void visualizza(AppState& state, QWidget* parent);
+void visualizza(const CatalogueState& catalogue, const RatingCurveTable& curve, PlotState& plot,
+                QWidget* parent);
+
+} // namespace varenzo

@@ -6,7 +6,9 @@
 #include <QRect>
 #include <algorithm>
 
-#include "shell/ui/qt_user_interface.h"
+#include "base/ui/qt_text.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -72,3 +74,5 @@ PageSize QPainterSurface::pageSize() const {
     const QPaintDevice* device = painter_.device();
     return {device->width(), device->height()};
 }
+
+} // namespace varenzo

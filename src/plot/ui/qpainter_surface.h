@@ -10,6 +10,8 @@
 
 class QPainter;
 
+namespace varenzo {
+
 class QPainterSurface : public DrawingSurface {
   public:
     // `painter` must be active on its device for as long as the surface draws. Texts start in
@@ -37,3 +39,5 @@ class QPainterSurface : public DrawingSurface {
     QColor fontColour_;
     QPoint position_; // the pen's position
 };
+
+} // namespace varenzo

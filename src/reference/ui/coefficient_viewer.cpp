@@ -10,9 +10,11 @@
 #include "reference/coefficient_choice.h"
 #include "reference/rtf_reader.h"
 #include "reference/ui/rtf_text_document.h"
-#include "shell/screen_layout.h"
-#include "shell/texts.h"
-#include "shell/ui/qt_user_interface.h"
+#include "base/screen_layout.h"
+#include "base/texts.h"
+#include "base/ui/qt_user_interface.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -31,7 +33,9 @@ void place(QWidget* w, const Rect& r) {
 
 } // namespace
 
-TForm3::TForm3(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+TForm3::TForm3(const ProgramFiles& files, const ReferenceState& reference,
+               CalculationState& calculation, QWidget* parent)
+    : QDialog(parent), files_(files), reference_(reference), calculation_(calculation) {
     setWindowTitle(toQt(texts::CoefficientCaption));
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setFont(QFont(QStringLiteral("Courier New"), DocumentFontSize));
@@ -71,12 +75,12 @@ void TForm3::inizia() {
 }
 
 void TForm3::loadDocument() {
-    const auto document = coefficientDocument(state_.CoefficientTable);
+    const auto document = coefficientDocument(reference_.CoefficientTable);
     if (!document) {
         return; // the text area keeps what it showed
     }
     std::string error;
-    if (auto rtf = loadRtfFile(state_.dataPath(*document), &error)) {
+    if (auto rtf = loadRtfFile(files_.dataPath(*document), &error)) {
         writeRtfDocument(*rtf, *RichEdit1->document(), RichEdit1->logicalDpiX());
         RichEdit1->moveCursor(QTextCursor::Start); // shown from its top
     } else {
@@ -88,9 +92,11 @@ void TForm3::loadDocument() {
 
 void TForm3::uscita() {
     const CoefficientTake take = takeCoefficient(Edit1->text().toStdString());
-    state_.RoughnessCoefficient = take.RoughnessCoefficient;
+    calculation_.RoughnessCoefficient = take.RoughnessCoefficient;
     if (coefficientField_) {
         coefficientField_->setText(toQt(take.fieldText));
     }
     accept();
 }
+
+} // namespace varenzo

@@ -1,18 +1,25 @@
 #pragma once
 #include <QDialog>
 
-#include "shell/app_state.h"
+#include "base/program_files.h"
+#include "engine/engine_types.h"
+#include "reference/coefficient_choice.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
+namespace varenzo {
+
 // "Form3": a reference table of roughness coefficients, and the value the user takes from it.
 class TForm3 : public QDialog {
     Q_OBJECT
   public:
-    TForm3(AppState& state, QWidget* parent = nullptr);
+    // Shows the document of `reference`'s table from `files`; the value taken becomes
+    // `calculation`'s coefficient.
+    TForm3(const ProgramFiles& files, const ReferenceState& reference,
+           CalculationState& calculation, QWidget* parent = nullptr);
     // The main window's coefficient field, which receives the value taken.
     void setCoefficientField(QLineEdit* field) { coefficientField_ = field; }
 
@@ -31,6 +38,10 @@ class TForm3 : public QDialog {
     void inizia();
     void loadDocument();
 
-    AppState& state_;
+    const ProgramFiles& files_;
+    const ReferenceState& reference_;
+    CalculationState& calculation_;
     QLineEdit* coefficientField_ = nullptr;
 };
+
+} // namespace varenzo

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <variant>
 
-#include "shell/ui/qt_user_interface.h"
+#include "base/ui/qt_user_interface.h"
+
+namespace varenzo {
 
 namespace {
 
@@ -116,3 +118,5 @@ void writeRtfDocument(const RtfDocument& source, QTextDocument& target, double d
     }
     target.setUndoRedoEnabled(true);
 }
+
+} // namespace varenzo

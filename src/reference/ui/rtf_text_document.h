@@ -4,7 +4,11 @@
 
 class QTextDocument;
 
+namespace varenzo {
+
 // Replaces the whole content of `target` with `source`: paragraphs keep bold, italic, underline
 // and point size over the target's default font; tables become text tables whose columns are as
 // wide as the RTF cells, converted at `dotsPerInch` (the display's logical DPI).
 void writeRtfDocument(const RtfDocument& source, QTextDocument& target, double dotsPerInch);
+
+} // namespace varenzo

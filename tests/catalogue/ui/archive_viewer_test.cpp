@@ -7,10 +7,12 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include "app/ui/main_window.h"
 #include "catalogue/ui/archive_viewer.h"
-#include "shell/ui/main_window.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
+
+using namespace varenzo;
 
 namespace {
 constexpr int PipeArchiveButton = 6;
@@ -20,8 +22,9 @@ constexpr int OvoidArchiveButton = 8;
 class ArchiveViewerTest : public QObject {
     Q_OBJECT
     AppState state;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm5> viewer;
+    ProgramWindows windows;
+    TForm1* form = nullptr;
+    TForm5* viewer = nullptr;
 
     // Opens the viewer with a main-window button; returns the lines it shows.
     QStringList openWith(int button, const std::function<void(TForm5*)>& check = {}) {
@@ -42,15 +45,13 @@ class ArchiveViewerTest : public QObject {
   private slots:
     void init() {
         state = AppState{};
-        form = std::make_unique<TForm1>(state, VARENZO_BIN_DIR "/");
-        viewer = std::make_unique<TForm5>(state, form.get());
-        QVERIFY(startMainWindow(*form, {.viewer = viewer.get()}));
+        windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
+        form = windows.form1.get();
+        viewer = windows.form5;
+        QVERIFY(startMainWindow(windows));
     }
 
-    void cleanup() {
-        viewer.reset();
-        form.reset();
-    }
+    void cleanup() { windows = ProgramWindows{}; }
 
     void ovoidsAreElevenLinesInAShortListing() {
         const QStringList lines = openWith(OvoidArchiveButton, [](TForm5* v) {

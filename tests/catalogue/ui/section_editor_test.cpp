@@ -15,12 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/ui/main_window.h"
+#include "base/texts.h"
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/section_editor.h"
-#include "shell/texts.h"
-#include "shell/ui/main_window.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
+
+using namespace varenzo;
 
 namespace {
 
@@ -80,9 +82,10 @@ class SectionEditorTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     AppState state;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm2> chooser;
-    std::unique_ptr<TForm4> editor;
+    ProgramWindows windows;
+    TForm1* form = nullptr;
+    TForm2* chooser = nullptr;
+    TForm4* editor = nullptr;
 
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
@@ -139,17 +142,14 @@ class SectionEditorTest : public QObject {
             QFile(dir.filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
         state = AppState{};
-        form = std::make_unique<TForm1>(state, dir.path().toStdString() + "/");
-        chooser = std::make_unique<TForm2>(state, form.get());
-        editor = std::make_unique<TForm4>(state, form.get());
-        QVERIFY(startMainWindow(*form, {.chooser = chooser.get(), .editor = editor.get()}));
+        windows = makeProgramWindows(state, dir.path().toStdString() + "/");
+        form = windows.form1.get();
+        chooser = windows.form2;
+        editor = windows.form4;
+        QVERIFY(startMainWindow(windows));
     }
 
-    void cleanup() {
-        editor.reset();
-        chooser.reset();
-        form.reset();
-    }
+    void cleanup() { windows = ProgramWindows{}; }
 
     void opensInEachMode_data() {
         QTest::addColumn<int>("button");

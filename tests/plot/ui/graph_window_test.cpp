@@ -12,15 +12,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/app_state.h"
+#include "base/texts.h"
+#include "base/ui/results_printer.h"
+#include "catalogue/archive_files.h"
 #include "catalogue/section_description.h"
+#include "engine/formulas.h"
 #include "plot/plot_test_support.h"
 #include "plot/rating_curve_plot.h"
 #include "plot/ui/graph_window.h"
-#include "plot/ui/plot_painting.h"
-#include "shell/startup.h"
-#include "shell/texts.h"
-#include "shell/ui/results_printer.h"
+#include "plot/ui/plot_picture.h"
 #include "support/modal.h"
+
+using namespace varenzo;
 
 namespace {
 
@@ -57,7 +61,7 @@ class GraphWindowTest : public QObject {
     // Selects a section and a formula as the main window would.
     void select(SectionFamily family, int code, int formula, double coefficient) {
         state.SelectedSection = {family, code};
-        state.formulaSelection = formula;
+        state.formulaSelection = formulaOfIndex(formula);
         state.RoughnessCoefficient = coefficient;
     }
 
@@ -96,7 +100,7 @@ class GraphWindowTest : public QObject {
             width -= w->width();
             QTest::mouseClick(w->Button1, Qt::LeftButton);
         });
-        showRatingCurve(state, nullptr);
+        showRatingCurve(state, state, state.plot, nullptr);
         QVERIFY2(!state.plot.PlotProcedure, "nothing draws through the closed window");
 
         QCOMPARE(window, screen);
@@ -139,7 +143,7 @@ class GraphWindowTest : public QObject {
             image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
             QTest::mouseClick(w->Button1, Qt::LeftButton);
         });
-        showRatingCurve(state, nullptr);
+        showRatingCurve(state, state, state.plot, nullptr);
         if (qEnvironmentVariableIsSet("VARENZO_KEEP_GRAPH")) {
             image.save(qEnvironmentVariable("VARENZO_KEEP_GRAPH") + QString::number(family) +
                        QStringLiteral(".png"));
@@ -212,7 +216,7 @@ class GraphWindowTest : public QObject {
             after = state.plot.PlotDevice;
             QTest::mouseClick(w->Button1, Qt::LeftButton);
         });
-        showRatingCurve(state, nullptr);
+        showRatingCurve(state, state, state.plot, nullptr);
         QCOMPARE(after, PlotDevice::Screen);
 
         const QString info = pdfTool(QStringLiteral("pdfinfo"), {pdf});
@@ -236,7 +240,7 @@ class GraphWindowTest : public QObject {
             after = state.plot.PlotDevice;
             QTest::mouseClick(w->Button1, Qt::LeftButton);
         });
-        showRatingCurve(state, nullptr);
+        showRatingCurve(state, state, state.plot, nullptr);
         QCOMPARE(message, toQt(texts::NoPrinter));
         QCOMPARE(after, PlotDevice::Screen);
     }
@@ -273,7 +277,7 @@ class GraphWindowTest : public QObject {
             afterCancelling = state.plot.PlotDevice;
             QTest::mouseClick(w->Button1, Qt::LeftButton);
         });
-        showRatingCurve(state, nullptr);
+        showRatingCurve(state, state, state.plot, nullptr);
 
         QCOMPARE(afterSaving, PlotDevice::Screen);
         QCOMPARE(afterCancelling, PlotDevice::Screen);
@@ -304,7 +308,7 @@ class GraphWindowTest : public QObject {
         // Were a graph window to open instead, the message would never come and the test
         // would stop there.
         answerMessage(&shown);
-        showRatingCurve(state, nullptr);
+        showRatingCurve(state, state, state.plot, nullptr);
         QCOMPARE(shown, message);
         QVERIFY(!state.plot.PlotProcedure);
     }

@@ -5,7 +5,9 @@
 #include <QTest>
 
 #include "plot/ui/qpainter_surface.h"
-#include "shell/ui/results_printer.h"
+#include "base/ui/results_printer.h"
+
+using namespace varenzo;
 
 namespace {
 

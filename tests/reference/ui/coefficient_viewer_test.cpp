@@ -8,13 +8,15 @@
 #include <QTextTable>
 #include <functional>
 
+#include "app/ui/main_window.h"
+#include "base/texts.h"
 #include "catalogue/ui/section_chooser.h"
 #include "reference/ui/coefficient_viewer.h"
-#include "shell/texts.h"
-#include "shell/ui/main_window.h"
 #include "support/fixed_screen.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
+
+using namespace varenzo;
 
 namespace {
 
@@ -52,9 +54,10 @@ QString valueBeside(QTextDocument* document, const QString& material) {
 class CoefficientViewerTest : public QObject {
     Q_OBJECT
     AppState state;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm2> chooser;
-    std::unique_ptr<TForm3> viewer;
+    ProgramWindows windows;
+    TForm1* form = nullptr;
+    TForm2* chooser = nullptr;
+    TForm3* viewer = nullptr;
 
     // Opens the chooser from the main window, presses one of its coefficient buttons, lets
     // `act` work on the viewer, then closes the chooser. Says whether the chooser was the
@@ -82,19 +85,14 @@ class CoefficientViewerTest : public QObject {
   private slots:
     void init() {
         state = AppState{};
-        form = std::make_unique<TForm1>(state, VARENZO_BIN_DIR "/");
-        chooser = std::make_unique<TForm2>(state, form.get());
-        viewer = std::make_unique<TForm3>(state, chooser.get());
-        viewer->setCoefficientField(form->Edit4);
-        chooser->setCoefficientViewer(viewer.get());
-        QVERIFY(startMainWindow(*form, {.chooser = chooser.get()}));
+        windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
+        form = windows.form1.get();
+        chooser = windows.form2;
+        viewer = windows.form3;
+        QVERIFY(startMainWindow(windows));
     }
 
-    void cleanup() {
-        viewer.reset();
-        chooser.reset();
-        form.reset();
-    }
+    void cleanup() { windows = ProgramWindows{}; }
 
     void buttonsShowTheirDocument_data() {
         QTest::addColumn<bool>("manning");
@@ -235,7 +233,7 @@ class CoefficientViewerTest : public QObject {
         QVERIFY(textAtSecondOpening.startsWith(QStringLiteral("Coefficiente di scabrezza n")));
 
         // a table number that names no document keeps what the area held, typing included
-        state.CoefficientTable = 0;
+        state.CoefficientTable = CoefficientTableMode::None;
         QString kept;
         whenModal<TForm3>([&](TForm3* v) {
             kept = v->RichEdit1->toPlainText();

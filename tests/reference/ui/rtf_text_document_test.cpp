@@ -6,6 +6,8 @@
 #include "reference/rtf_reader.h"
 #include "reference/ui/rtf_text_document.h"
 
+using namespace varenzo;
+
 namespace {
 
 RtfDocument fixture(const char* name) {

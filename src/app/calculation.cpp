@@ -1,0 +1,165 @@
+#include "app/calculation.h"
+
+#include <optional>
+
+#include "base/number_format.h"
+#include "base/texts.h"
+#include "catalogue/section_description.h"
+#include "engine/uniform_flow.h"
+
+namespace varenzo {
+
+namespace {
+
+// The value of a filled input field, or the message that tells why it is unusable.
+struct FieldCheck {
+    std::string_view notANumber;
+    std::string_view negative;
+};
+
+std::optional<double> readField(const std::string& text, FieldCheck check, MessageSink& messages) {
+    const auto value = parseDecimal(text, true);
+    if (!value) {
+        messages.showMessage(check.notANumber);
+        return std::nullopt;
+    }
+    if (*value < 0.0) {
+        messages.showMessage(check.negative);
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Manning's n divides the velocity, so it must be above 0; Bazin's gamma may be 0 but not
+// negative; "Pvc" ignores the coefficient, and an empty field then reads 0.
+std::optional<double> readCoefficient(const std::string& text, ResistanceFormula formula,
+                                      MessageSink& messages) {
+    if (formula == ResistanceFormula::Pvc && text.empty()) {
+        return 0.0;
+    }
+    const auto value = parseDecimal(text, true);
+    if (!value) {
+        messages.showMessage(texts::CoefficientNotANumber);
+        return std::nullopt;
+    }
+    if (formula == ResistanceFormula::Manning && *value <= 0.0) {
+        messages.showMessage(texts::CoefficientNotPositive);
+        return std::nullopt;
+    }
+    if (formula == ResistanceFormula::Chezy && *value < 0.0) {
+        messages.showMessage(texts::CoefficientNegative);
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Which problem the empty fields ask for, or the message that refuses them.
+std::optional<Problem> classify(const CalculationFields& f, MessageSink& messages) {
+    const int empties =
+        (f.flow.empty() ? 1 : 0) | (f.slope.empty() ? 2 : 0) | (f.depth.empty() ? 4 : 0);
+    switch (empties) {
+    case 1:
+        return Problem::Flow;
+    case 2:
+        return Problem::Slope;
+    case 4:
+        return Problem::Depth;
+    case 0:
+        messages.showMessage(texts::OneFieldMustBeEmpty);
+        break;
+    case 3:
+        messages.showMessage(texts::FirstAndSecondEmpty);
+        break;
+    case 5:
+        messages.showMessage(texts::FirstAndThirdEmpty);
+        break;
+    case 6:
+        messages.showMessage(texts::SecondAndThirdEmpty);
+        break;
+    default:
+        messages.showMessage(texts::AllThreeEmpty);
+        break;
+    }
+    return std::nullopt;
+}
+
+ProblemResult solve(const SectionShape& shape, Roughness roughness, Problem problem,
+                    const ProblemInputs& in) {
+    switch (problem) {
+    case Problem::Flow:
+        return solveFlow(shape, roughness, in.slope, in.depth);
+    case Problem::Depth:
+        return solveDepth(shape, roughness, in.flow, in.slope);
+    case Problem::Slope:
+        break;
+    }
+    return solveSlope(shape, roughness, in.flow, in.depth);
+}
+
+} // namespace
+
+void reportProblem(const AppState& state, Problem problem, const ProblemInputs& inputs,
+                   ResultsPane& pane, MessageSink& messages) {
+    const SectionSelection& selected = state.SelectedSection;
+    if (problem != Problem::Slope) {
+        pane.appendLine(
+            describeSection(state.SectionTables, static_cast<int>(selected.family), selected.code));
+        if (selected.code < 0) {
+            messages.showMessage(texts::NoPipeSelected);
+            return;
+        }
+    }
+    const auto shape = state.selectedShape();
+    if (!shape) {
+        // An entry that is not in the tables has no depth at all.
+        messages.showMessage(texts::NoMaximumDepth);
+        return;
+    }
+    const ProblemResult result = solve(*shape, state.roughness(), problem, inputs);
+    if (!result.solved) {
+        messages.showMessage(result.refusal);
+        return;
+    }
+    writeResultsReport(*result.solved, state.roughness(), pane);
+}
+
+void calcola(AppState& state, const CalculationFields& fields, ResultsPane& pane,
+             MessageSink& messages) {
+    if (state.SelectedSection.code < 1) {
+        messages.showMessage(texts::NoSectionCode);
+        return;
+    }
+    pane.clear();
+    pane.setFontSize(ReportFontSize);
+    const auto problem = classify(fields, messages);
+    if (!problem) {
+        return;
+    }
+    const ResistanceFormula formula = state.formulaSelection;
+    std::optional<double> flow, slope, depth;
+    if (*problem != Problem::Flow &&
+        !(flow = readField(fields.flow, {texts::FlowNotANumber, texts::NegativeFlow}, messages))) {
+        return;
+    }
+    if (*problem != Problem::Slope &&
+        !(slope =
+              readField(fields.slope, {texts::SlopeNotANumber, texts::NegativeSlope}, messages))) {
+        return;
+    }
+    if (*problem != Problem::Depth &&
+        !(depth =
+              readField(fields.depth, {texts::DepthNotANumber, texts::NegativeDepth}, messages))) {
+        return;
+    }
+    const auto coefficient = readCoefficient(fields.coefficient, formula, messages);
+    if (!coefficient) {
+        return;
+    }
+    pane.clear();
+    state.RoughnessCoefficient = *coefficient;
+    reportProblem(state, *problem,
+                  {flow.value_or(0.0), slope.value_or(0.0) / 10000.0, depth.value_or(0.0) / 100.0},
+                  pane, messages);
+}
+
+} // namespace varenzo

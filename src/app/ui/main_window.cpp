@@ -1,0 +1,305 @@
+#include "app/ui/main_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextEdit>
+
+#include "catalogue/section_description.h"
+#include "catalogue/ui/section_chooser.h"
+#include "app/calculation.h"
+#include "engine/formulas.h"
+#include "app/main_layout.h"
+#include "base/settings.h"
+#include "catalogue/archive_files.h"
+#include "base/texts.h"
+#include "base/ui/results_printer.h"
+#include "app/worked_examples.h"
+
+namespace varenzo {
+
+namespace {
+
+constexpr int DesignFontSize = 12; // points, sans-serif
+constexpr int IndicatorTitleSize = 12;
+constexpr int IndicatorTextSize = 10;
+
+QFont designFont() {
+    return QFont(QStringLiteral("Arial"), DesignFontSize);
+}
+
+void place(QWidget* w, const Rect& r) {
+    w->setGeometry(r.left, r.top, r.width, r.height);
+}
+
+// A label that sizes itself to its text.
+void placeFitting(QLabel* label, const Rect& r) {
+    label->adjustSize();
+    label->move(r.left, r.top);
+}
+
+} // namespace
+
+TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
+    : QWidget(parent), state_(state), programDirectory_(std::move(programDirectory)),
+      pane_(nullptr), messages_(this) {
+    setWindowTitle(toQt(texts::MainTitle) + QString(41, QLatin1Char(' ')) + toQt(authorName()));
+    setAutoFillBackground(true);
+
+    auto label = [this](std::string_view text) {
+        auto* l = new QLabel(toQt(text), this);
+        l->setFont(designFont());
+        return l;
+    };
+    Label1 = label(texts::FlowLabel);
+    Label2 = label(texts::SlopeLabel);
+    Label3 = label(texts::DepthLabel);
+    Label4 = label(formulaTexts(state_.formulaSelection).coefficientLabel);
+    Label5 = new QLabel(this);
+    Label6 = new QLabel(this);
+    for (QLineEdit** e : {&Edit1, &Edit2, &Edit3, &Edit4}) {
+        *e = new QLineEdit(this);
+        (*e)->setFont(designFont());
+    }
+
+    FORMULACALC = new QGroupBox(toQt(texts::FormulaGroup), this);
+    FORMULACALC->setFont(designFont());
+    formulaButtons = new QButtonGroup(this);
+    for (int item = 0; item < ResistanceFormulaCount; ++item) {
+        auto* radio = new QRadioButton(toQt(formulaTexts(formulaOfIndex(item)).item), FORMULACALC);
+        formulaButtons->addButton(radio, item);
+    }
+    formulaButtons->button(formulaIndex(state_.formulaSelection))->setChecked(true);
+    connect(formulaButtons, &QButtonGroup::idClicked, this, [this](int id) {
+        if (formulaOfIndex(id) != state_.formulaSelection) {
+            state_.formulaSelection = formulaOfIndex(id);
+            cambiaformula();
+        }
+    });
+
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setAcceptRichText(false);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    pane_ = TextEditResultsPane(RichEdit1);
+
+    struct ButtonSpec {
+        int number;
+        std::string_view caption;
+        QStyle::StandardPixmap icon;
+        void (TForm1::*handler)();
+        bool designFont;
+    };
+    const ButtonSpec buttons[] = {
+        {1, texts::ButtonChooseSection, QStyle::SP_FileDialogListView, &TForm1::vaiascelta, false},
+        {2, texts::ButtonCalculate, QStyle::SP_DialogApplyButton, &TForm1::calcola, true},
+        {3, texts::ButtonEditRectangular, QStyle::SP_FileDialogDetailedView,
+         &TForm1::vai_input_varenzo, false},
+        {5, texts::ButtonEditTrapezoidal, QStyle::SP_FileDialogDetailedView, &TForm1::vai_trapez,
+         false},
+        {6, texts::ButtonPipeArchive, QStyle::SP_DirOpenIcon, &TForm1::vedo_i_tubi, false},
+        {8, texts::ButtonOvoidArchive, QStyle::SP_DirOpenIcon, &TForm1::vedo_ovoidali, false},
+        {7, texts::ButtonEditSpecial, QStyle::SP_FileDialogDetailedView, &TForm1::vai_speciali,
+         false},
+        {13, texts::ButtonHelp, QStyle::SP_DialogHelpButton, &TForm1::vai_help, true},
+        {9, texts::ButtonReset, QStyle::SP_DialogResetButton, &TForm1::azzera, false},
+        {10, texts::ButtonPrint, QStyle::SP_DialogSaveButton, &TForm1::vai_stampa, true},
+        {11, texts::ButtonMail, QStyle::SP_MessageBoxInformation, &TForm1::mailautore, true},
+        {12, texts::ButtonGraph, QStyle::SP_FileDialogContentsView, &TForm1::BitBtn12Click, true},
+        {14, texts::ButtonDemo, QStyle::SP_MediaPlay, &TForm1::dimostrativo, true},
+        {4, texts::ButtonExit, QStyle::SP_DialogCloseButton, nullptr, true},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(style()->standardIcon(b.icon), toQt(b.caption), this);
+        if (b.designFont) {
+            button->setFont(designFont());
+        }
+        if (b.handler) {
+            connect(button, &QPushButton::clicked, this, b.handler);
+        } else {
+            connect(button, &QPushButton::clicked, this, &QWidget::close);
+        }
+        BitBtn[b.number] = button;
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        inizia();
+    }
+}
+
+void TForm1::inizia() {
+    state_.RoughnessCoefficient = 0.16;
+    Edit1->clear();
+    const QRect screen = this->screen()->geometry();
+    setGeometry(screen.left(), screen.top(), screen.width(), screen.height());
+    layOut(screen.width(), screen.height());
+    Edit2->setText(QStringLiteral("1"));
+    Edit4->setText(QStringLiteral("0.16"));
+    state_.ProgramDirectory = programDirectory_;
+    loadArchives(state_, messages_);
+    state_.SelectedSection.code = 9;
+    Edit3->setText(QStringLiteral("20"));
+    pane_.clear();
+    if (windows_.chooser) {
+        windows_.chooser->setFamilySelection(0);
+    } else {
+        state_.SelectedSection.family = SectionFamily::Ovoid;
+    }
+    setFormulaSelection(ResistanceFormula::Chezy);
+    Edit3->setFocus();
+    showSelectedSection();
+}
+
+void TForm1::layOut(int width, int height) {
+    const MainWindowLayout l = mainWindowLayout(width, height, Label1->sizeHint().height());
+    QLabel* labels[] = {Label1, Label2, Label3, Label4};
+    QLineEdit* edits[] = {Edit1, Edit2, Edit3, Edit4};
+    for (std::size_t i = 0; i < 4; ++i) {
+        placeFitting(labels[i], l.labels[i]);
+        place(edits[i], l.edits[i]);
+    }
+    place(FORMULACALC, l.formulaGroup);
+    // the three items share the group's inside below its title
+    const int titleHeight = FORMULACALC->fontMetrics().height() + 4;
+    const int itemHeight = (l.formulaGroup.height - titleHeight - 4) / 3;
+    for (int i = 0; i < 3; ++i) {
+        formulaButtons->button(i)->setGeometry(8, titleHeight + i * itemHeight,
+                                               l.formulaGroup.width - 16, itemHeight);
+    }
+    place(BitBtn[9], l.resetButton);
+    place(RichEdit1, l.results);
+    placeFitting(Label5, l.indicatorTitle);
+    placeFitting(Label6, l.indicatorText);
+    const int row[] = {2, 10, 11, 12, 14, 4};
+    for (std::size_t i = 0; i < 6; ++i) {
+        place(BitBtn[row[i]], l.bottomRow[i]);
+    }
+    const int column[] = {1, 3, 5, 6, 8, 7, 13};
+    for (std::size_t i = 0; i < 7; ++i) {
+        place(BitBtn[column[i]], l.rightColumn[i]);
+    }
+}
+
+void TForm1::setFormulaSelection(ResistanceFormula formula) {
+    formulaButtons->button(formulaIndex(formula))->setChecked(true);
+    if (formula != state_.formulaSelection) {
+        state_.formulaSelection = formula;
+        cambiaformula();
+    }
+}
+
+void TForm1::cambiaformula() {
+    Label4->setText(toQt(formulaTexts(state_.formulaSelection).coefficientLabel));
+    Label4->adjustSize();
+}
+
+void TForm1::showSelectedSection() {
+    auto indicator = [](QLabel* label, const QString& text, int size) {
+        label->setText(text);
+        label->setFont(QFont(QStringLiteral("Courier New"), size));
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        label->setPalette(p);
+        label->adjustSize();
+    };
+    indicator(Label5, toQt(texts::SectionIndicator), IndicatorTitleSize);
+    indicator(
+        Label6,
+        toQt(describeSection(state_.SectionTables, static_cast<int>(state_.SelectedSection.family),
+                             state_.SelectedSection.code)),
+        IndicatorTextSize);
+}
+
+void TForm1::calcola() {
+    const CalculationFields fields{Edit1->text().toStdString(), Edit2->text().toStdString(),
+                                   Edit3->text().toStdString(), Edit4->text().toStdString()};
+    varenzo::calcola(state_, fields, pane_, messages_);
+}
+
+void TForm1::vaiascelta() {
+    if (windows_.chooser) {
+        windows_.chooser->exec();
+    }
+    showSelectedSection();
+}
+
+void TForm1::openEditor(SectionEditorMode mode) {
+    state_.EditorMode = mode;
+    if (windows_.editor) {
+        windows_.editor->exec();
+    }
+}
+
+void TForm1::openViewer(ArchiveViewerMode mode) {
+    state_.ViewerMode = mode;
+    if (windows_.viewer) {
+        windows_.viewer->exec();
+    }
+}
+
+void TForm1::vai_input_varenzo() {
+    openEditor(SectionEditorMode::Rectangular);
+}
+void TForm1::vai_trapez() {
+    openEditor(SectionEditorMode::Trapezoidal);
+}
+void TForm1::vai_speciali() {
+    openEditor(SectionEditorMode::Special);
+}
+void TForm1::vedo_i_tubi() {
+    openViewer(ArchiveViewerMode::Pipes);
+}
+void TForm1::vedo_ovoidali() {
+    openViewer(ArchiveViewerMode::Ovoids);
+}
+
+void TForm1::azzera() {
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) {
+        e->clear();
+    }
+    pane_.clear();
+}
+
+void TForm1::vai_stampa() {
+    printResults(*RichEdit1->document(), messages_);
+}
+
+void TForm1::mailautore() {
+    if (windows_.mail) {
+        windows_.mail->exec();
+    }
+}
+
+void TForm1::BitBtn12Click() {
+    if (windows_.showGraph) {
+        windows_.showGraph(this);
+    }
+}
+
+void TForm1::vai_help() {
+    messages_.showMessage(texts::HelpMessage);
+}
+
+void TForm1::dimostrativo() {
+    varenzo::dimostrativo(state_, pane_, messages_);
+    // the examples change the selections as clicks would
+    formulaButtons->button(formulaIndex(state_.formulaSelection))->setChecked(true);
+    cambiaformula();
+    if (windows_.chooser) {
+        windows_.chooser->setFamilySelection(static_cast<int>(state_.SelectedSection.family));
+    }
+    showSelectedSection();
+}
+
+} // namespace varenzo

@@ -1,0 +1,26 @@
+#pragma once
+// Number texts independent of the process locale.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varenzo {
+
+// Fixed-point text of value with `decimals` decimals, right-aligned in at least `width`
+// characters and written whole when longer (Pascal's Str(value:width:decimals)).
+std::string fixedField(double value, int width, int decimals);
+
+// A whole number right-aligned in at least `width` characters.
+std::string intField(long long value, int width);
+
+// UTF-8 `text` right-aligned (blanks on the left) or left-aligned (blanks on the right) in
+// exactly `width` characters, cut to its first `width` characters when longer.
+std::string padLeft(std::string_view text, std::size_t width);
+std::string padRight(std::string_view text, std::size_t width);
+
+// Reads a decimal number as the user types it: leading and trailing blanks, an optional sign,
+// digits with an optional fraction, an optional exponent. With `acceptComma` a decimal comma
+// counts as the point. Anything else (an empty text among it) is no number.
+std::optional<double> parseDecimal(std::string_view text, bool acceptComma);
+
+} // namespace varenzo

@@ -1,0 +1,201 @@
+#pragma once
+// The program's fixed Italian texts, each written once, exactly as the user sees it (UTF-8).
+#include <string_view>
+
+namespace varenzo {
+
+namespace texts {
+
+// Calculation command and solvers
+inline constexpr std::string_view NoSectionCode = "codice tubo non definito!";
+inline constexpr std::string_view OneFieldMustBeEmpty =
+    "uno dei primi 3 campi di input dei dati deve essere vuoto!";
+inline constexpr std::string_view FirstAndSecondEmpty =
+    "primo e secondo campo immissione dati vuoti!";
+inline constexpr std::string_view FirstAndThirdEmpty = "primo e terzo campo immissione dati vuoti!";
+inline constexpr std::string_view SecondAndThirdEmpty =
+    "secondo e terzo campo immissione dati vuoti!";
+inline constexpr std::string_view AllThreeEmpty =
+    "primo,secondo,terzo campo immissione dati vuoti!";
+inline constexpr std::string_view NoPipeSelected = " nessuna tubazione selezionata!";
+inline constexpr std::string_view DepthAboveMaximum = "Altezza superiore al massimo!";
+inline constexpr std::string_view MaximumFlowIs = "La sezione consente una portata max di:";
+inline constexpr std::string_view FlowNotANumber = "portata non numerica!";
+inline constexpr std::string_view SlopeNotANumber = "pendenza non numerica!";
+inline constexpr std::string_view DepthNotANumber = "altezza non numerica!";
+inline constexpr std::string_view CoefficientNotANumber = "coefficiente non numerico!";
+inline constexpr std::string_view NegativeFlow = "portata negativa!";
+inline constexpr std::string_view NegativeSlope = "pendenza negativa!";
+inline constexpr std::string_view NegativeDepth = "altezza negativa!";
+inline constexpr std::string_view CoefficientNotPositive = "coefficiente scabrezza non positivo!";
+inline constexpr std::string_view CoefficientNegative = "coefficiente scabrezza negativo!";
+inline constexpr std::string_view NoMaximumDepth = "altezza massima della sezione nulla!";
+inline constexpr std::string_view SlopeAboveMaximum = "pendenza necessaria superiore al massimo!";
+inline constexpr std::string_view SlopeBelowMinimum = "pendenza necessaria inferiore al minimo!";
+
+// Results report
+inline constexpr std::string_view ReportUnits = "lunghezze in centimetri aree in cmq";
+inline constexpr std::string_view ReportDepth = "Altezza:";
+inline constexpr std::string_view ReportMaxDepth = " altezza massima=";
+inline constexpr std::string_view ReportWetArea = "Area bagnata:";
+inline constexpr std::string_view ReportWetPerimeter = " perimetro bagnato:";
+inline constexpr std::string_view ReportMaxArea = "Area max:";
+inline constexpr std::string_view ReportMaxPerimeter = " perimetro max:";
+inline constexpr std::string_view ReportDepthRatio = "alt/alt max=";
+inline constexpr std::string_view ReportAreaRatio = " Area/area max:";
+inline constexpr std::string_view ReportPerimeterRatio = " perimetro/perimetro max:";
+inline constexpr std::string_view ReportRadius = "Raggio idraulico:";
+inline constexpr std::string_view ReportSlope = "pendenzax10000:";
+inline constexpr std::string_view ReportFormula = "Formula di calcolo:";
+inline constexpr std::string_view ReportManningCoefficient = "coefficiente enne=";
+inline constexpr std::string_view ReportBazinCoefficient = "coefficiente gamma=";
+inline constexpr std::string_view ReportVelocity = "Velocità[m/s]=";
+inline constexpr std::string_view ReportFlow = "  portata[mc/sec]=";
+inline constexpr std::string_view FormulaNameManning = "Manning";
+inline constexpr std::string_view FormulaNameChezy = "Chezy";
+inline constexpr std::string_view FormulaNamePvc = "Pvc";
+
+// Formula group and coefficient label
+inline constexpr std::string_view FormulaGroup = "formula di calcolo";
+inline constexpr std::string_view FormulaItemManning = "manning";
+inline constexpr std::string_view FormulaItemChezy = "chezy";
+inline constexpr std::string_view FormulaItemPvc = "Pvc";
+inline constexpr std::string_view CoefficientLabelManning = "coefficiente scabrezza n";
+inline constexpr std::string_view CoefficientLabelChezy = "parametro scabrezza gamma";
+inline constexpr std::string_view CoefficientLabelPvc = "scabrezza fissa k=0.25 mm";
+
+// Section descriptions
+inline constexpr std::string_view DescribeOvoid = "Ovoidale codice:";
+inline constexpr std::string_view DescribeRectangular = "Rettangolare codice:";
+inline constexpr std::string_view DescribeTrapezoidal = "Trapezoidale codice:";
+inline constexpr std::string_view DescribePipe = "Circolare codice:";
+inline constexpr std::string_view DescribeSpecial = "Speciale codice:";
+inline constexpr std::string_view DescribePipeName = " Dest=";
+
+// Archive files
+inline constexpr std::string_view PipeFile = "tubazioni.txt";
+inline constexpr std::string_view SeriesFile = "serietubi.txt";
+inline constexpr std::string_view RectangularFile = "rettangolari.txt";
+inline constexpr std::string_view TrapezoidalFile = "trapezia.txt";
+inline constexpr std::string_view SpecialFile = "speciali.txt";
+inline constexpr std::string_view MissingFilePrefix = "il file :";
+inline constexpr std::string_view MissingChannelFilePrefix = "il file:";
+inline constexpr std::string_view MissingFileSuffix = " non esiste!";
+
+// Worked examples
+inline constexpr std::string_view ExamplesFlowHeading = "------------> Assegno J e H trovo Q";
+inline constexpr std::string_view ExamplesDepthHeading = "----------->trovo altezza  Assegno q e j";
+inline constexpr std::string_view ExamplesSlopeHeading =
+    "----------->trovo pendenza  Assegno q e h";
+inline constexpr std::string_view ExampleTitle = "Esempio ";
+
+// Main window
+inline constexpr std::string_view MainTitle = "VARENZO A PELO LIBERO";
+inline constexpr std::string_view FlowLabel = " portata in mc/s:";
+inline constexpr std::string_view SlopeLabel = " pendenza X 10000:";
+inline constexpr std::string_view DepthLabel = " altezza[cm]:";
+inline constexpr std::string_view SectionIndicator = "Tubazione:";
+inline constexpr std::string_view ButtonCalculate = "Calcolo";
+inline constexpr std::string_view ButtonChooseSection = "Scelta tubazione";
+inline constexpr std::string_view ButtonEditRectangular = "immissione dati varenzo rett";
+inline constexpr std::string_view ButtonEditTrapezoidal = "immissione dati varenzo trapezoidali";
+inline constexpr std::string_view ButtonEditSpecial = "&Sezioni speciali";
+inline constexpr std::string_view ButtonPipeArchive = "&Archivio tubazioni circolari";
+inline constexpr std::string_view ButtonOvoidArchive = "&Archivio Sezioni ovoidali";
+inline constexpr std::string_view ButtonReset = "&Azzera dati";
+inline constexpr std::string_view ButtonPrint = "&Stampa";
+inline constexpr std::string_view ButtonMail = "&Scrivi autore";
+inline constexpr std::string_view ButtonGraph = "&Grafico";
+inline constexpr std::string_view ButtonHelp = "&Help";
+inline constexpr std::string_view ButtonDemo = "&Demo";
+inline constexpr std::string_view ButtonExit = "&Uscita";
+inline constexpr std::string_view HelpMessage = "ISTRUZIONI NEL FILE:MANUALE_VARENZO.DOC";
+inline constexpr std::string_view PrintJobTitle = "Risultati";
+inline constexpr std::string_view NoPrinter = "Nessuna stampante disponibile!";
+inline constexpr std::string_view PrintFailed = "Errore durante la stampa!";
+
+// Section chooser
+inline constexpr std::string_view ChooserCaption = "Scelta canale";
+inline constexpr std::string_view ChooserFamilyGroup = "Scegli il tipo";
+inline constexpr std::string_view FamilyOvoid = "Ovoidali";
+inline constexpr std::string_view FamilyRectangular = "Rettangolari";
+inline constexpr std::string_view FamilyTrapezoidal = "Trapezoidali";
+inline constexpr std::string_view FamilyPipe = "Circolari";
+inline constexpr std::string_view FamilySpecial = "Speciali";
+inline constexpr std::string_view ButtonManningTable = "n formula di Manning";
+inline constexpr std::string_view ButtonBazinTable = "gamma formula di Bazin";
+inline constexpr std::string_view ListHeaderChannels = "codice   Largh X altezza";
+inline constexpr std::string_view ListHeaderPipes = "Diametro";
+inline constexpr std::string_view ListHeaderSpecial = "Codice   Descrizione ";
+
+// Section editor
+inline constexpr std::string_view EditorCaptionRectangular = "Immissione dati sezione rettangolare";
+inline constexpr std::string_view EditorCaptionTrapezoidal = "Immissione dati sezione trapezia";
+inline constexpr std::string_view EditorCaptionSpecial = "sezione speciale:";
+inline constexpr std::string_view EditorHeaderCode = "Codice";
+inline constexpr std::string_view EditorHeaderWidth = "b (cm)";
+inline constexpr std::string_view EditorHeaderAngle = "alfa";
+inline constexpr std::string_view EditorHeaderMaxDepth = "h max[cm]";
+inline constexpr std::string_view EditorHeaderRow = "progressivo";
+inline constexpr std::string_view EditorHeaderDepth = "H[cm]";
+inline constexpr std::string_view EditorHeaderPerimeter = "perimetro[cm]";
+inline constexpr std::string_view EditorHeaderArea = "sezione  [cmq]";
+inline constexpr std::string_view EditorDescription = "Descrizione";
+inline constexpr std::string_view RectangularPicture = "sezrett.bmp";
+inline constexpr std::string_view TrapezoidalPicture = "seztrap.bmp";
+// A cell that would not read back from the archive as typed, named by row and column header:
+// "valore non intero da 0 a 65535 alla riga 12, colonna alfa!"
+inline constexpr std::string_view UnstorableCellRow = "valore non intero da 0 a 65535 alla riga ";
+inline constexpr std::string_view UnstorableCellColumn = ", colonna ";
+
+// Archive viewer
+inline constexpr std::string_view ViewerCaptionPipes = "Archivio sezioni circolari";
+inline constexpr std::string_view ViewerCaptionOvoids = "Archivio sezioni ovoidali";
+inline constexpr std::string_view OvoidListingHeader1 =
+    "descrizione  larghezza   altezza      Area    Raggio ovoide";
+inline constexpr std::string_view OvoidListingHeader2 =
+    "             cm          cm           cmq     cm  ";
+inline constexpr std::string_view PipeListingHeader1 =
+    "tubazione   diametro  diametro  spessore     serie";
+inline constexpr std::string_view PipeListingHeader2 = "            esterno   interno";
+inline constexpr std::string_view PipeListingHeader3 = "            mm        mm         mm   ";
+
+// Graph window and plot files
+inline constexpr std::string_view GraphContinue = "continua";
+inline constexpr std::string_view GraphPrint = "STAMPA";
+inline constexpr std::string_view GraphDxf = "dxf";
+inline constexpr std::string_view GraphDxfFilter = "*.dxf";
+inline constexpr std::string_view GraphDxfTitle = "salva come dxf";
+inline constexpr std::string_view GraphDepthAxis = "h[m]";
+inline constexpr std::string_view GraphFlowAxis = "Q[mc/s]";
+inline constexpr std::string_view DxfExtension = ".DXF";
+inline constexpr std::string_view DiskIoError = "ERRORE DI I/O su disco!";
+inline constexpr std::string_view CurveNotDrawable =
+    "curva non disegnabile: sezione senza altezza o portata!";
+
+// Coefficient reference viewer
+inline constexpr std::string_view CoefficientCaption = "Form3";
+inline constexpr std::string_view CoefficientValue = "valore";
+inline constexpr std::string_view CoefficientExit = "&USCITA";
+inline constexpr std::string_view BazinDocument = "bazin.rtf";
+inline constexpr std::string_view ManningDocument = "manning.rtf";
+inline constexpr std::string_view NotRtfDocument = "non è un documento RTF";
+
+// Mail to the author
+inline constexpr std::string_view MailCaption = "invio email";
+inline constexpr std::string_view MailRecipient = "Destinatario";
+inline constexpr std::string_view MailAttachment = "Allegato";
+inline constexpr std::string_view MailChooseAttachment = "...";
+inline constexpr std::string_view MailSubjectLabel = "Oggetto";
+inline constexpr std::string_view MailMessageLabel = "TESTO DEL Messaggio";
+inline constexpr std::string_view MailSend = "Invia";
+inline constexpr std::string_view MailClose = "USCITA";
+inline constexpr std::string_view MailInitialSubject = "programma VARENZO 1.0";
+inline constexpr std::string_view MailSentSubject = "PROGRAMMA Varenzo 1.0";
+inline constexpr std::string_view MailAddressPrefix = "SMTP:";
+inline constexpr std::string_view MailSent = "Invio effettuato.";
+inline constexpr std::string_view MailFailed = "Errore durante invio";
+
+} // namespace texts
+
+} // namespace varenzo

@@ -1,0 +1,83 @@
+#include "base/ui/results_printer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include "base/settings.h"
+#include "base/texts.h"
+#include "base/ui/qt_user_interface.h"
+#include "base/user_interface.h"
+
+namespace varenzo {
+
+namespace {
+
+std::unique_ptr<QPrinter> forJob(std::unique_ptr<QPrinter> printer, const QString& jobTitle) {
+    printer->setDocName(jobTitle);
+    printer->setCreator(QStringLiteral("Varenzo"));
+    printer->setFullPage(false);
+    return printer;
+}
+
+} // namespace
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& file, const QString& jobTitle) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    return forJob(std::move(printer), jobTitle);
+}
+
+std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error) {
+    const QString pdf = toQt(printPdfFile());
+    if (!pdf.isEmpty()) {
+        return pdfPrinter(pdf, jobTitle);
+    }
+    // Without a default printer Qt would quietly print into a nameless PDF.
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        *error = toQt(texts::NoPrinter);
+        return nullptr;
+    }
+    return forJob(std::make_unique<QPrinter>(info, QPrinter::HighResolution), jobTitle);
+}
+
+void printResults(const QTextDocument& document, MessageSink& messages) {
+    QString error;
+    auto printer = openPrinter(toQt(texts::PrintJobTitle), &error);
+    if (!printer) {
+        messages.showMessage(error.toStdString());
+        return;
+    }
+    // A copy laid out for the page, without margins of its own.
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->documentLayout()->setPaintDevice(printer.get());
+    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+    copy->setPageSize(page.size());
+    QTextFrameFormat frame = copy->rootFrame()->frameFormat();
+    frame.setMargin(0);
+    copy->rootFrame()->setFrameFormat(frame);
+
+    QPainter painter;
+    if (!painter.begin(printer.get())) {
+        messages.showMessage(texts::PrintFailed);
+        return;
+    }
+    const int pages = copy->pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) {
+            printer->newPage();
+        }
+        painter.save();
+        painter.translate(0, -i * page.height());
+        copy->drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
+        painter.restore();
+    }
+    painter.end();
+}
+
+} // namespace varenzo

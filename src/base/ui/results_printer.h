@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class QPrinter;
+class QTextDocument;
+
+namespace varenzo {
+class MessageSink;
+
+// The printer every print job of the program goes to: the PDF file named by the
+// VARENZO_PRINT_PDF setting when it is set, otherwise the system's default printer. Gives
+// nothing, and the reason in `error`, when there is no printer to print on.
+std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error);
+
+// A printer that writes its job titled `jobTitle` into the PDF file `file`.
+std::unique_ptr<QPrinter> pdfPrinter(const QString& file, const QString& jobTitle);
+
+// Prints the document as one job titled "Risultati", laid out over the printable area of as
+// many pages as it needs. Problems are told through `messages`.
+void printResults(const QTextDocument& document, MessageSink& messages);
+
+} // namespace varenzo

@@ -1,0 +1,27 @@
+// varenzo-calc-plot: varenzo-calc's "plot" command, which draws with Qt Gui.
+#include <QGuiApplication>
+#include <iostream>
+#include <vector>
+
+#include "cli/calc_cli.h"
+#include "plot/ui/plot_picture.h"
+
+int main(int argc, char** argv) {
+    using namespace varenzo;
+    // Fonts need an application; without a platform chosen, draw offscreen, so that no display
+    // is needed. Qt sees none of the command's own options.
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    std::vector<char*> qtArgs = {argv[0]};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qtArgs.insert(qtArgs.end(), {platformOption, offscreen});
+    }
+    qtArgs.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtArgs.size()) - 1;
+    QGuiApplication application(qtArgc, qtArgs.data());
+
+    AppState state;
+    state.ProgramDirectory = executableDirectory();
+    return runCalc(state, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                   saveRatingCurvePicture);
+}

@@ -1,0 +1,131 @@
+#include "mail/mapi.h"
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+#include "mail/mail_message.h"
+#include "mail/mail_transport.h"
+#include "base/atomic_file.h"
+#include "base/settings.h"
+#include "base/texts.h"
+
+namespace varenzo {
+
+namespace {
+
+std::string text(const char* value) {
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+// The address without its "SMTP:" address type, which mail systems other than MAPI do not know.
+std::string_view withoutAddressType(std::string_view address) {
+    const std::string_view prefix = texts::MailAddressPrefix;
+    if (address.size() < prefix.size()) {
+        return address;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(address[i])) != prefix[i]) {
+            return address;
+        }
+    }
+    return address.substr(prefix.size());
+}
+
+unsigned long addRecipient(const MapiRecipDesc& recip, MailMessage& mail) {
+    std::string address(withoutAddressType(text(recip.address)));
+    if (!isPlainAddress(address)) {
+        return MAPI_E_INVALID_RECIPS;
+    }
+    MailAddress entry{text(recip.name), address};
+    switch (recip.recipClass) {
+    case MAPI_TO:
+        mail.to.push_back(entry);
+        return SUCCESS_SUCCESS;
+    case MAPI_CC:
+        mail.cc.push_back(entry);
+        return SUCCESS_SUCCESS;
+    case MAPI_BCC:
+        mail.bcc.push_back(entry);
+        return SUCCESS_SUCCESS;
+    default:
+        return MAPI_E_BAD_RECIPTYPE;
+    }
+}
+
+unsigned long addAttachment(const MapiFileDesc& file, MailMessage& mail) {
+    const std::string path = text(file.pathName);
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        return MAPI_E_ATTACHMENT_NOT_FOUND;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return MAPI_E_ATTACHMENT_OPEN_FAILURE;
+    }
+    std::optional<std::string> bytes = readWholeFile(path);
+    if (!bytes) {
+        return MAPI_E_ATTACHMENT_OPEN_FAILURE;
+    }
+    std::string name = text(file.fileName);
+    if (name.empty()) {
+        name = std::filesystem::path(path).filename().string();
+    }
+    mail.attachments.push_back({name, std::move(*bytes)});
+    return SUCCESS_SUCCESS;
+}
+
+} // namespace
+
+unsigned long MAPISendMail(MapiSession, MapiWindowHandle, const MapiMessage* message, unsigned long,
+                           unsigned long) {
+    if (message == nullptr || (message->recipCount > 0 && message->recips == nullptr) ||
+        (message->fileCount > 0 && message->files == nullptr)) {
+        return MAPI_E_INVALID_MESSAGE;
+    }
+    if (message->recipCount == 0) {
+        return MAPI_E_INVALID_RECIPS;
+    }
+    MailMessage mail;
+    mail.from = mailFrom();
+    if (!isPlainAddress(mail.from)) {
+        return MAPI_E_FAILURE;
+    }
+    for (unsigned long i = 0; i < message->recipCount; ++i) {
+        if (unsigned long result = addRecipient(message->recips[i], mail);
+            result != SUCCESS_SUCCESS) {
+            return result;
+        }
+    }
+    for (unsigned long i = 0; i < message->fileCount; ++i) {
+        if (unsigned long result = addAttachment(message->files[i], mail);
+            result != SUCCESS_SUCCESS) {
+            return result;
+        }
+    }
+    mail.subject = text(message->subject);
+    mail.body = text(message->noteText);
+    return sendWithSendmail(sendmailProgram(), composeMailMessage(mail)) ? SUCCESS_SUCCESS
+                                                                         : MAPI_E_FAILURE;
+}
+
+unsigned long sendAuthorMail(const AuthorMail& mail, MapiWindowHandle parent) {
+    const std::string address = std::string(texts::MailAddressPrefix) + mail.address;
+    MapiRecipDesc originator{0, MAPI_ORIG, "", nullptr, 0, nullptr};
+    MapiRecipDesc recipient{0, MAPI_TO, mail.recipientName, address.c_str(), 0, nullptr};
+    MapiFileDesc file{0, 0, -1, mail.attachmentPath.c_str(), nullptr, nullptr};
+    const bool attached = !mail.attachmentPath.empty();
+    MapiMessage message{}; // reserved, flags and the absent texts stay 0 and null
+    message.subject = mail.subject.c_str();
+    message.noteText = mail.noteText.c_str();
+    message.originator = &originator;
+    message.recipCount = 1;
+    message.recips = &recipient;
+    message.fileCount = attached ? 1 : 0;
+    message.files = attached ? &file : nullptr;
+    return MAPISendMail(0, parent, &message, MAPI_LOGON_UI | MAPI_NEW_SESSION, 0);
+}
+
+} // namespace varenzo

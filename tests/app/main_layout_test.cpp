@@ -1,0 +1,59 @@
+#include "app/main_layout.h"
+
+#include <gtest/gtest.h>
+
+using namespace varenzo;
+
+namespace {
+
+void expectRect(const Rect& r, int left, int top, int width, int height) {
+    EXPECT_EQ(r.left, left);
+    EXPECT_EQ(r.top, top);
+    EXPECT_EQ(r.width, width);
+    EXPECT_EQ(r.height, height);
+}
+
+TEST(MainWindowLayout, FiguresOfA1024By768Screen) {
+    const MainWindowLayout l = mainWindowLayout(1024, 768, 20);
+    EXPECT_EQ(l.verticalGap, 38);
+    EXPECT_EQ(l.horizontalGap, 10);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(l.edits[i].left, 281);
+        EXPECT_EQ(l.edits[i].width, 128);
+        EXPECT_EQ(l.edits[i].height, 38);
+        EXPECT_EQ(l.edits[i].top, l.labels[i].top);
+        EXPECT_EQ(l.labels[i].top, 5 + i * (20 + 38));
+    }
+    expectRect(l.formulaGroup, 419, 69, 174, 192);
+    expectRect(l.resetButton, 597, 208, 143, 53);
+    expectRect(l.rightColumn[0], 744, 115, 256, 53);
+    EXPECT_EQ(l.results.width, 742);
+    EXPECT_EQ(l.results.height, 268);
+    EXPECT_GE(l.results.top, l.edits[3].bottom() + 38);
+    EXPECT_GT(l.results.top, l.formulaGroup.bottom());
+    EXPECT_EQ(l.indicatorTitle.left, 412);
+    EXPECT_EQ(l.indicatorText.top, 5 + 30 + 2);
+    EXPECT_EQ(l.rightColumn[4].height, 49);
+    EXPECT_EQ(l.rightColumn[5].height, 57);
+    EXPECT_EQ(l.rightColumn[1].top, 115 + 53 + 3);
+    EXPECT_EQ(l.bottomRow[1].left, 5 + 204 + 5);
+}
+
+TEST(MainWindowLayout, NothingFallsOutsideOrOverlapsOnWideScreens) {
+    for (auto [w, h] : {std::pair{1024, 768}, {1920, 1080}, {1280, 1024}, {1366, 768}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const MainWindowLayout l = mainWindowLayout(w, h, 20);
+        EXPECT_LE(l.bottomRow.back().right(), w);
+        EXPECT_LE(l.rightColumn[0].right(), w);
+        EXPECT_GE(l.rightColumn[0].left, l.resetButton.right());
+        EXPECT_LE(l.bottomRow[0].bottom(), h);
+        for (int labelHeight : {16, 20, 24}) {
+            const MainWindowLayout k = mainWindowLayout(w, h, labelHeight);
+            EXPECT_GT(k.results.top, k.formulaGroup.bottom());
+            EXPECT_GT(k.results.top, k.resetButton.bottom());
+            EXPECT_GE(k.results.top, k.edits[3].bottom() + k.verticalGap);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/ui/main_window.h"
+#include "base/texts.h"
+#include "catalogue/ui/section_chooser.h"
+#include "engine/formulas.h"
+#include "support/modal.h"
+#include "support/start_main_window.h"
+
+using namespace varenzo;
+
+namespace {
+
+QStringList paneLines(TForm1& form) {
+    if (form.RichEdit1->document()->isEmpty()) {
+        return {};
+    }
+    return form.RichEdit1->toPlainText().split(QLatin1Char('\n'));
+}
+
+// Presses a button whose handler shows a message box; returns the box's text.
+QString messageAfterClicking(QPushButton* button) {
+    QString text;
+    answerMessage(&text);
+    QTest::mouseClick(button, Qt::LeftButton);
+    return text;
+}
+
+// A radio button takes clicks on its circle and its text only.
+void clickRadio(QAbstractButton* radio) {
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+}
+
+QString pdfTool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+    AppState state;
+    ProgramWindows windows;
+    TForm1* form = nullptr;
+    TForm2* chooser = nullptr;
+
+    void setFields(const char* flow, const char* slope, const char* depth, const char* coef) {
+        form->Edit1->setText(QString::fromUtf8(flow));
+        form->Edit2->setText(QString::fromUtf8(slope));
+        form->Edit3->setText(QString::fromUtf8(depth));
+        form->Edit4->setText(QString::fromUtf8(coef));
+    }
+
+  private slots:
+    void init() {
+        state = AppState{};
+        windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
+        form = windows.form1.get();
+        chooser = windows.form2;
+        QVERIFY(startMainWindow(windows));
+    }
+
+    void cleanup() {
+        windows = ProgramWindows{};
+        qunsetenv("VARENZO_PRINT_PDF");
+    }
+
+    void startUpState() {
+        QCOMPARE(form->Edit1->text(), QString());
+        QCOMPARE(form->Edit2->text(), QStringLiteral("1"));
+        QCOMPARE(form->Edit3->text(), QStringLiteral("20"));
+        QCOMPARE(form->Edit4->text(), QStringLiteral("0.16"));
+        QCOMPARE(form->Label1->text(), QStringLiteral(" portata in mc/s:"));
+        QCOMPARE(form->Label4->text(), QStringLiteral("parametro scabrezza gamma"));
+        QCOMPARE(form->formulaButtons->checkedId(), 1);
+        QCOMPARE(form->Label5->text(), QStringLiteral("Tubazione:"));
+        QCOMPARE(form->Label6->text(), QStringLiteral("Ovoidale codice: 9 =110x165"));
+        QCOMPARE(form->Label6->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY(form->windowTitle().startsWith(QStringLiteral("VARENZO A PELO LIBERO") +
+                                               QString(41, QLatin1Char(' '))));
+        QCOMPARE(form->focusWidget(), form->Edit3);
+        QVERIFY(paneLines(*form).isEmpty());
+        QCOMPARE(state.RoughnessCoefficient, 0.16);
+        QCOMPARE(state.SelectedSection.code, 9);
+        QCOMPARE(state.SectionTables.pipes.size(), std::size_t(624));
+        // the chooser was filled for the ovoids while still closed
+        QCOMPARE(chooser->ListBox1->count(), 10);
+    }
+
+    void calculateStraightAfterStartUp() {
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        const QStringList lines = paneLines(*form);
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines[0], QStringLiteral("Ovoidale codice: 9 =110x165"));
+        QCOMPARE(lines[3],
+                 QStringLiteral("Area bagnata:        827.690 perimetro bagnato:   70.829"));
+        QCOMPARE(lines[10], QStringLiteral("Velocità[m/s]=  0.203  portata[mc/sec]=  0.01677"));
+    }
+
+    void inputMessages_data() {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QString>("slope");
+        QTest::addColumn<QString>("depth");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("all filled") << "1"
+                                    << "1"
+                                    << "20" << toQt(texts::OneFieldMustBeEmpty);
+        QTest::newRow("1 and 2") << ""
+                                 << ""
+                                 << "20" << toQt(texts::FirstAndSecondEmpty);
+        QTest::newRow("1 and 3") << ""
+                                 << "1"
+                                 << "" << toQt(texts::FirstAndThirdEmpty);
+        QTest::newRow("2 and 3") << "1"
+                                 << ""
+                                 << "" << toQt(texts::SecondAndThirdEmpty);
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << "" << toQt(texts::AllThreeEmpty);
+        QTest::newRow("letters") << ""
+                                 << "1"
+                                 << "venti" << toQt(texts::DepthNotANumber);
+        QTest::newRow("too deep") << ""
+                                  << "1"
+                                  << "166" << toQt(texts::DepthAboveMaximum);
+    }
+
+    void inputMessages() {
+        QFETCH(QString, flow);
+        QFETCH(QString, slope);
+        QFETCH(QString, depth);
+        QFETCH(QString, message);
+        setFields(flow.toUtf8(), slope.toUtf8(), depth.toUtf8(), "0.16");
+        QCOMPARE(messageAfterClicking(form->BitBtn[2]), message);
+    }
+
+    void formulaLabelFollowsTheSelection() {
+        const QString labels[] = {toQt(texts::CoefficientLabelManning),
+                                  toQt(texts::CoefficientLabelChezy),
+                                  toQt(texts::CoefficientLabelPvc)};
+        for (int item : {0, 2, 1}) {
+            clickRadio(form->formulaButtons->button(item));
+            QCOMPARE(formulaIndex(state.formulaSelection), item);
+            QCOMPARE(form->Label4->text(), labels[item]);
+        }
+    }
+
+    void chooserPicksSetTheCode() {
+        struct Pick {
+            int family;
+            int row; // -1 no line picked
+            int code;
+        } picks[] = {{0, 0, 0}, {0, -1, -1}, {0, 3, 3}, {3, 5, 5}};
+        for (const auto& p : picks) {
+            whenModal<TForm2>([&](TForm2* c) {
+                QCOMPARE(c->ListBox1->item(0)->text(), QStringLiteral("codice   Largh X altezza"));
+                QCOMPARE(c->ListBox1->item(1)->text(), QStringLiteral("  1     30x45"));
+                clickRadio(c->families->button(p.family));
+                if (p.row >= 0) {
+                    c->ListBox1->setCurrentRow(p.row);
+                }
+                QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+            });
+            QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+            QCOMPARE(state.SelectedSection.code, p.code);
+            QCOMPARE(static_cast<int>(state.SelectedSection.family), p.family);
+        }
+        QVERIFY(form->Label6->text().startsWith(QStringLiteral("Circolare codice:  5  Dest=")));
+    }
+
+    void chooserSkipsEmptyChannelsAndItsCloseBoxKeepsTheCode() {
+        state.SectionTables.rectangular[2].width = 0; // code 3 is not offered
+        whenModal<TForm2>([&](TForm2* c) {
+            clickRadio(c->families->button(1));
+            QCOMPARE(c->lineCodes().at(3), 4);
+            QVERIFY(c->ListBox1->item(3)->text().startsWith(QStringLiteral("  4      ")));
+            c->ListBox1->setCurrentRow(3);
+            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+        QCOMPARE(state.SelectedSection.code, 4);
+
+        whenModal<TForm2>([&](TForm2* c) {
+            clickRadio(c->families->button(3));
+            c->ListBox1->setCurrentRow(7);
+            c->reject(); // the window's close box
+        });
+        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+        QCOMPARE(state.SelectedSection.code, 4);
+        QCOMPARE(state.SelectedSection.family, SectionFamily::Pipe);
+        QVERIFY(form->Label6->text().startsWith(QStringLiteral("Circolare codice:  4")));
+    }
+
+    void resetKeepsFormulaAndSection() {
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QTest::mouseClick(form->BitBtn[9], Qt::LeftButton);
+        for (QLineEdit* e : {form->Edit1, form->Edit2, form->Edit3, form->Edit4}) {
+            QVERIFY(e->text().isEmpty());
+        }
+        QVERIFY(paneLines(*form).isEmpty());
+        QCOMPARE(form->formulaButtons->checkedId(), 1);
+        QCOMPARE(state.SelectedSection.code, 9);
+        QCOMPARE(messageAfterClicking(form->BitBtn[2]), toQt(texts::AllThreeEmpty));
+        setFields("", "1", "20", "0.16");
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QCOMPARE(paneLines(*form).size(), 11);
+    }
+
+    void demoRefreshesSelectionsAndIndicator() {
+        form->Edit1->setText(QStringLiteral("typed"));
+        QTest::mouseClick(form->BitBtn[14], Qt::LeftButton);
+        const QStringList lines = paneLines(*form);
+        QCOMPARE(lines.first(), toQt(texts::ExamplesFlowHeading));
+        QVERIFY(lines.contains(QStringLiteral("Esempio 6")));
+        QCOMPARE(form->formulaButtons->checkedId(), 0);
+        QCOMPARE(form->Label4->text(), toQt(texts::CoefficientLabelManning));
+        QCOMPARE(form->Label6->text(), QStringLiteral("Ovoidale codice: 1 =30x45"));
+        QCOMPARE(form->Edit1->text(), QStringLiteral("typed"));
+        QCOMPARE(chooser->ListBox1->item(1)->text(), QStringLiteral("  1     30x45"));
+    }
+
+    void helpNamesTheManual() {
+        QCOMPARE(messageAfterClicking(form->BitBtn[13]), toQt(texts::HelpMessage));
+    }
+
+    void printsToThePdfSetting() {
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("empty.pdf"));
+        qputenv("VARENZO_PRINT_PDF", empty.toUtf8());
+        QTest::mouseClick(form->BitBtn[9], Qt::LeftButton);
+        QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+        const QString info = pdfTool(QStringLiteral("pdfinfo"), {empty});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Risultati"))),
+                 qPrintable(info));
+        QVERIFY(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+
+        const QString demo = dir.filePath(QStringLiteral("demo.pdf"));
+        qputenv("VARENZO_PRINT_PDF", demo.toUtf8());
+        QTest::mouseClick(form->BitBtn[14], Qt::LeftButton);
+        QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+        const QString demoInfo = pdfTool(QStringLiteral("pdfinfo"), {demo});
+        const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(demoInfo);
+        QVERIFY(pages.hasMatch());
+        QVERIFY2(pages.captured(1).toInt() >= 2, qPrintable(demoInfo));
+        const QString text = pdfTool(QStringLiteral("pdftotext"), {demo, QStringLiteral("-")});
+        QVERIFY(text.contains(QStringLiteral("Esempio 6")));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("pendenzax10000:\\s+149.837"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Velocità\\[m/s\\]=\\s+1.675"))));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,136 @@
+#include "engine/uniform_flow.h"
+
+#include <algorithm>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/texts.h"
+#include "engine/formulas.h"
+#include "support/engine_fixture.h"
+
+using namespace varenzo;
+
+namespace {
+
+using testing::ElementsAre;
+
+constexpr Roughness Manning013{ResistanceFormula::Manning, 0.013};
+
+TEST(Problems, DepthOfAPartFullPipeCarriesTheFlowAndTheCapacityIsChecked) {
+    const SectionShape pipe = knownShape(SectionFamily::Pipe, 1);
+    const ProblemResult result = solveDepth(pipe, Manning013, 0.03, 0.001);
+    ASSERT_TRUE(result.solved) << result.refusal;
+    const SolvedState& s = *result.solved;
+    EXPECT_NEAR(s.flow, 0.03, 1e-4);
+    // the lower of the two depths that carry the flow, well below the crown
+    EXPECT_GT(s.depth, 0.2);
+    EXPECT_LT(s.depth, 0.27);
+    EXPECT_DOUBLE_EQ(s.maxDepth, 0.3);
+    EXPECT_DOUBLE_EQ(s.slope, 0.001);
+    const DepthValues at = sectionAtDepth(pipe, s.depth);
+    EXPECT_DOUBLE_EQ(s.area, at.area);
+    EXPECT_DOUBLE_EQ(s.velocity * s.area, s.flow);
+    EXPECT_NEAR(s.full.area, 0.0706858, 1e-6);
+
+    const ProblemResult tooMuch = solveDepth(pipe, Manning013, 0.04, 0.001);
+    EXPECT_FALSE(tooMuch.solved);
+    EXPECT_EQ(tooMuch.refusal, "La sezione consente una portata max di:    0.030579");
+}
+
+TEST(Problems, TheThreeProblemsAgreeOnOneState) {
+    const SectionShape channel = knownShape(SectionFamily::Rectangular, 1);
+    const Roughness n{ResistanceFormula::Manning, 0.015};
+    const ProblemResult flow = solveFlow(channel, n, 0.002, 0.4);
+    ASSERT_TRUE(flow.solved);
+    const ProblemResult depth = solveDepth(channel, n, flow.solved->flow, 0.002);
+    ASSERT_TRUE(depth.solved);
+    EXPECT_NEAR(depth.solved->depth, 0.4, 0.0005);
+    const ProblemResult slope = solveSlope(channel, n, flow.solved->flow, 0.4);
+    ASSERT_TRUE(slope.solved);
+    EXPECT_NEAR(slope.solved->slope, 0.002, 1e-7);
+}
+
+TEST(Problems, RefusalsCarryTheirMessage) {
+    const SectionShape channel = knownShape(SectionFamily::Rectangular, 1);
+    const Roughness n{ResistanceFormula::Manning, 0.015};
+    const SectionShape empty{SectionFamily::Special, SpecialRows{}};
+    const Roughness gamma{ResistanceFormula::Chezy, 0.16};
+    struct Case {
+        ProblemResult result;
+        std::string_view message;
+    } cases[] = {
+        {solveSlope(channel, n, 500.0, 0.4), texts::SlopeAboveMaximum},
+        {solveSlope(channel, n, 1e-9, 0.4), texts::SlopeBelowMinimum},
+        {solveSlope(channel, n, 0.5, 0.51), texts::DepthAboveMaximum},
+        {solveFlow(channel, n, 0.001, 0.51), texts::DepthAboveMaximum},
+        {solveFlow(empty, gamma, 0.001, 0.0), texts::NoMaximumDepth},
+        {solveDepth(empty, gamma, 0.0, 0.001), texts::NoMaximumDepth},
+        {solveSlope(empty, gamma, 0.1, 0.0), texts::NoMaximumDepth},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.result.solved) << c.message;
+        EXPECT_EQ(c.result.refusal, c.message);
+    }
+}
+
+TEST(Report, TenLinesFromASolvedState) {
+    const SectionShape pipe = knownShape(SectionFamily::Pipe, 1);
+    const ProblemResult full = solveFlow(pipe, Manning013, 0.001, 0.3);
+    ASSERT_TRUE(full.solved);
+    MemoryResultsPane pane;
+    writeResultsReport(*full.solved, Manning013, pane);
+    EXPECT_THAT(pane.lines(),
+                ElementsAre("lunghezze in centimetri aree in cmq",
+                            "Altezza:   30.00 altezza massima=    30.00",
+                            "Area bagnata:        706.858 perimetro bagnato:   94.248",
+                            "Area max:    706.9 perimetro max:94.248",
+                            "alt/alt max= 1.00 Area/area max: 1.00 perimetro/perimetro max: 1.00",
+                            "Raggio idraulico:     7.50", "pendenzax10000:   10.000",
+                            "Formula di calcolo:Manning", "coefficiente enne= 0.0130",
+                            "Velocità[m/s]=  0.433  portata[mc/sec]=  0.03058"));
+    EXPECT_EQ(pane.fontSize(), ReportFontSize);
+
+    // Pvc has no coefficient: its line stays empty
+    writeResultsReport(*full.solved, {ResistanceFormula::Pvc, 0.013}, pane);
+    EXPECT_EQ(pane.lines()[17], "Formula di calcolo:Pvc");
+    EXPECT_EQ(pane.lines()[18], "");
+}
+
+TEST(Problems, BisectionTakesExactlyAHundredHalvings) {
+    const auto line = [](double x) { return 2.0 * x; };
+    const BisectionResult inside = bisect(0.0, 1.0, 0.0005, 1.0, line);
+    EXPECT_EQ(inside.halvings, 100);
+    EXPECT_EQ(inside.bracket, Bracket::Inside);
+    EXPECT_NEAR(inside.value, 0.5, 1e-12);
+    EXPECT_EQ(bisect(0.0, 1.0, 0.0005, 3.0, line).bracket, Bracket::Above);
+    EXPECT_EQ(bisect(0.5, 1.0, 0.0005, 0.5, line).bracket, Bracket::Below);
+}
+
+TEST(RatingCurve, TwentyPointsUpToTheFullPipeThatPeaksBelowTheCrown) {
+    const RatingCurveTable curve =
+        computeRatingCurve(knownShape(SectionFamily::Pipe, 1), Manning013, 0.0001);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_NEAR(curve.depth[i], 0.015 * (i + 1), 1e-12);
+    }
+    EXPECT_EQ(curve.depth[20], 0.0);
+    EXPECT_EQ(curve.flow[20], 0.0);
+    EXPECT_NEAR(curve.flow[19], 0.009670, 1e-6); // the full pipe
+    const auto peak = std::max_element(curve.flow.begin(), curve.flow.begin() + 20);
+    EXPECT_EQ(peak - curve.flow.begin(), 18); // 0.285 m, just below the crown
+    EXPECT_GT(*peak, curve.flow[19]);
+    EXPECT_TRUE(std::is_sorted(curve.flow.begin(), curve.flow.begin() + 19));
+}
+
+TEST(Formulas, OneTableNamesEachFormula) {
+    for (int i = 0; i < ResistanceFormulaCount; ++i) {
+        const ResistanceFormula f = formulaOfIndex(i);
+        EXPECT_EQ(formulaIndex(f), i);
+        EXPECT_EQ(formulaNamed(formulaTexts(f).item), f);
+    }
+    EXPECT_EQ(formulaNamed("pvc"), ResistanceFormula::Pvc);
+    EXPECT_EQ(formulaNamed("MANNING"), ResistanceFormula::Manning);
+    EXPECT_EQ(formulaNamed("bazin"), std::nullopt);
+    EXPECT_EQ(formulaOfIndex(-1), ResistanceFormula::Chezy);
+}
+
+} // namespace

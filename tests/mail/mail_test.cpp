@@ -1,0 +1,343 @@
+#include "mail/mail_message.h"
+#include "mail/mapi.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "process_support.h"
+#include "base/texts.h"
+
+using namespace varenzo;
+
+using namespace test_support;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+namespace {
+
+const std::string Python = VARENZO_SYSTEM_PYTHON;
+const std::string Scripts = VARENZO_TEST_DIR "/mail/";
+const std::string Author = "autore@example.com";
+const std::string Sender = "utente@example.org";
+const std::string Subject(texts::MailSentSubject);
+
+// The note text as the mail window hands it over: lines separated by CR LF. It has accents,
+// a line longer than a mail line, blanks at a line's end, a lone dot and an equals sign.
+const std::string Note = "Buongiorno,\r\n"
+                         "la velocità calcolata è più alta del previsto: 1.2 m/s.\r\n" +
+                         std::string(30, 'x') + " àèéìòù " + std::string(120, 'y') + "\r\n" +
+                         "riga con spazi finali   \r\n" + ".\r\n" + "a=b\r\n" + "Saluti";
+// The same text as a mail client shows it.
+std::string shownNote() {
+    std::string out;
+    for (char c : Note) {
+        if (c != '\r') {
+            out += c;
+        }
+    }
+    return out + "\n";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        out.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+// What Python's email package reads in a message file.
+struct Parsed {
+    std::vector<std::string> facts;
+    std::string body;
+    std::vector<std::string> attachmentNames;
+    std::vector<std::string> attachmentBytes;
+};
+
+Parsed parseMessage(const TempDir& dir, const std::string& messageFile) {
+    const std::string out = dir / "parsed";
+    std::filesystem::create_directory(out);
+    ProgramResult r = runProgram({Python, Scripts + "mime_dump.py", messageFile, out}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    Parsed p;
+    p.facts = lines(r.output);
+    p.body = readFile(out + "/body.txt");
+    for (const auto& fact : p.facts) {
+        if (fact.starts_with("attachment ")) {
+            std::size_t space = fact.find(' ', 11);
+            p.attachmentNames.push_back(fact.substr(space + 1));
+            p.attachmentBytes.push_back(
+                readFile(out + "/attachment-" + fact.substr(11, space - 11)));
+        }
+    }
+    return p;
+}
+
+std::vector<std::string> headerNames(const Parsed& p) {
+    std::vector<std::string> names;
+    for (const auto& fact : p.facts) {
+        if (fact.starts_with("header ")) {
+            names.push_back(fact.substr(7, fact.find(':') - 7));
+        }
+    }
+    return names;
+}
+
+// The message as the mail window sends it.
+unsigned long sendAsTheWindowDoes(const std::string& address, const std::string& subject,
+                                  const std::string& note, const std::string& attachment,
+                                  const char* recipientName = nullptr) {
+    return sendAuthorMail({address, subject, note, attachment, recipientName}, 0);
+}
+
+// A sendmail that keeps its arguments and standard input in `dir`, then runs `tail`.
+std::string captureSendmail(const TempDir& dir, const std::string& tail = "exit 0") {
+    const std::string script = dir / "sendmail";
+    writeFile(script,
+              "#!/bin/sh\n"
+              "printf '%s\\n' \"$@\" > '" +
+                  dir / "argv" +
+                  "'\n"
+                  "cat > '" +
+                  dir / "message" + "'\n" + tail + "\n",
+              true);
+    return script;
+}
+
+class MailTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("VARENZO_MAIL_FROM", Sender.c_str(), 1);
+        ::setenv("VARENZO_SENDMAIL", captureSendmail(dir).c_str(), 1);
+    }
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(MailTest, AttachmentAndTextReadBackInAMailParser) {
+    std::string binary;
+    for (int i = 0; i < 3 * 256; ++i) {
+        binary += static_cast<char>(i % 256);
+    }
+    struct Case {
+        std::string fileName;
+        std::string bytes;
+    } cases[] = {
+        {"dati.txt", "riga 1\r\nriga 2\r\n"},
+        {"verifica è più \"ovoidale\".bin", binary},
+        {"vuoto", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        const std::string path = dir / c.fileName;
+        writeFile(path, c.bytes);
+        ASSERT_EQ(sendAsTheWindowDoes(Author, Subject, Note, path), SUCCESS_SUCCESS);
+
+        EXPECT_EQ(readFile(dir / "argv"), "-t\n-i\n");
+        Parsed p = parseMessage(dir, dir / "message");
+        EXPECT_THAT(p.facts, Contains("address To: |" + Author));
+        EXPECT_THAT(p.facts, Contains("address From: |" + Sender));
+        EXPECT_THAT(p.facts, Contains("header Subject: PROGRAMMA Varenzo 1.0"));
+        EXPECT_THAT(p.facts, Contains("header MIME-Version: 1.0"));
+        EXPECT_THAT(p.facts, Contains(StartsWith("header Message-ID: <")));
+        EXPECT_THAT(p.facts, Contains("date-ok"));
+        EXPECT_THAT(p.facts, Contains("type multipart/mixed"));
+        EXPECT_THAT(p.facts, Contains("body-charset utf-8"));
+        EXPECT_THAT(p.facts, Not(Contains(StartsWith("defect"))));
+        EXPECT_EQ(p.body, shownNote());
+        ASSERT_EQ(p.attachmentNames.size(), 1u);
+        EXPECT_EQ(p.attachmentNames[0], c.fileName);
+        EXPECT_EQ(p.attachmentBytes[0], c.bytes);
+    }
+}
+
+TEST_F(MailTest, WithoutAttachmentTheMessageIsPlainText) {
+    ASSERT_EQ(sendAsTheWindowDoes(Author, Subject, Note, ""), SUCCESS_SUCCESS);
+    Parsed p = parseMessage(dir, dir / "message");
+    EXPECT_THAT(p.facts, Contains("type text/plain"));
+    EXPECT_THAT(p.facts, Contains("body-charset utf-8"));
+    EXPECT_THAT(p.facts, Not(Contains(StartsWith("defect"))));
+    EXPECT_THAT(p.attachmentNames, IsEmpty());
+    EXPECT_EQ(p.body, shownNote());
+    // Every line stays within what mail transport guarantees to carry.
+    for (const auto& line : lines(readFile(dir / "message"))) {
+        EXPECT_LE(line.size(), 78u) << line;
+    }
+}
+
+TEST_F(MailTest, TypedTextCannotAddHeaderLines) {
+    const std::string subject = "Verifica della fognatura ovoidale: velocità più alta del "
+                                "previsto nel tratto a valle\r\nBcc: spia@example.com";
+    const std::string name = "Ing. Giovanni Battista Dell'Acqua-Pèrego, Ufficio Tecnico "
+                             "Comunale\r\nX-Iniettato: 1";
+    ASSERT_EQ(sendAsTheWindowDoes(Author, subject, "testo", "", name.c_str()), SUCCESS_SUCCESS);
+
+    const std::string raw = readFile(dir / "message");
+    for (const auto& line : lines(raw)) {
+        EXPECT_FALSE(line.starts_with("Bcc") || line.starts_with("X-Iniettato")) << line;
+        EXPECT_LE(line.size(), 78u) << line;
+    }
+    Parsed p = parseMessage(dir, dir / "message");
+    EXPECT_EQ(headerNames(p), (std::vector<std::string>{
+                                  "From", "To", "Subject", "Date", "Message-ID", "MIME-Version",
+                                  "Content-Type", "Content-Transfer-Encoding"}));
+    EXPECT_THAT(p.facts, Contains("header Subject: Verifica della fognatura ovoidale: velocità "
+                                  "più alta del previsto nel tratto a valle  Bcc: "
+                                  "spia@example.com"));
+    EXPECT_THAT(p.facts, Contains("address To: Ing. Giovanni Battista Dell'Acqua-Pèrego, "
+                                  "Ufficio Tecnico Comunale X-Iniettato: 1|" +
+                                  Author));
+
+    // An address with a line break in it is refused before anything runs.
+    EXPECT_EQ(sendAsTheWindowDoes(Author + "\r\nBcc: spia@example.com", Subject, "testo", ""),
+              MAPI_E_INVALID_RECIPS);
+}
+
+TEST_F(MailTest, RecipientClassesBecomeTheirHeaders) {
+    const MapiRecipDesc recips[] = {
+        {0, MAPI_TO, nullptr, "SMTP:a@example.com", 0, nullptr},
+        {0, MAPI_CC, "Bianchi", "smtp:b@example.com", 0, nullptr},
+        {0, MAPI_BCC, nullptr, "c@example.com", 0, nullptr},
+    };
+    MapiMessage message{};
+    message.subject = Subject.c_str();
+    message.recipCount = 3;
+    message.recips = recips;
+    ASSERT_EQ(MAPISendMail(0, 0, &message, 0, 0), SUCCESS_SUCCESS);
+    Parsed p = parseMessage(dir, dir / "message");
+    EXPECT_THAT(p.facts, Contains("address To: |a@example.com"));
+    EXPECT_THAT(p.facts, Contains("address Cc: Bianchi|b@example.com"));
+    EXPECT_THAT(p.facts, Contains("address Bcc: |c@example.com")); // sendmail -t removes it
+
+    const MapiRecipDesc odd{0, 7, nullptr, "a@example.com", 0, nullptr};
+    message.recipCount = 1;
+    message.recips = &odd;
+    EXPECT_EQ(MAPISendMail(0, 0, &message, 0, 0), MAPI_E_BAD_RECIPTYPE);
+}
+
+TEST_F(MailTest, FailuresAreReportedAndNothingIsSentHalfway) {
+    const std::string large = dir / "large.bin";
+    writeFile(large, std::string(4 << 20, 'z'));
+    std::filesystem::create_directory(dir / "cartella");
+
+    struct Case {
+        const char* what;
+        std::string sendmail; // a script's last line, or a path to use as the program
+        std::string address;
+        std::string attachment;
+        unsigned long result;
+        bool sendmailRuns;
+    } cases[] = {
+        {"sendmail missing", dir / "assente", Author, "", MAPI_E_FAILURE, false},
+        {"sendmail exits 1", "exit 1", Author, "", MAPI_E_FAILURE, true},
+        {"sendmail killed", "kill -9 $$", Author, "", MAPI_E_FAILURE, true},
+        {"attachment missing", "exit 0", Author, dir / "assente.txt", MAPI_E_ATTACHMENT_NOT_FOUND,
+         false},
+        {"attachment is a folder", "exit 0", Author, dir / "cartella",
+         MAPI_E_ATTACHMENT_OPEN_FAILURE, false},
+        {"address with a name", "exit 0", "Autore <" + Author + ">", "", MAPI_E_INVALID_RECIPS,
+         false},
+        {"empty address", "exit 0", "", "", MAPI_E_INVALID_RECIPS, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "argv");
+        const bool isPath = c.sendmail.starts_with("/");
+        ::setenv("VARENZO_SENDMAIL",
+                 (isPath ? c.sendmail : captureSendmail(dir, c.sendmail)).c_str(), 1);
+        EXPECT_EQ(sendAsTheWindowDoes(c.address, Subject, Note, c.attachment), c.result);
+        EXPECT_EQ(std::filesystem::exists(dir / "argv"), c.sendmailRuns);
+    }
+
+    // A sendmail that quits without reading: the write fails, and the program lives on.
+    const std::string quitter = dir / "quitter";
+    writeFile(quitter, "#!/bin/sh\nexit 0\n", true);
+    ::setenv("VARENZO_SENDMAIL", quitter.c_str(), 1);
+    EXPECT_EQ(sendAsTheWindowDoes(Author, Subject, Note, large), MAPI_E_FAILURE);
+
+    ::setenv("VARENZO_SENDMAIL", captureSendmail(dir).c_str(), 1);
+    ::setenv("VARENZO_MAIL_FROM", "nessuno", 1);
+    EXPECT_EQ(sendAsTheWindowDoes(Author, Subject, Note, ""), MAPI_E_FAILURE);
+    EXPECT_EQ(MAPISendMail(0, 0, nullptr, 0, 0), MAPI_E_INVALID_MESSAGE);
+}
+
+TEST(PlainAddress, AcceptsOnlyABareAddress) {
+    struct Case {
+        const char* address;
+        bool plain;
+    } cases[] = {
+        {"autore@example.com", true},
+        {"nome.cognome+varenzo@studio-tecnico.it", true},
+        {"root@localhost", true},
+        {"", false},
+        {"autore", false},
+        {"@example.com", false},
+        {"autore@", false},
+        {"a@b@example.com", false},
+        {"Autore <autore@example.com>", false},
+        {"a@example.com, b@example.com", false},
+        {"autore@example.com\r\nBcc: x@example.com", false},
+        {"a b@example.com", false},
+        {".autore@example.com", false},
+        {"a..b@example.com", false},
+        {"autore@-example.com", false},
+        {"autore@example..com", false},
+        {"|/bin/sh@example.com", false},
+        {"autoré@example.com", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isPlainAddress(c.address), c.plain) << c.address;
+    }
+}
+
+TEST(MailEndToEnd, MsmtpDeliversToALocalSmtpServer) {
+    TempDir dir;
+    const pid_t sink =
+        startProgram({Python, Scripts + "smtp_sink.py", dir / "", "30"}, dir / "sink-output");
+    ASSERT_GT(sink, 0);
+    std::string port;
+    for (int i = 0; i < 500 && port.empty(); ++i) {
+        port = readFile(dir / "port");
+        port = port.substr(0, port.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (port.empty()) {
+        ::kill(sink, SIGKILL);
+        waitForProgram(sink, std::chrono::seconds(5));
+        FAIL() << "the SMTP server did not start: " << readFile(dir / "sink-output");
+    }
+
+    writeFile(dir / "msmtprc", "defaults\nauth off\ntls off\nsyslog off\n"
+                               "account default\nhost 127.0.0.1\nport " +
+                                   port + "\nfrom " + Sender + "\ntimeout 20\n");
+    writeFile(dir / "sendmail",
+              "#!/bin/sh\nexec /usr/bin/msmtp -C '" + dir / "msmtprc" + "' \"$@\"\n", true);
+    ::setenv("VARENZO_SENDMAIL", (dir / "sendmail").c_str(), 1);
+    ::setenv("VARENZO_MAIL_FROM", Sender.c_str(), 1);
+    const std::string attachment = dir / "sezione.dxf";
+    writeFile(attachment, "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+
+    const unsigned long result = sendAsTheWindowDoes(Author, Subject, Note, attachment);
+    const int sinkExit = waitForProgram(sink, std::chrono::seconds(40));
+    ASSERT_EQ(result, SUCCESS_SUCCESS);
+    ASSERT_EQ(sinkExit, 0) << readFile(dir / "sink-output");
+
+    EXPECT_EQ(readFile(dir / "envelope"), Sender + "\n" + Author + "\n");
+    Parsed p = parseMessage(dir, dir / "message.eml");
+    EXPECT_THAT(p.facts, Contains("header Subject: PROGRAMMA Varenzo 1.0"));
+    EXPECT_THAT(p.facts, Contains("address To: |" + Author));
+    EXPECT_EQ(p.body, shownNote());
+    ASSERT_EQ(p.attachmentNames.size(), 1u);
+    EXPECT_EQ(p.attachmentNames[0], "sezione.dxf");
+    EXPECT_EQ(p.attachmentBytes[0], readFile(attachment));
+}
