@@ -6,7 +6,6 @@
 #include <numbers>
 #include <span>
 
-
 namespace varenzo {
 
 namespace {
@@ -137,6 +136,22 @@ double ovoidAreaRatio(double x) {
 }
 double ovoidPerimeterRatio(double x) {
     return curveValue(OvoidPerimeterCurve, x);
+}
+
+double ovoidAreaSlope(double x) {
+    const std::span<const CurvePoint> curve = OvoidAreaCurve;
+    if (x < 0.0 || x > 1.0) {
+        return 0.0;
+    }
+    if (x < curve.front().x) {
+        return curve.front().y / curve.front().x;
+    }
+    // the interval curveValue interpolates on
+    const auto end = std::lower_bound(curve.begin() + 1, curve.end(), x,
+                                      [](const CurvePoint& p, double v) { return p.x < v; });
+    const auto& a = *(end - 1);
+    const auto& b = *end;
+    return (b.y - a.y) / (b.x - a.x);
 }
 
 DepthValues sectionAtDepth(const SectionShape& shape, double depth) {

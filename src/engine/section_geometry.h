@@ -69,5 +69,7 @@ FullSectionValues fullSection(const SectionShape& shape);
 // The ovoid's normalised curves: wetted area / H² and wetted perimeter / H at x = h / H.
 double ovoidAreaRatio(double x);
 double ovoidPerimeterRatio(double x);
+// The area curve's slope d(A/H²)/dx on the interval that holds x; 0 outside [0, 1].
+double ovoidAreaSlope(double x);
 
 } // namespace varenzo

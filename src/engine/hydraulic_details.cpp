@@ -1,0 +1,192 @@
+#include "engine/hydraulic_details.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/formulas.h"
+#include "engine/water.h"
+
+namespace varenzo {
+
+namespace {
+
+// Angles in degrees become radians with the same divisor as the section's area.
+constexpr double DegreesPerRadian = 57.2;
+
+// Samples of the flow curve before the largest flow is refined between its neighbours.
+constexpr int FlowSamples = 200;
+// Halvings of a bracket: 2^-60 of a depth range is below any depth printed.
+constexpr int Refinements = 60;
+
+double ratioOrZero(double numerator, double denominator) {
+    return denominator > 0.0 ? numerator / denominator : 0.0;
+}
+
+std::optional<double> ratio(double numerator, double denominator) {
+    if (!(denominator > 0.0)) {
+        return std::nullopt;
+    }
+    return numerator / denominator;
+}
+
+std::optional<double> specialTopWidth(const SpecialRows& rows, double depth) {
+    const double hc = 100.0 * depth; // the rows are in centimetres
+    std::optional<std::size_t> interval;
+    for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
+        if (rows[j + 1].depth > rows[j].depth && rows[j].depth <= hc && hc <= rows[j + 1].depth) {
+            interval = j;
+        }
+    }
+    if (!interval) {
+        return std::nullopt;
+    }
+    const SpecialPoint& a = rows[*interval];
+    const SpecialPoint& b = rows[*interval + 1];
+    return (static_cast<double>(b.area) - a.area) / (b.depth - a.depth) / 100.0;
+}
+
+// Flow (m³/s) at depth h (m).
+double flowAt(const SectionShape& shape, Roughness roughness, double slope, double depth) {
+    const DepthValues at = sectionAtDepth(shape, depth);
+    return flowVelocity(roughness, at.radius, slope) * at.area;
+}
+
+// The depth where g·A³ = Q²·T, by halving the bracket where the difference changes sign.
+std::optional<double> criticalDepth(const SectionShape& shape, double flow, double maxDepth) {
+    if (!(flow > 0.0)) {
+        return 0.0;
+    }
+    const auto excess = [&](double h) -> std::optional<double> {
+        const auto width = topWidth(shape, h);
+        if (!width) {
+            return std::nullopt;
+        }
+        const double area = sectionAtDepth(shape, h).area;
+        return Gravity * area * area * area - flow * flow * *width;
+    };
+    const auto atTop = excess(maxDepth);
+    // a surface without width at the top (a full pipe) holds any flow below it critical
+    if (atTop && *atTop < 0.0) {
+        return std::nullopt;
+    }
+    double low = 0.0;
+    double high = maxDepth;
+    for (int i = 0; i < Refinements; ++i) {
+        const double mid = (low + high) / 2.0;
+        const auto e = excess(mid);
+        if (e && *e < 0.0) {
+            low = mid;
+        } else {
+            high = mid;
+        }
+    }
+    return (low + high) / 2.0;
+}
+
+struct Peak {
+    double flow = 0.0;
+    double depth = 0.0;
+};
+
+// The largest flow on [0, Hmax]: the best of evenly spaced depths, then a golden-section search
+// between its neighbours.
+Peak largestFlow(const SectionShape& shape, Roughness roughness, double slope, double maxDepth) {
+    Peak best{flowAt(shape, roughness, slope, maxDepth), maxDepth};
+    const double step = maxDepth / FlowSamples;
+    for (int i = 1; i < FlowSamples; ++i) {
+        const double h = i * step;
+        const double q = flowAt(shape, roughness, slope, h);
+        if (q > best.flow) {
+            best = {q, h};
+        }
+    }
+    double low = std::max(0.0, best.depth - step);
+    double high = std::min(maxDepth, best.depth + step);
+    const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+    for (int i = 0; i < Refinements; ++i) {
+        const double a = high - golden * (high - low);
+        const double b = low + golden * (high - low);
+        if (flowAt(shape, roughness, slope, a) < flowAt(shape, roughness, slope, b)) {
+            low = a;
+        } else {
+            high = b;
+        }
+    }
+    const double h = (low + high) / 2.0;
+    const double q = flowAt(shape, roughness, slope, h);
+    return q > best.flow ? Peak{q, h} : best;
+}
+
+FlowRegime regimeOf(double froude) {
+    if (std::abs(froude - 1.0) <= CriticalBand) {
+        return FlowRegime::Critical;
+    }
+    return froude < 1.0 ? FlowRegime::Subcritical : FlowRegime::Supercritical;
+}
+
+} // namespace
+
+std::optional<double> topWidth(const SectionShape& shape, double depth) {
+    const double maxDepth = fullSection(shape).maxDepth;
+    if (depth < 0.0 || depth > maxDepth) {
+        return std::nullopt;
+    }
+    double width = 0.0;
+    switch (shape.family) {
+    case SectionFamily::Ovoid: {
+        const auto& o = std::get<OvoidShape>(shape.dimensions);
+        // A = Afull · a(x) / a(1) with x = h/H, so T = dA/dh = Afull · a'(x) / (a(1) · H)
+        width = o.fullArea / 10000.0 * ovoidAreaSlope(depth / maxDepth) / ovoidAreaRatio(1.0) /
+                maxDepth;
+        break;
+    }
+    case SectionFamily::Rectangular:
+        // the rising bottom adds a fixed wedge under the water: the surface is b wide
+        width = std::get<ChannelShape>(shape.dimensions).width / 100.0;
+        break;
+    case SectionFamily::Trapezoidal: {
+        const auto& c = std::get<ChannelShape>(shape.dimensions);
+        width = c.width / 100.0 + 2.0 * depth * std::tan(c.sideAngle / DegreesPerRadian);
+        break;
+    }
+    case SectionFamily::Pipe:
+        width = 2.0 * std::sqrt(depth * (maxDepth - depth));
+        break;
+    case SectionFamily::Special:
+        return specialTopWidth(std::get<SpecialRows>(shape.dimensions), depth);
+    }
+    if (!(width > 0.0) || !std::isfinite(width)) {
+        return std::nullopt;
+    }
+    return width;
+}
+
+HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness,
+                                  const SolvedState& state) {
+    HydraulicDetails d;
+    const double v = state.velocity;
+    d.topWidth = topWidth(shape, state.depth);
+    d.wettedPerimeter = ratioOrZero(state.area, state.radius);
+    if (d.topWidth) {
+        d.hydraulicDepth = ratio(state.area, *d.topWidth);
+    }
+    if (d.hydraulicDepth && *d.hydraulicDepth > 0.0) {
+        d.froude = v / std::sqrt(Gravity * *d.hydraulicDepth);
+        d.regime = regimeOf(*d.froude);
+    }
+    d.criticalDepth = criticalDepth(shape, state.flow, state.maxDepth);
+    d.fillRatio = ratioOrZero(state.depth, state.maxDepth);
+    const double fullVelocity = flowVelocity(roughness, state.full.radius, state.slope);
+    d.fullFlow = fullVelocity * state.full.area;
+    d.flowRatio = ratio(state.flow, d.fullFlow);
+    d.velocityRatio = ratio(v, fullVelocity);
+    d.shearStress = WaterDensity * Gravity * state.radius * state.slope;
+    d.specificEnergy = state.depth + v * v / (2.0 * Gravity);
+    d.reynolds = 4.0 * state.radius * v / KinematicViscosity;
+    const Peak peak = largestFlow(shape, roughness, state.slope, state.maxDepth);
+    d.maxFlow = peak.flow;
+    d.maxFlowDepth = peak.depth;
+    return d;
+}
+
+} // namespace varenzo

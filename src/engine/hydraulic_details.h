@@ -1,0 +1,46 @@
+#pragma once
+// What an engineer checks beyond the ten-line report: the regime of the flow, the critical
+// depth, how full the section runs, the shear on the bed and the most the section carries.
+#include <optional>
+
+#include "engine/engine_types.h"
+#include "engine/section_geometry.h"
+#include "engine/uniform_flow.h"
+
+namespace varenzo {
+
+enum class FlowRegime { Subcritical, Critical, Supercritical };
+
+// Froude numbers within this distance of 1 count as critical flow.
+inline constexpr double CriticalBand = 0.02;
+
+// Values that need the top width, or a full section that carries flow, are absent where those
+// are not defined; none is ever a NaN or an infinity.
+struct HydraulicDetails {
+    std::optional<double> topWidth;       // T, m
+    double wettedPerimeter = 0.0;         // P, m
+    std::optional<double> hydraulicDepth; // A/T, m
+    std::optional<double> froude;         // V/√(g·A/T)
+    std::optional<double> criticalDepth;  // where Q²·T = g·A³, m
+    std::optional<FlowRegime> regime;
+    double fillRatio = 0.0;              // h/Hmax
+    std::optional<double> flowRatio;     // Q/Qfull
+    std::optional<double> velocityRatio; // V/Vfull
+    double shearStress = 0.0;            // ρ·g·R·J, Pa
+    double specificEnergy = 0.0;         // h + V²/2g, m
+    double reynolds = 0.0;               // 4·R·V/ν
+    double fullFlow = 0.0;               // m³/s
+    double maxFlow = 0.0;                // the largest flow on [0, Hmax], m³/s
+    double maxFlowDepth = 0.0;           // where it occurs, m
+};
+
+// The top width (m) of `shape` at depth h (m): the ovoid's from its area curve, a special
+// section's from its rows; nothing where the surface has no width or the depth is outside the
+// section.
+std::optional<double> topWidth(const SectionShape& shape, double depth);
+
+// The details of `state`, a solved state of `shape` with `roughness`.
+HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness,
+                                  const SolvedState& state);
+
+} // namespace varenzo
