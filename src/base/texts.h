@@ -51,6 +51,28 @@ inline constexpr std::string_view ReportManningCoefficient = "coefficiente enne=
 inline constexpr std::string_view ReportBazinCoefficient = "coefficiente gamma=";
 inline constexpr std::string_view ReportVelocity = "Velocità[m/s]=";
 inline constexpr std::string_view ReportFlow = "  portata[mc/sec]=";
+
+// Hydraulic details, after the report
+inline constexpr std::string_view DetailsHeading = "Dettagli idraulici";
+inline constexpr std::string_view DetailsTopWidth = "Larghezza in superficie [cm]";
+inline constexpr std::string_view DetailsWettedPerimeter = "Perimetro bagnato [cm]";
+inline constexpr std::string_view DetailsHydraulicDepth = "Profondità idraulica [cm]";
+inline constexpr std::string_view DetailsFroude = "Numero di Froude";
+inline constexpr std::string_view DetailsCriticalDepth = "Altezza critica [cm]";
+inline constexpr std::string_view DetailsRegime = "Regime";
+inline constexpr std::string_view RegimeSubcritical = "corrente lenta";
+inline constexpr std::string_view RegimeCritical = "corrente critica";
+inline constexpr std::string_view RegimeSupercritical = "corrente veloce";
+inline constexpr std::string_view DetailsFillRatio = "Grado di riempimento";
+inline constexpr std::string_view DetailsFlowRatio = "Portata/portata piena";
+inline constexpr std::string_view DetailsVelocityRatio = "Velocità/velocità piena";
+inline constexpr std::string_view DetailsShear = "Tensione tangenziale [Pa]";
+inline constexpr std::string_view DetailsSpecificEnergy = "Energia specifica [m]";
+inline constexpr std::string_view DetailsReynolds = "Numero di Reynolds";
+inline constexpr std::string_view DetailsFullFlow = "Portata a sezione piena [mc/s]";
+inline constexpr std::string_view DetailsMaxFlow = "Portata massima [mc/s]";
+inline constexpr std::string_view DetailsMaxFlowDepth = "ad altezza [cm]";
+inline constexpr std::string_view DetailsUndefined = "non definito";
 inline constexpr std::string_view FormulaNameManning = "Manning";
 inline constexpr std::string_view FormulaNameChezy = "Chezy";
 inline constexpr std::string_view FormulaNamePvc = "Pvc";

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "base/number_format.h"
+#include "base/texts.h"
 #include "engine/formulas.h"
 #include "engine/water.h"
 
@@ -117,6 +119,34 @@ Peak largestFlow(const SectionShape& shape, Roughness roughness, double slope, d
     return q > best.flow ? Peak{q, h} : best;
 }
 
+// Width of the labels in the details block, characters.
+constexpr std::size_t DetailsLabelWidth = 32;
+
+std::string detailsLine(std::string_view label, std::string_view value) {
+    return padRight(std::string(label) + ":", DetailsLabelWidth) + std::string(value);
+}
+
+// A value in a field of 12 characters, or the word for an undefined one.
+std::string detailsValue(std::optional<double> value, int decimals) {
+    return value ? fixedField(*value, 12, decimals) : padLeft(texts::DetailsUndefined, 12);
+}
+
+std::string_view regimeText(FlowRegime regime) {
+    switch (regime) {
+    case FlowRegime::Subcritical:
+        return texts::RegimeSubcritical;
+    case FlowRegime::Critical:
+        return texts::RegimeCritical;
+    case FlowRegime::Supercritical:
+        break;
+    }
+    return texts::RegimeSupercritical;
+}
+
+std::optional<double> inCentimetres(std::optional<double> metres) {
+    return metres ? std::optional(100.0 * *metres) : std::nullopt;
+}
+
 FlowRegime regimeOf(double froude) {
     if (std::abs(froude - 1.0) <= CriticalBand) {
         return FlowRegime::Critical;
@@ -187,6 +217,31 @@ HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness
     d.maxFlow = peak.flow;
     d.maxFlowDepth = peak.depth;
     return d;
+}
+
+void writeHydraulicDetails(const HydraulicDetails& d, ResultsPane& pane) {
+    pane.appendLine("");
+    pane.appendLine(texts::DetailsHeading);
+    const auto line = [&](std::string_view label, std::optional<double> value, int decimals) {
+        pane.appendLine(detailsLine(label, detailsValue(value, decimals)));
+    };
+    line(texts::DetailsTopWidth, inCentimetres(d.topWidth), 2);
+    line(texts::DetailsWettedPerimeter, 100.0 * d.wettedPerimeter, 2);
+    line(texts::DetailsHydraulicDepth, inCentimetres(d.hydraulicDepth), 2);
+    line(texts::DetailsFroude, d.froude, 3);
+    line(texts::DetailsCriticalDepth, inCentimetres(d.criticalDepth), 2);
+    pane.appendLine(
+        detailsLine(texts::DetailsRegime,
+                    padLeft(d.regime ? regimeText(*d.regime) : texts::DetailsUndefined, 12)));
+    line(texts::DetailsFillRatio, d.fillRatio, 3);
+    line(texts::DetailsFlowRatio, d.flowRatio, 3);
+    line(texts::DetailsVelocityRatio, d.velocityRatio, 3);
+    line(texts::DetailsShear, d.shearStress, 3);
+    line(texts::DetailsSpecificEnergy, d.specificEnergy, 4);
+    line(texts::DetailsReynolds, d.reynolds, 0);
+    line(texts::DetailsFullFlow, d.fullFlow, 5);
+    line(texts::DetailsMaxFlow, d.maxFlow, 5);
+    line(texts::DetailsMaxFlowDepth, 100.0 * d.maxFlowDepth, 2);
 }
 
 } // namespace varenzo

@@ -3,6 +3,7 @@
 // depth, how full the section runs, the shear on the bed and the most the section carries.
 #include <optional>
 
+#include "base/user_interface.h"
 #include "engine/engine_types.h"
 #include "engine/section_geometry.h"
 #include "engine/uniform_flow.h"
@@ -42,5 +43,9 @@ std::optional<double> topWidth(const SectionShape& shape, double depth);
 // The details of `state`, a solved state of `shape` with `roughness`.
 HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness,
                                   const SolvedState& state);
+
+// The details as lines under the report: a blank line, a heading, then one label and value a
+// line, the labels padded so that the values line up.
+void writeHydraulicDetails(const HydraulicDetails& details, ResultsPane& pane);
 
 } // namespace varenzo

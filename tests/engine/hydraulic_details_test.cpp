@@ -1,5 +1,6 @@
 #include "engine/hydraulic_details.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,28 @@ TEST(HydraulicDetails, NothingUndefinedBecomesANumber) {
     EXPECT_LT(*full.criticalDepth, 0.3);
     for (double v : {full.shearStress, full.specificEnergy, full.reynolds, full.maxFlow}) {
         EXPECT_TRUE(std::isfinite(v));
+    }
+}
+
+TEST(HydraulicDetails, LinesLineUpUnderTheReport) {
+    const SectionShape pipe = knownShape(SectionFamily::Pipe, 1);
+    const SolvedState full = flowAt(pipe, Manning013, 0.001, 0.3);
+    MemoryResultsPane pane;
+    writeHydraulicDetails(hydraulicDetails(pipe, Manning013, full), pane);
+    const auto lines = pane.lines();
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "Dettagli idraulici");
+    EXPECT_EQ(lines[2], "Larghezza in superficie [cm]:   non definito");
+    EXPECT_EQ(lines[3], "Perimetro bagnato [cm]:                94.25");
+    EXPECT_EQ(lines[7], "Regime:                         non definito");
+    EXPECT_EQ(lines[8], "Grado di riempimento:                  1.000");
+    EXPECT_EQ(lines[11], "Tensione tangenziale [Pa]:             0.734");
+    // every value ends in the same column (counted in characters, not UTF-8 bytes)
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const auto characters = std::ranges::count_if(
+            lines[i], [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        EXPECT_EQ(characters, 44) << lines[i];
     }
 }
 
