@@ -81,6 +81,9 @@ void readChannelFile(ArchiveReader& file, std::array<ChannelSection, ChannelCoun
 
 std::optional<std::string> writeArchive(const std::string& path,
                                         const std::vector<std::string>& lines) {
+    // The user's data folder is made at the first save; a failure shows in the write's error.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     return writeFileAtomically(path, joinCp1252Lines(lines));
 }
 
@@ -203,7 +206,7 @@ std::optional<std::string> saveChannelFile(const AppState& state, std::uint16_t 
     for (const ChannelGridRow& row : rows) {
         lines.insert(lines.end(), row.begin(), row.end());
     }
-    return writeArchive(state.dataPath(name), lines);
+    return writeArchive(state.savePath(name), lines);
 }
 
 std::optional<std::string> saveSpecialSections(const AppState& state) {
@@ -218,5 +221,5 @@ std::optional<std::string> saveSpecialSections(const AppState& state) {
     for (const SpecialSection& section : state.SectionTables.special) {
         lines.push_back(section.name);
     }
-    return writeArchive(state.dataPath(texts::SpecialFile), lines);
+    return writeArchive(state.savePath(texts::SpecialFile), lines);
 }

@@ -5,6 +5,6 @@
 
 int main(int argc, char** argv) {
     AppState state;
-    state.ProgramDirectory = executableDirectory();
+    locateDataFolders(state, executableDirectory());
     return runCalc(state, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

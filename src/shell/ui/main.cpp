@@ -13,9 +13,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varenzo"));
     AppState state;
+    locateDataFolders(state, executableDirectory());
 
     // The windows, made in this order and kept for the whole run.
-    TForm1 form1(state, executableDirectory());
+    TForm1 form1(state, state.ProgramDirectory);
     TForm2 form2(state, &form1);
     TForm3 form3(state, &form2);
     form3.setCoefficientField(form1.Edit4);
