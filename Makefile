@@ -4,7 +4,7 @@ TYPE     ?= RelWithDebInfo
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test sanitize bench format clean
+.PHONY: all deps configure build run test package package-test sanitize bench format clean
 
 all: build
 
@@ -22,6 +22,15 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The Debian package, build/varenzo_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# As root: lints the package, installs it into this machine, uses it, removes it.
+package-test: package
+	cmake --build $(BUILD) -j $(JOBS) --target installed_save_test
+	tests/packaging/check_package.sh $(BUILD)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

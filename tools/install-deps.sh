@@ -11,6 +11,8 @@ packages=(
     fonts-liberation
     # tools the tests use to check real outputs
     python3 python3-ezdxf python3-aiosmtpd msmtp poppler-utils
+    # the Debian package and its checks
+    dpkg-dev file lintian desktop-file-utils appstream
     # a real X server for looking at the windows
     xvfb xauth imagemagick
 )

@@ -3,7 +3,24 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/data_paths.h"
+#include "base/texts.h"
+
 namespace varenzo {
+
+namespace {
+DataFolders folders(const ProgramFiles& files) {
+    return {files.ProgramDirectory, files.UserDirectory};
+}
+} // namespace
+
+std::string ProgramFiles::dataPath(std::string_view fileName) const {
+    return fileToRead(folders(*this), fileName).string();
+}
+
+std::string ProgramFiles::savePath(std::string_view fileName) const {
+    return fileToSave(folders(*this), fileName).string();
+}
 
 std::string executableDirectory() {
     std::error_code ec;
@@ -16,6 +33,13 @@ std::string executableDirectory() {
         dir += '/';
     }
     return dir;
+}
+
+void locateDataFolders(ProgramFiles& files, const std::string& executableDirectory) {
+    const DataFolders found =
+        findDataFolders(executableDirectory, texts::PipeFile, processDataEnvironment());
+    files.ProgramDirectory = (found.program / "").string();
+    files.UserDirectory = found.user.string();
 }
 
 } // namespace varenzo

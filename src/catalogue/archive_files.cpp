@@ -83,6 +83,9 @@ void readChannelFile(ArchiveReader& file, std::array<ChannelSection, ChannelCoun
 
 std::optional<std::string> writeArchive(const std::string& path,
                                         const std::vector<std::string>& lines) {
+    // The user's data folder is made at the first save; a failure shows in the write's error.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     return writeFileAtomically(path, joinCp1252Lines(lines));
 }
 
@@ -205,7 +208,7 @@ std::optional<std::string> saveChannelFile(const CatalogueState& state, SectionE
     for (const ChannelGridRow& row : rows) {
         lines.insert(lines.end(), row.begin(), row.end());
     }
-    return writeArchive(state.dataPath(name), lines);
+    return writeArchive(state.savePath(name), lines);
 }
 
 std::optional<std::string> saveSpecialSections(const CatalogueState& state) {
@@ -220,7 +223,7 @@ std::optional<std::string> saveSpecialSections(const CatalogueState& state) {
     for (const SpecialSection& section : state.SectionTables.special) {
         lines.push_back(section.name);
     }
-    return writeArchive(state.dataPath(texts::SpecialFile), lines);
+    return writeArchive(state.savePath(texts::SpecialFile), lines);
 }
 
 void loadArchives(CatalogueState& state, MessageSink& messages) {

@@ -1,8 +1,8 @@
 #pragma once
-// The section archives beside the program: one value per line, a record being a fixed run of
-// lines. The loaders fill the tables of the shared state and tell the user through the sink
-// when a file is missing or cannot be read; the writers return the error text instead, since
-// the section editor decides what to do when a save fails.
+// The section archives (base/data_paths.h says where they are): one value per line, a record
+// being a fixed run of lines. The loaders fill the tables of the shared state and tell the user
+// through the sink when a file is missing or cannot be read; the writers return the error text
+// instead, since the section editor decides what to do when a save fails.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -12,11 +12,10 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "plot") == 0) {
         const std::string program = directory + PictureProgram;
         execv(program.c_str(), argv);
-        std::cerr << "varenzo-calc: cannot run " << program << ": " << std::strerror(errno)
-                  << '\n';
+        std::cerr << "varenzo-calc: cannot run " << program << ": " << std::strerror(errno) << '\n';
         return 1;
     }
     AppState state;
-    state.ProgramDirectory = directory;
+    locateDataFolders(state, directory);
     return runCalc(state, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -15,52 +15,11 @@
 #include "base/atomic_file.h"
 #include "base/number_format.h"
 #include "base/text_encoding.h"
+#include "support/scratch_directory.h"
 
 using namespace varenzo;
 
 namespace {
-
-// A scratch program directory: made empty, removed with its files.
-class ScratchDirectory {
-  public:
-    ScratchDirectory() {
-        std::string name = (std::filesystem::temp_directory_path() / "varenzo-XXXXXX").string();
-        std::vector<char> buffer(name.begin(), name.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data()) == nullptr) {
-            throw std::system_error(errno, std::generic_category(), name);
-        }
-        path_ = buffer.data();
-    }
-    ~ScratchDirectory() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    // As CatalogueState::ProgramDirectory wants it: with its trailing separator.
-    std::string directory() const { return path_.string() + "/"; }
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
-
-    void write(std::string_view name, std::string_view bytes) const {
-        if (auto error = writeFileAtomically(file(name), bytes)) {
-            ADD_FAILURE() << *error;
-        }
-    }
-    // A fixture of tests/catalogue/fixtures, put here under an archive's name.
-    void copyFixture(std::string_view fixture, std::string_view name) const {
-        std::filesystem::copy_file(std::filesystem::path(VARENZO_TEST_DIR) / "catalogue" /
-                                       "fixtures" / fixture,
-                                   path_ / name);
-    }
-    std::string read(std::string_view name) const {
-        return readWholeFile(file(name)).value_or("<unreadable>");
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // A program state whose directory is a fresh scratch directory.
 class Archives : public ::testing::Test {
@@ -278,6 +237,33 @@ TEST_F(Archives, SpecialSectionsWrittenTableReadsBackTheSame) {
                 << "section " << s + 1 << " row " << r + 1;
         }
     }
+}
+
+TEST_F(Archives, SavedIntoTheUsersFolderAndReadFromThereAfterwards) {
+    dir.copyFixture("rettangolari_editor.txt", "rettangolari.txt");
+    dir.copyFixture("rettangolari_editor.txt", "trapezia.txt");
+    const std::string delivered = dir.read("rettangolari.txt");
+    ScratchDirectory home;
+    state.UserDirectory = home.file("dati/varenzo"); // made by the first save
+
+    ASSERT_EQ(
+        saveChannelFile(state, SectionEditorMode::Rectangular, gridOf({{"  77", "  0", "  33"}})),
+        std::nullopt);
+    state.SectionTables.special[4].name = "dell'utente";
+    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
+
+    EXPECT_EQ(dir.read("rettangolari.txt"), delivered);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("speciali.txt")));
+    CatalogueState read;
+    read.ProgramDirectory = state.ProgramDirectory;
+    read.UserDirectory = state.UserDirectory;
+    loadChannelTables(read, messages);
+    loadSpecialSections(read, messages);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(read.SectionTables.rectangular[0].width, 77.0);
+    EXPECT_EQ(read.SectionTables.rectangular[0].maxDepth, 33.0);
+    EXPECT_EQ(read.SectionTables.trapezoidal[0].width, 50.0); // the program's copy
+    EXPECT_EQ(read.SectionTables.special[4].name, "dell'utente");
 }
 
 TEST_F(Archives, SpecialSectionsLongNameIsReadAsItsFirst20Characters) {

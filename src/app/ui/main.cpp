@@ -8,7 +8,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varenzo"));
     AppState state;
-    const ProgramWindows windows = makeProgramWindows(state, executableDirectory());
+    locateDataFolders(state, executableDirectory());
+    const ProgramWindows windows = makeProgramWindows(state, state.ProgramDirectory);
     windows.form1->show();
     return QApplication::exec();
 }

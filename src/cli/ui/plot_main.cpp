@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     QGuiApplication application(qtArgc, qtArgs.data());
 
     AppState state;
-    state.ProgramDirectory = executableDirectory();
+    locateDataFolders(state, executableDirectory());
     return runCalc(state, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
                    saveRatingCurvePicture);
 }

@@ -1,0 +1,65 @@
+// The section editor of the installed program, run as an ordinary user: the main window set up
+// as /usr/bin/varenzo sets itself up, a rectangular channel changed and saved. Run by
+// check_package.sh after the package is installed, with HOME in a scratch folder.
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <cstdlib>
+#include <string>
+
+#include "app/ui/main_window.h"
+#include "app/ui/program_windows.h"
+#include "catalogue/ui/section_editor.h"
+#include "support/modal.h"
+#include "support/start_main_window.h"
+
+using namespace varenzo;
+
+namespace {
+constexpr int RectangularButton = 3;
+constexpr const char* Width = "  77.0"; // the new width of rectangular channel 1, cm
+
+QString width(TForm4* editor) {
+    return editor->StringGrid1->item(0, 1)->text();
+}
+} // namespace
+
+class InstalledSaveTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void savesIntoTheUsersFolderAndReadsItBack() {
+        AppState state;
+        locateDataFolders(state, "/usr/bin/");
+        const std::string home = std::getenv("HOME");
+        QCOMPARE(state.ProgramDirectory, std::string("/usr/share/varenzo/"));
+        QCOMPARE(state.UserDirectory, home + "/.local/share/varenzo");
+
+        ProgramWindows windows = makeProgramWindows(state, state.ProgramDirectory);
+        TForm1& form = *windows.form1;
+        QVERIFY(startMainWindow(windows));
+
+        bool saved = false;
+        whenModal<TForm4>([&](TForm4* e) {
+            QCOMPARE(width(e), QStringLiteral("  50.0"));
+            e->StringGrid1->item(0, 1)->setText(QString::fromLatin1(Width));
+            QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
+            saved = !e->isVisible();
+        });
+        QTest::mouseClick(form.BitBtn[RectangularButton], Qt::LeftButton);
+        QVERIFY(saved);
+
+        // Opened again, the editor reads the archives anew: the user's copy.
+        QString reread;
+        whenModal<TForm4>([&](TForm4* e) {
+            reread = width(e);
+            e->reject();
+        });
+        QTest::mouseClick(form.BitBtn[RectangularButton], Qt::LeftButton);
+        QCOMPARE(reread, QString::fromLatin1(Width));
+        QCOMPARE(state.SectionTables.rectangular[0].width, 77.0);
+    }
+};
+
+QTEST_MAIN(InstalledSaveTest)
+#include "installed_save_test.moc"
