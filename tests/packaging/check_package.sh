@@ -36,7 +36,7 @@ if dpkg-query -W -f='${Status}' varenzo 2>/dev/null | grep -q installed; then
     fail "a varenzo package is installed already; remove it first (dpkg -r varenzo)"
 fi
 dpkg -i "$deb"
-for f in /usr/bin/varenzo /usr/bin/varenzo-calc /usr/share/man/man1/varenzo-calc.1.gz \
+for f in /usr/bin/varenzo /usr/bin/varenzo-calc /usr/bin/varenzo-calc-plot /usr/share/man/man1/varenzo-calc.1.gz \
     /usr/share/icons/hicolor/scalable/apps/varenzo.svg \
     /usr/share/icons/hicolor/48x48/apps/varenzo.png; do
     [ -f "$f" ] || fail "$f not installed"
@@ -56,6 +56,9 @@ cd "$scratch"
 /usr/bin/varenzo-calc demo >installed-demo.txt
 "$build/bin/varenzo-calc" demo >built-demo.txt
 cmp installed-demo.txt built-demo.txt || fail "the installed varenzo-calc computes otherwise"
+# `plot` is drawn by the picture program beside varenzo-calc
+/usr/bin/varenzo-calc plot --section pipe:4 --formula manning --coef 0.013 --out curva.png
+[ "$(file -b --mime-type curva.png)" = image/png ] || fail "the installed plot drew no PNG"
 
 # An ordinary user with a home of its own in the scratch folder.
 user_home=$scratch/home
