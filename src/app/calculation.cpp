@@ -98,68 +98,76 @@ ProblemResult solve(const SectionShape& shape, Roughness roughness, Problem prob
 
 } // namespace
 
-void reportProblem(const AppState& state, Problem problem, const ProblemInputs& inputs,
-                   ResultsPane& pane, MessageSink& messages) {
+std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
+                                         const ProblemInputs& inputs, ResultsPane& pane,
+                                         MessageSink& messages) {
     const SectionSelection& selected = state.SelectedSection;
     if (problem != Problem::Slope) {
         pane.appendLine(
             describeSection(state.SectionTables, static_cast<int>(selected.family), selected.code));
         if (selected.code < 0) {
             messages.showMessage(texts::NoPipeSelected);
-            return;
+            return std::nullopt;
         }
     }
     const auto shape = state.selectedShape();
     if (!shape) {
         // An entry that is not in the tables has no depth at all.
         messages.showMessage(texts::NoMaximumDepth);
-        return;
+        return std::nullopt;
     }
     const ProblemResult result = solve(*shape, state.roughness(), problem, inputs);
     if (!result.solved) {
         messages.showMessage(result.refusal);
-        return;
+        return std::nullopt;
     }
     writeResultsReport(*result.solved, state.roughness(), pane);
+    return result.solved;
 }
 
-void calcola(AppState& state, const CalculationFields& fields, ResultsPane& pane,
-             MessageSink& messages) {
+HydraulicDetails selectedSectionDetails(const AppState& state, const SolvedState& solved) {
+    // a solved state always has its section
+    return hydraulicDetails(state.selectedShape().value(), state.roughness(), solved);
+}
+
+std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fields,
+                                   ResultsPane& pane, MessageSink& messages) {
     if (state.SelectedSection.code < 1) {
         messages.showMessage(texts::NoSectionCode);
-        return;
+        return std::nullopt;
     }
     pane.clear();
     pane.setFontSize(ReportFontSize);
     const auto problem = classify(fields, messages);
     if (!problem) {
-        return;
+        return std::nullopt;
     }
     const ResistanceFormula formula = state.formulaSelection;
     std::optional<double> flow, slope, depth;
     if (*problem != Problem::Flow &&
         !(flow = readField(fields.flow, {texts::FlowNotANumber, texts::NegativeFlow}, messages))) {
-        return;
+        return std::nullopt;
     }
     if (*problem != Problem::Slope &&
         !(slope =
               readField(fields.slope, {texts::SlopeNotANumber, texts::NegativeSlope}, messages))) {
-        return;
+        return std::nullopt;
     }
     if (*problem != Problem::Depth &&
         !(depth =
               readField(fields.depth, {texts::DepthNotANumber, texts::NegativeDepth}, messages))) {
-        return;
+        return std::nullopt;
     }
     const auto coefficient = readCoefficient(fields.coefficient, formula, messages);
     if (!coefficient) {
-        return;
+        return std::nullopt;
     }
     pane.clear();
     state.RoughnessCoefficient = *coefficient;
-    reportProblem(state, *problem,
-                  {flow.value_or(0.0), slope.value_or(0.0) / 10000.0, depth.value_or(0.0) / 100.0},
-                  pane, messages);
+    return reportProblem(
+        state, *problem,
+        {flow.value_or(0.0), slope.value_or(0.0) / 10000.0, depth.value_or(0.0) / 100.0}, pane,
+        messages);
 }
 
 } // namespace varenzo

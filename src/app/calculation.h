@@ -1,10 +1,13 @@
 #pragma once
 // "Calcolo" and the problems as the main window runs them on the selected section: the report
 // goes to the results pane, a refusal to the message sink.
+#include <optional>
 #include <string>
 
 #include "app/app_state.h"
 #include "base/user_interface.h"
+#include "engine/hydraulic_details.h"
+#include "engine/uniform_flow.h"
 
 namespace varenzo {
 
@@ -17,9 +20,10 @@ struct CalculationFields {
 };
 
 // "Calcolo": finds the empty field, checks the others and runs the matching problem on the
-// selected section with the formula selected in the main window.
-void calcola(AppState& state, const CalculationFields& fields, ResultsPane& pane,
-             MessageSink& messages);
+// selected section with the formula selected in the main window. Returns the solved state
+// whose report it wrote, or nothing after a message.
+std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fields,
+                                   ResultsPane& pane, MessageSink& messages);
 
 enum class Problem { Flow, Slope, Depth };
 
@@ -32,8 +36,13 @@ struct ProblemInputs {
 };
 
 // Runs `problem` on the selected section with the selected formula and coefficient. The flow
-// and depth problems open the report with the section's description.
-void reportProblem(const AppState& state, Problem problem, const ProblemInputs& inputs,
-                   ResultsPane& pane, MessageSink& messages);
+// and depth problems open the report with the section's description. Returns the solved state
+// whose report it wrote, or nothing after a message.
+std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
+                                         const ProblemInputs& inputs, ResultsPane& pane,
+                                         MessageSink& messages);
+
+// The hydraulic details of `solved`, a state of the selected section.
+HydraulicDetails selectedSectionDetails(const AppState& state, const SolvedState& solved);
 
 } // namespace varenzo

@@ -8,12 +8,14 @@
 
 #include "app/calculation.h"
 #include "app/worked_examples.h"
+#include "base/json_writer.h"
 #include "base/number_format.h"
 #include "base/texts.h"
 #include "base/user_interface.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/section_listing.h"
 #include "engine/formulas.h"
+#include "engine/hydraulic_details.h"
 #include "engine/uniform_flow.h"
 #include "plot/rating_curve_plot.h"
 
@@ -23,7 +25,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: varenzo-calc flow|depth|slope SECTION --formula manning|chezy|Pvc [--coef C]\n"
-    "                    (two of --flow Q, --slope S, --depth H)\n"
+    "                    (two of --flow Q, --slope S, --depth H) [--details | --json]\n"
     "       varenzo-calc rating SECTION --formula manning|chezy|Pvc [--coef C] [--slope S]\n"
     "       varenzo-calc dxf SECTION --formula manning|chezy|Pvc [--coef C] --out FILE\n"
     "       varenzo-calc plot SECTION --formula manning|chezy|Pvc [--coef C] --out "
@@ -39,7 +41,9 @@ constexpr const char* Usage =
     "Manning's n or Bazin's gamma; Pvc needs none. The rating curve is at S = 1 unless given.\n"
     "dxf and plot draw the graph window's rating curve (at S = 1): dxf saves the DXF drawing\n"
     "(.DXF is added unless FILE ends in .dxf), plot a PNG of the 1024 x 768 screen or a PDF of\n"
-    "the printed page.\n";
+    "the printed page.\n"
+    "--details adds the hydraulic details to the report; --json prints the solved state and\n"
+    "its details as one JSON object in SI units instead (a refusal as {\"error\": ...}).\n";
 
 struct UsageError {
     std::string what;
@@ -62,10 +66,21 @@ class StreamMessageSink : public MessageSink {
 
 using Options = std::map<std::string, std::string>;
 
+// Options that take no value; present, they read as "yes".
+bool isFlag(const std::string& name) {
+    return name == "--details" || name == "--json";
+}
+
 Options parseOptions(const std::vector<std::string>& args, std::size_t first) {
     Options options;
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (isFlag(name)) {
+            if (!options.emplace(name, "yes").second) {
+                throw UsageError{"option given twice: " + name};
+            }
+            continue;
+        }
         if (name.rfind("--", 0) != 0 || i + 1 >= args.size()) {
             throw UsageError{"unexpected argument: " + name};
         }
@@ -176,6 +191,46 @@ void rejectUnused(const Options& options, const std::string& command) {
     }
 }
 
+std::optional<std::string_view> regimeName(std::optional<FlowRegime> regime) {
+    if (!regime) {
+        return std::nullopt;
+    }
+    switch (*regime) {
+    case FlowRegime::Subcritical:
+        return "subcritical";
+    case FlowRegime::Critical:
+        return "critical";
+    case FlowRegime::Supercritical:
+        break;
+    }
+    return "supercritical";
+}
+
+// A solved state with its details, in SI units.
+std::string problemJson(const SolvedState& s, const HydraulicDetails& d) {
+    return JsonObject()
+        .number("depth_m", s.depth)
+        .number("flow_m3s", s.flow)
+        .number("slope", s.slope)
+        .number("velocity_ms", s.velocity)
+        .number("area_m2", s.area)
+        .number("wetted_perimeter_m", d.wettedPerimeter)
+        .number("hydraulic_radius_m", s.radius)
+        .number("top_width_m", d.topWidth)
+        .number("hydraulic_depth_m", d.hydraulicDepth)
+        .number("fill_ratio", d.fillRatio)
+        .number("froude", d.froude)
+        .number("critical_depth_m", d.criticalDepth)
+        .text("regime", regimeName(d.regime))
+        .number("shear_pa", d.shearStress)
+        .number("specific_energy_m", d.specificEnergy)
+        .number("reynolds", d.reynolds)
+        .number("full_flow_m3s", d.fullFlow)
+        .number("max_flow_m3s", d.maxFlow)
+        .number("max_flow_depth_m", d.maxFlowDepth)
+        .str();
+}
+
 void printPane(const MemoryResultsPane& pane, std::ostream& out) {
     for (const auto& line : pane.lines()) {
         out << line << '\n';
@@ -196,9 +251,27 @@ int problem(AppState& state, const std::string& command, Options& options, std::
     if (!computed.empty() || given != 2) {
         throw UsageError{command + " needs the other two of --flow, --slope, --depth"};
     }
+    const bool details = take(options, "--details").has_value();
+    const bool json = take(options, "--json").has_value();
+    if (details && json) {
+        throw UsageError{"give --details or --json, not both"};
+    }
     rejectUnused(options, command);
     MemoryResultsPane pane;
-    calcola(state, fields, pane, messages);
+    if (json) {
+        RecordingMessageSink refusals;
+        const auto solved = calcola(state, fields, pane, refusals);
+        if (!solved) {
+            out << JsonObject().text("error", refusals.messages.at(0)).str() << '\n';
+            return 1;
+        }
+        out << problemJson(*solved, selectedSectionDetails(state, *solved)) << '\n';
+        return 0;
+    }
+    const auto solved = calcola(state, fields, pane, messages);
+    if (solved && details) {
+        writeHydraulicDetails(selectedSectionDetails(state, *solved), pane);
+    }
     printPane(pane, out);
     return messages.shown() ? 1 : 0;
 }

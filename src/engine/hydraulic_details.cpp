@@ -120,15 +120,19 @@ Peak largestFlow(const SectionShape& shape, Roughness roughness, double slope, d
 }
 
 // Width of the labels in the details block, characters.
-constexpr std::size_t DetailsLabelWidth = 32;
+constexpr std::size_t DetailsLabelWidth = 36;
 
 std::string detailsLine(std::string_view label, std::string_view value) {
     return padRight(std::string(label) + ":", DetailsLabelWidth) + std::string(value);
 }
 
-// A value in a field of 12 characters, or the word for an undefined one.
+// Width of the values, right-aligned after the labels, characters; the regime's words fit.
+constexpr int DetailsValueWidth = 15;
+
+// A value in its field, or the word for an undefined one.
 std::string detailsValue(std::optional<double> value, int decimals) {
-    return value ? fixedField(*value, 12, decimals) : padLeft(texts::DetailsUndefined, 12);
+    return value ? fixedField(*value, DetailsValueWidth, decimals)
+                 : padLeft(texts::DetailsUndefined, DetailsValueWidth);
 }
 
 std::string_view regimeText(FlowRegime regime) {
@@ -230,9 +234,9 @@ void writeHydraulicDetails(const HydraulicDetails& d, ResultsPane& pane) {
     line(texts::DetailsHydraulicDepth, inCentimetres(d.hydraulicDepth), 2);
     line(texts::DetailsFroude, d.froude, 3);
     line(texts::DetailsCriticalDepth, inCentimetres(d.criticalDepth), 2);
-    pane.appendLine(
-        detailsLine(texts::DetailsRegime,
-                    padLeft(d.regime ? regimeText(*d.regime) : texts::DetailsUndefined, 12)));
+    pane.appendLine(detailsLine(
+        texts::DetailsRegime,
+        padLeft(d.regime ? regimeText(*d.regime) : texts::DetailsUndefined, DetailsValueWidth)));
     line(texts::DetailsFillRatio, d.fillRatio, 3);
     line(texts::DetailsFlowRatio, d.flowRatio, 3);
     line(texts::DetailsVelocityRatio, d.velocityRatio, 3);

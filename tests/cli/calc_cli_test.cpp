@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "plot/plot_test_support.h"
 #include "base/texts.h"
+#include "plot/plot_test_support.h"
 
 using namespace varenzo;
 
@@ -238,6 +238,57 @@ TEST(VarenzoCalc, PlotPaintsTheScreenAndThePrintedPage) {
     EXPECT_THAT(text, HasSubstr("Circolare codice:"));
 }
 #endif
+
+// What Python's json module reads in `json`: the keys in order, then "key=value" for `keys`.
+std::string readByPython(const std::string& json, const std::string& keys) {
+    TempDir dir;
+    const std::string file = dir.file("out.json");
+    FILE* f = fopen(file.c_str(), "w");
+    fputs(json.c_str(), f);
+    fclose(f);
+    const std::string script =
+        "import json,sys; d=json.load(open(sys.argv[1])); "
+        "print(','.join(d)); "
+        "[print(k + '=' + json.dumps(d[k])) for k in sys.argv[2].split(',')]";
+    const std::string command = std::string(VARENZO_SYSTEM_PYTHON) + " -c \"" + script + "\" " +
+                                file + " " + keys + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
+        out.append(buf.data(), n);
+    }
+    pclose(pipe);
+    return out;
+}
+
+TEST(VarenzoCalc, DetailsFollowTheReportAndJsonCarriesThemInSIUnits) {
+    const std::string full =
+        "flow --circle-mm 300 --formula manning --coef 0.013 --slope 10 --depth 30";
+    const CalcRun details = calc(full + " --details");
+    ASSERT_EQ(details.status, 0) << details.err;
+    EXPECT_THAT(details.out, HasSubstr("portata[mc/sec]=  0.03058\n\nDettagli idraulici\n"));
+    EXPECT_THAT(details.out, HasSubstr("\nRegime:                                non definito\n"));
+
+    const CalcRun json = calc(full + " --json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(readByPython(json.out, "depth_m,top_width_m,froude,regime,fill_ratio"),
+              "depth_m,flow_m3s,slope,velocity_ms,area_m2,wetted_perimeter_m,hydraulic_radius_m,"
+              "top_width_m,hydraulic_depth_m,fill_ratio,froude,critical_depth_m,regime,shear_pa,"
+              "specific_energy_m,reynolds,full_flow_m3s,max_flow_m3s,max_flow_depth_m\n"
+              "depth_m=0.3\ntop_width_m=null\nfroude=null\nregime=null\nfill_ratio=1\n");
+    const CalcRun half = calc("flow --circle-mm 300 --formula manning --coef 0.013 --slope 10 "
+                              "--depth 15 --json");
+    EXPECT_THAT(readByPython(half.out, "top_width_m,regime"),
+                HasSubstr("top_width_m=0.3\nregime=\"subcritical\"\n"));
+
+    const CalcRun refused = calc("depth --circle-mm 300 --formula manning --coef 0.013 --slope 10 "
+                                 "--flow 5 --json");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out,
+              "{\"error\": \"La sezione consente una portata max di:    0.030579\"}\n");
+    EXPECT_EQ(calc(full + " --json --details").status, 2);
+}
 
 TEST(VarenzoCalc, DemoPrintsTheSixExamples) {
     const CalcRun run = calc("demo");

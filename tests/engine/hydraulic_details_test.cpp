@@ -128,16 +128,16 @@ TEST(HydraulicDetails, LinesLineUpUnderTheReport) {
     ASSERT_EQ(lines.size(), 17u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "Dettagli idraulici");
-    EXPECT_EQ(lines[2], "Larghezza in superficie [cm]:   non definito");
-    EXPECT_EQ(lines[3], "Perimetro bagnato [cm]:                94.25");
-    EXPECT_EQ(lines[7], "Regime:                         non definito");
-    EXPECT_EQ(lines[8], "Grado di riempimento:                  1.000");
-    EXPECT_EQ(lines[11], "Tensione tangenziale [Pa]:             0.734");
+    EXPECT_EQ(lines[2], "Larghezza in superficie [cm]:          non definito");
+    EXPECT_EQ(lines[3], "Perimetro bagnato [cm]:                       94.25");
+    EXPECT_EQ(lines[7], "Regime:                                non definito");
+    EXPECT_EQ(lines[8], "Grado di riempimento:                         1.000");
+    EXPECT_EQ(lines[11], "Tensione tangenziale [Pa]:                    0.734");
     // every value ends in the same column (counted in characters, not UTF-8 bytes)
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const auto characters = std::ranges::count_if(
             lines[i], [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-        EXPECT_EQ(characters, 44) << lines[i];
+        EXPECT_EQ(characters, 51) << lines[i];
     }
 }
 
