@@ -19,6 +19,9 @@ MainWindowLayout mainWindowLayout(int W, int H, int labelHeight) {
     const int buttonHeight = part(0.07, H);
     l.resetButton = {l.formulaGroup.right() + 4, l.formulaGroup.bottom() - buttonHeight,
                      part(0.14, W), buttonHeight};
+    const int boxHeight = part(0.04, H);
+    l.detailsBox = {l.resetButton.left, l.resetButton.top - boxHeight - 4, l.resetButton.width,
+                    boxHeight};
     l.indicatorTitle = {edit1.right() + 3, edit1.top, 0, 0};
     l.indicatorText = {l.indicatorTitle.left, l.indicatorTitle.top + part(0.04, H) + 2, 0, 0};
     // Below the coefficient field, and below the formula group and the reset button too:

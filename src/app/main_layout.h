@@ -14,6 +14,7 @@ struct MainWindowLayout {
     std::array<Rect, 4> edits;  // Edit1..Edit4
     Rect formulaGroup;          // FORMULACALC
     Rect resetButton;           // BitBtn9 "&Azzera dati"
+    Rect detailsBox;            // "Dettagli idraulici", above the reset button
     Rect indicatorTitle;        // Label5 (size left to the text)
     Rect indicatorText;         // Label6 (size left to the text)
     Rect results;               // RichEdit1

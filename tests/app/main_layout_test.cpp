@@ -26,6 +26,7 @@ TEST(MainWindowLayout, FiguresOfA1024By768Screen) {
     }
     expectRect(l.formulaGroup, 419, 69, 174, 192);
     expectRect(l.resetButton, 597, 208, 143, 53);
+    expectRect(l.detailsBox, 597, 174, 143, 30);
     expectRect(l.rightColumn[0], 744, 115, 256, 53);
     EXPECT_EQ(l.results.width, 742);
     EXPECT_EQ(l.results.height, 268);
@@ -51,6 +52,12 @@ TEST(MainWindowLayout, NothingFallsOutsideOrOverlapsOnWideScreens) {
             const MainWindowLayout k = mainWindowLayout(w, h, labelHeight);
             EXPECT_GT(k.results.top, k.formulaGroup.bottom());
             EXPECT_GT(k.results.top, k.resetButton.bottom());
+            // the details box stands between the formula group and the column, above the
+            // reset button and below the section indicator
+            EXPECT_GE(k.detailsBox.left, k.formulaGroup.right());
+            EXPECT_LE(k.detailsBox.right(), k.rightColumn[0].left);
+            EXPECT_LT(k.detailsBox.bottom(), k.resetButton.top);
+            EXPECT_GT(k.detailsBox.top, k.indicatorText.top + 20);
             EXPECT_GE(k.results.top, k.edits[3].bottom() + k.verticalGap);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,16 +13,16 @@
 #include <QStyle>
 #include <QTextEdit>
 
-#include "catalogue/section_description.h"
-#include "catalogue/ui/section_chooser.h"
 #include "app/calculation.h"
-#include "engine/formulas.h"
 #include "app/main_layout.h"
+#include "app/worked_examples.h"
 #include "base/settings.h"
-#include "catalogue/archive_files.h"
 #include "base/texts.h"
 #include "base/ui/results_printer.h"
-#include "app/worked_examples.h"
+#include "catalogue/archive_files.h"
+#include "catalogue/section_description.h"
+#include "catalogue/ui/section_chooser.h"
+#include "engine/formulas.h"
 
 namespace varenzo {
 
@@ -83,6 +84,9 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
             cambiaformula();
         }
     });
+
+    detailsBox = new QCheckBox(toQt(texts::DetailsHeading), this);
+    detailsBox->setFont(designFont());
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setAcceptRichText(false);
@@ -178,6 +182,7 @@ void TForm1::layOut(int width, int height) {
                                                l.formulaGroup.width - 16, itemHeight);
     }
     place(BitBtn[9], l.resetButton);
+    place(detailsBox, l.detailsBox);
     place(RichEdit1, l.results);
     placeFitting(Label5, l.indicatorTitle);
     placeFitting(Label6, l.indicatorText);
@@ -224,7 +229,10 @@ void TForm1::showSelectedSection() {
 void TForm1::calcola() {
     const CalculationFields fields{Edit1->text().toStdString(), Edit2->text().toStdString(),
                                    Edit3->text().toStdString(), Edit4->text().toStdString()};
-    varenzo::calcola(state_, fields, pane_, messages_);
+    const auto solved = varenzo::calcola(state_, fields, pane_, messages_);
+    if (solved && detailsBox->isChecked()) {
+        writeHydraulicDetails(selectedSectionDetails(state_, *solved), pane_);
+    }
 }
 
 void TForm1::vaiascelta() {

@@ -7,6 +7,7 @@
 #include "base/ui/qt_user_interface.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,7 @@ class TForm1 : public QWidget {
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
     QGroupBox* FORMULACALC;
+    QCheckBox* detailsBox; // the hydraulic details under the report
     QButtonGroup* formulaButtons;
     QTextEdit* RichEdit1;
     std::array<QPushButton*, 15> BitBtn{}; // BitBtn[1] .. BitBtn[14]

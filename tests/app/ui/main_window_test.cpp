@@ -1,4 +1,5 @@
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,6 +108,27 @@ class MainWindowTest : public QObject {
         QCOMPARE(lines[3],
                  QStringLiteral("Area bagnata:        827.690 perimetro bagnato:   70.829"));
         QCOMPARE(lines[10], QStringLiteral("Velocità[m/s]=  0.203  portata[mc/sec]=  0.01677"));
+    }
+
+    void detailsFollowTheReportWhenChecked() {
+        QVERIFY(!form->detailsBox->isChecked());
+        QVERIFY(form->detailsBox->isVisible());
+        QTest::mouseClick(form->detailsBox, Qt::LeftButton);
+        QVERIFY(form->detailsBox->isChecked());
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        const QStringList lines = paneLines(*form);
+        QCOMPARE(lines.size(), 11 + 17);
+        QCOMPARE(lines[10], QStringLiteral("Velocità[m/s]=  0.203  portata[mc/sec]=  0.01677"));
+        QCOMPARE(lines[11], QString());
+        QCOMPARE(lines[12], QStringLiteral("Dettagli idraulici"));
+        QVERIFY(lines[18].startsWith(QStringLiteral("Regime:")));
+        QVERIFY(lines[18].endsWith(QStringLiteral("corrente lenta")));
+
+        // a refused calculation writes no details
+        form->Edit3->setText(QStringLiteral("200"));
+        whenModal<QMessageBox>([](QMessageBox* box) { box->accept(); });
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QCOMPARE(paneLines(*form).size(), 1);
     }
 
     void inputMessages_data() {
