@@ -195,26 +195,41 @@ std::optional<double> topWidth(const SectionShape& shape, double depth) {
     return width;
 }
 
-HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness,
-                                  const SolvedState& state) {
-    HydraulicDetails d;
-    const double v = state.velocity;
+SurfaceDetails surfaceDetails(const SectionShape& shape, const SolvedState& state) {
+    SurfaceDetails d;
     d.topWidth = topWidth(shape, state.depth);
-    d.wettedPerimeter = ratioOrZero(state.area, state.radius);
     if (d.topWidth) {
         d.hydraulicDepth = ratio(state.area, *d.topWidth);
     }
     if (d.hydraulicDepth && *d.hydraulicDepth > 0.0) {
-        d.froude = v / std::sqrt(Gravity * *d.hydraulicDepth);
+        d.froude = state.velocity / std::sqrt(Gravity * *d.hydraulicDepth);
         d.regime = regimeOf(*d.froude);
     }
     d.criticalDepth = criticalDepth(shape, state.flow, state.maxDepth);
+    return d;
+}
+
+double shearStress(const SolvedState& state) {
+    return WaterDensity * Gravity * state.radius * state.slope;
+}
+
+HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness,
+                                  const SolvedState& state) {
+    HydraulicDetails d;
+    const double v = state.velocity;
+    const SurfaceDetails surface = surfaceDetails(shape, state);
+    d.topWidth = surface.topWidth;
+    d.hydraulicDepth = surface.hydraulicDepth;
+    d.froude = surface.froude;
+    d.regime = surface.regime;
+    d.criticalDepth = surface.criticalDepth;
+    d.wettedPerimeter = ratioOrZero(state.area, state.radius);
     d.fillRatio = ratioOrZero(state.depth, state.maxDepth);
     const double fullVelocity = flowVelocity(roughness, state.full.radius, state.slope);
     d.fullFlow = fullVelocity * state.full.area;
     d.flowRatio = ratio(state.flow, d.fullFlow);
     d.velocityRatio = ratio(v, fullVelocity);
-    d.shearStress = WaterDensity * Gravity * state.radius * state.slope;
+    d.shearStress = shearStress(state);
     d.specificEnergy = state.depth + v * v / (2.0 * Gravity);
     d.reynolds = 4.0 * state.radius * v / KinematicViscosity;
     const Peak peak = largestFlow(shape, roughness, state.slope, state.maxDepth);

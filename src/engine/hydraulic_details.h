@@ -40,6 +40,20 @@ struct HydraulicDetails {
 // section.
 std::optional<double> topWidth(const SectionShape& shape, double depth);
 
+// What the water surface says of a solved state: the part of the details a batch of many
+// problems needs, without the search for the largest flow.
+struct SurfaceDetails {
+    std::optional<double> topWidth;       // T, m
+    std::optional<double> hydraulicDepth; // A/T, m
+    std::optional<double> froude;         // V/√(g·A/T)
+    std::optional<double> criticalDepth;  // where Q²·T = g·A³, m
+    std::optional<FlowRegime> regime;
+};
+SurfaceDetails surfaceDetails(const SectionShape& shape, const SolvedState& state);
+
+// The mean boundary shear stress ρ·g·R·J (Pa) of a solved state.
+double shearStress(const SolvedState& state);
+
 // The details of `state`, a solved state of `shape` with `roughness`.
 HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness,
                                   const SolvedState& state);
