@@ -14,6 +14,10 @@ std::string fixedField(double value, int width, int decimals) {
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
                                    std::chars_format::fixed, decimals);
     std::string text = ec == std::errc{} ? std::string(buf.data(), end) : std::string("?");
+    // A value that rounds to zero prints without its sign: "-0.00" says nothing more.
+    if (text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos) {
+        text.erase(0, 1);
+    }
     if (static_cast<int>(text.size()) < width) {
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     }
