@@ -6,7 +6,6 @@
 #include <numbers>
 #include <span>
 
-
 namespace varenzo {
 
 namespace {
@@ -110,7 +109,11 @@ std::size_t lastUsedRow(const SpecialRows& rows) {
 }
 
 DepthValues specialAt(const SpecialRows& rows, double h) {
-    const double hc = 100.0 * h;
+    // The rows are whole centimetres: a depth that is one of them in all but its last bits is it.
+    double hc = 100.0 * h;
+    if (const double whole = std::round(hc); sameDepth(hc, whole)) {
+        hc = whole;
+    }
     const std::size_t last = lastUsedRow(rows);
     std::optional<std::size_t> k;
     if (rows[last].depth > 0 && hc == rows[last].depth) {
@@ -132,6 +135,14 @@ DepthValues specialAt(const SpecialRows& rows, double h) {
 
 } // namespace
 
+bool sameDepth(double a, double b) {
+    return std::abs(a - b) <= DepthMatchTolerance * std::max(std::abs(a), std::abs(b));
+}
+
+bool usableSideAngle(double degrees) {
+    return std::cos(degrees / DegreesPerRadian) > 0.0;
+}
+
 double ovoidAreaRatio(double x) {
     return curveValue(OvoidAreaCurve, x);
 }
@@ -144,7 +155,7 @@ DepthValues sectionAtDepth(const SectionShape& shape, double depth) {
     case SectionFamily::Ovoid: {
         const auto& o = std::get<OvoidShape>(shape.dimensions);
         const double hmax = 3.0 * o.radius / 100.0;
-        const double x = depth / hmax;
+        const double x = sameDepth(depth, hmax) ? 1.0 : depth / hmax;
         const double area = o.fullArea / 10000.0 * ovoidAreaRatio(x) / OvoidFullAreaRatio;
         const double perimeter = o.fullPerimeter * ovoidPerimeterRatio(x) / OvoidFullPerimeterRatio;
         return {area, ratio(area, perimeter), hmax};
@@ -164,10 +175,11 @@ DepthValues sectionAtDepth(const SectionShape& shape, double depth) {
     }
     case SectionFamily::Pipe: {
         const double d = std::get<CircleShape>(shape.dimensions).innerDiameter / 1000.0;
-        if (depth <= 0.0 || depth > d) {
+        const double h = sameDepth(depth, d) ? d : depth;
+        if (h <= 0.0 || h > d) {
             return {0.0, 0.0, d};
         }
-        const Shape s = pipeAt(d / 2.0, depth);
+        const Shape s = pipeAt(d / 2.0, h);
         return {s.area, ratio(s.area, s.perimeter), d};
     }
     case SectionFamily::Special:
