@@ -79,6 +79,7 @@ CrossingResult findCrossing(double low, double high, double target, const Rising
         result.bracket = Bracket::Above;
     }
     int keptSide = 0; // -1 the lower end stayed last time, +1 the upper end
+    int run = 0;      // how many times running the same end has moved
     bool triedNeighbour = false;
     double checkpoint = high - low; // the bracket's width three steps ago
     // A hundred halvings' width: no bisection ever went finer, and below it a crossing at 0
@@ -107,6 +108,13 @@ CrossingResult findCrossing(double low, double high, double target, const Rising
                 x = x <= low && !triedNeighbour ? std::max(std::nextafter(low, high), low + finest)
                                                 : mid;
                 triedNeighbour = !triedNeighbour;
+            } else if (run >= 2) {
+                // One end keeps closing in while the other stays: step as far again past the
+                // estimate, so that the next bracket closes round the crossing from both sides.
+                const double past = keptSide > 0 ? x + (x - low) : x - (high - x);
+                if (past > low && past < high) {
+                    x = past;
+                }
             }
         }
         const double value = f(x) - target;
@@ -118,6 +126,7 @@ CrossingResult findCrossing(double low, double high, double target, const Rising
                 const double m = 1.0 - value / above;
                 below *= m > 0.0 ? m : 0.5;
             }
+            run = keptSide < 0 ? run + 1 : 1;
             high = x;
             above = value;
             keptSide = -1;
@@ -126,6 +135,7 @@ CrossingResult findCrossing(double low, double high, double target, const Rising
                 const double m = 1.0 - value / below;
                 above *= m > 0.0 ? m : 0.5;
             }
+            run = keptSide > 0 ? run + 1 : 1;
             low = x;
             below = value;
             keptSide = 1;
