@@ -58,7 +58,7 @@ double curveValue(std::span<const CurvePoint> curve, double x) {
         return curve.front().y * x / curve.front().x;
     }
     // The first interval [x_i, x_i+1] that holds x: the one ending at the first point at or
-    // past x (a bisection calls this a hundred times per solve, so no linear scan).
+    // past x (every step of a depth search calls this, so no linear scan).
     const auto end = std::lower_bound(curve.begin() + 1, curve.end(), x,
                                       [](const CurvePoint& p, double v) { return p.x < v; });
     if (end != curve.end()) {
