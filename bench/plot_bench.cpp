@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/app_state.h"
 #include "plot/rating_curve_plot.h"
 #include "plot/recording_surface.h"
 
@@ -29,7 +30,7 @@ void BM_DrawRatingCurveOnScreen(benchmark::State& st) {
     state.plot.ScreenHeight = 768;
     RecordingMessageSink messages;
     Plotter plotter(state.plot, messages);
-    installRatingCurvePlot(state, plotter);
+    installRatingCurvePlot(state, state.RatingCurve, plotter);
     for (auto _ : st) {
         RecordingSurface surface;
         plotter.setSurface(&surface);
@@ -43,7 +44,7 @@ void BM_ExportRatingCurveDxf(benchmark::State& st) {
     AppState state = channelWithRatingCurve();
     RecordingMessageSink messages;
     Plotter plotter(state.plot, messages);
-    installRatingCurvePlot(state, plotter);
+    installRatingCurvePlot(state, state.RatingCurve, plotter);
     const auto path = std::filesystem::temp_directory_path() / "varenzo-bench.dxf";
     for (auto _ : st) {
         if (!exportDxf(plotter, path.string())) {

@@ -10,14 +10,19 @@
 namespace varenzo {
 
 std::string fixedField(double value, int width, int decimals) {
-    std::array<char, 400> buf{};
+    std::array<char, 400> buf; // filled by to_chars up to `end`; the report calls this often
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
                                    std::chars_format::fixed, decimals);
-    std::string text = ec == std::errc{} ? std::string(buf.data(), end) : std::string("?");
-    if (static_cast<int>(text.size()) < width) {
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    std::string_view text = ec == std::errc{} ? std::string_view(buf.data(), end) : "?";
+    // A value that rounds to zero prints without its sign: "-0.00" says nothing more.
+    if (text.front() == '-' && text.find_first_not_of("0.", 1) == std::string_view::npos) {
+        text.remove_prefix(1);
     }
-    return text;
+    const std::size_t pad =
+        static_cast<int>(text.size()) < width ? static_cast<std::size_t>(width) - text.size() : 0;
+    std::string field(pad, ' ');
+    field += text;
+    return field;
 }
 
 std::string intField(long long value, int width) {

@@ -32,6 +32,12 @@ inline constexpr std::string_view CoefficientNegative = "coefficiente scabrezza 
 inline constexpr std::string_view NoMaximumDepth = "altezza massima della sezione nulla!";
 inline constexpr std::string_view SlopeAboveMaximum = "pendenza necessaria superiore al massimo!";
 inline constexpr std::string_view SlopeBelowMinimum = "pendenza necessaria inferiore al minimo!";
+inline constexpr std::string_view CoefficientOutOfRange =
+    "coefficiente scabrezza fuori dai limiti!";
+inline constexpr std::string_view SlopeOutOfRange = "pendenza fuori dai limiti!";
+inline constexpr std::string_view FlowOutOfRange = "portata fuori dai limiti!";
+inline constexpr std::string_view ResultOutOfRange = "risultato fuori dai limiti!";
+inline constexpr std::string_view SideAngleOutOfRange = "angolo alfa fuori dai limiti!";
 
 // Results report
 inline constexpr std::string_view ReportUnits = "lunghezze in centimetri aree in cmq";
@@ -169,6 +175,7 @@ inline constexpr std::string_view TrapezoidalPicture = "seztrap.bmp";
 // "valore non intero da 0 a 65535 alla riga 12, colonna alfa!"
 inline constexpr std::string_view UnstorableCellRow = "valore non intero da 0 a 65535 alla riga ";
 inline constexpr std::string_view UnstorableCellColumn = ", colonna ";
+inline constexpr std::string_view UnusableAngleRow = "angolo alfa fuori dai limiti alla riga ";
 
 // Archive viewer
 inline constexpr std::string_view ViewerCaptionPipes = "Archivio sezioni circolari";

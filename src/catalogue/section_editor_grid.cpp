@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "base/text_encoding.h"
 #include "base/texts.h"
+#include "engine/section_geometry.h"
 
 namespace varenzo {
 
@@ -61,6 +62,19 @@ std::string unstorableCellMessage(SectionEditorMode mode, GridCell cell) {
     return std::string(texts::UnstorableCellRow) + std::to_string(cell.row) +
            std::string(texts::UnstorableCellColumn) +
            std::string(editorHeaders(mode).at(static_cast<std::size_t>(cell.column))) + "!";
+}
+
+std::optional<int> firstUnusableAngleRow(std::span<const GridRow> rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!usableSideAngle(readWholeNumberLine(rows[r][AngleColumn - 1]))) {
+            return static_cast<int>(r) + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string unusableAngleMessage(int row) {
+    return std::string(texts::UnusableAngleRow) + std::to_string(row) + "!";
 }
 
 void storeSpecialPage(SpecialSection& section, std::string_view name,

@@ -52,6 +52,16 @@ std::optional<GridCell> firstUnstorableCell(std::span<const GridRow> rows);
 // The message that refuses such a cell, naming its row and its column's header.
 std::string unstorableCellMessage(SectionEditorMode mode, GridCell cell);
 
+// The column of a channel's angle alfa.
+inline constexpr int AngleColumn = 2;
+
+// The first channel row (from 1) whose angle alfa leaves the section no width (see
+// usableSideAngle); the rows' cells are storable whole numbers.
+std::optional<int> firstUnusableAngleRow(std::span<const GridRow> rows);
+
+// The message that refuses such a row, naming it.
+std::string unusableAngleMessage(int row);
+
 // Copies a page of the special editor into `section`: the name's first 20 characters, and each
 // cell read as a whole-number line of the archive.
 void storeSpecialPage(SpecialSection& section, std::string_view name,

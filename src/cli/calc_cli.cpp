@@ -101,8 +101,9 @@ std::optional<std::string> take(Options& options, const std::string& name) {
     return value;
 }
 
+// A decimal comma reads as the point, as in the main window's fields.
 double number(std::string_view text, const std::string& option) {
-    auto value = parseDecimal(text, false);
+    auto value = parseDecimal(text, true);
     if (!value) {
         throw UsageError{"not a number for " + option + ": " + std::string(text)};
     }

@@ -49,7 +49,9 @@ double colebrookWhite(double r, double j) {
     if (d <= 0.0 || friction <= 0.0) {
         return 0.0;
     }
-    return -2.0 * friction * std::log10(WallRoughness / (3.7 * d) + ViscousTerm / (d * friction));
+    // In a film so thin that the flow is laminar the logarithm's argument passes 1: no flow.
+    return std::max(0.0, -2.0 * friction *
+                             std::log10(WallRoughness / (3.7 * d) + ViscousTerm / (d * friction)));
 }
 
 } // namespace
@@ -85,8 +87,8 @@ char lower(char c) {
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
 } // namespace
@@ -101,7 +103,7 @@ int formulaIndex(ResistanceFormula formula) {
 
 ResistanceFormula formulaOfIndex(int index) {
     return index >= 0 && index < ResistanceFormulaCount ? Formulas[static_cast<std::size_t>(index)]
-                                                          : ResistanceFormula::Chezy;
+                                                        : ResistanceFormula::Chezy;
 }
 
 std::optional<ResistanceFormula> formulaNamed(std::string_view name) {

@@ -58,7 +58,7 @@ double curveValue(std::span<const CurvePoint> curve, double x) {
         return curve.front().y * x / curve.front().x;
     }
     // The first interval [x_i, x_i+1] that holds x: the one ending at the first point at or
-    // past x (a bisection calls this a hundred times per solve, so no linear scan).
+    // past x (every step of a depth search calls this, so no linear scan).
     const auto end = std::lower_bound(curve.begin() + 1, curve.end(), x,
                                       [](const CurvePoint& p, double v) { return p.x < v; });
     if (end != curve.end()) {
@@ -109,7 +109,11 @@ std::size_t lastUsedRow(const SpecialRows& rows) {
 }
 
 DepthValues specialAt(const SpecialRows& rows, double h) {
-    const double hc = 100.0 * h;
+    // The rows are whole centimetres: a depth that is one of them in all but its last bits is it.
+    double hc = 100.0 * h;
+    if (const double whole = std::round(hc); sameDepth(hc, whole)) {
+        hc = whole;
+    }
     const std::size_t last = lastUsedRow(rows);
     std::optional<std::size_t> k;
     if (rows[last].depth > 0 && hc == rows[last].depth) {
@@ -130,6 +134,14 @@ DepthValues specialAt(const SpecialRows& rows, double h) {
 }
 
 } // namespace
+
+bool sameDepth(double a, double b) {
+    return std::abs(a - b) <= DepthMatchTolerance * std::max(std::abs(a), std::abs(b));
+}
+
+bool usableSideAngle(double degrees) {
+    return std::cos(degrees / DegreesPerRadian) > 0.0;
+}
 
 double ovoidAreaRatio(double x) {
     return curveValue(OvoidAreaCurve, x);
@@ -159,7 +171,7 @@ DepthValues sectionAtDepth(const SectionShape& shape, double depth) {
     case SectionFamily::Ovoid: {
         const auto& o = std::get<OvoidShape>(shape.dimensions);
         const double hmax = 3.0 * o.radius / 100.0;
-        const double x = depth / hmax;
+        const double x = sameDepth(depth, hmax) ? 1.0 : depth / hmax;
         const double area = o.fullArea / 10000.0 * ovoidAreaRatio(x) / OvoidFullAreaRatio;
         const double perimeter = o.fullPerimeter * ovoidPerimeterRatio(x) / OvoidFullPerimeterRatio;
         return {area, ratio(area, perimeter), hmax};
@@ -179,10 +191,11 @@ DepthValues sectionAtDepth(const SectionShape& shape, double depth) {
     }
     case SectionFamily::Pipe: {
         const double d = std::get<CircleShape>(shape.dimensions).innerDiameter / 1000.0;
-        if (depth <= 0.0 || depth > d) {
+        const double h = sameDepth(depth, d) ? d : depth;
+        if (h <= 0.0 || h > d) {
             return {0.0, 0.0, d};
         }
-        const Shape s = pipeAt(d / 2.0, depth);
+        const Shape s = pipeAt(d / 2.0, h);
         return {s.area, ratio(s.area, s.perimeter), d};
     }
     case SectionFamily::Special:

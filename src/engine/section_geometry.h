@@ -60,6 +60,16 @@ struct FullSectionValues {
     double radius = 0.0;    // m
 };
 
+// Two depths (m) are one when they differ by no more than this fraction: a depth typed in cm,
+// a diameter read in mm or a table row in cm reach metres by different roundings, and the
+// last bits must not decide whether the section is full. It is far below any printed digit.
+inline constexpr double DepthMatchTolerance = 1e-9;
+bool sameDepth(double a, double b);
+
+// Whether a channel's side angle (degrees) leaves the section a positive width: its cosine,
+// with the catalogue's 57.2 divisor, must be above 0.
+bool usableSideAngle(double degrees);
+
 // Wetted area and hydraulic radius at depth h (m).
 DepthValues sectionAtDepth(const SectionShape& shape, double depth);
 

@@ -1,7 +1,10 @@
 #include "engine/uniform_flow.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "base/number_format.h"
 #include "base/texts.h"
@@ -11,25 +14,41 @@ namespace varenzo {
 
 namespace {
 
-constexpr double DepthTolerance = 0.0005; // m
-constexpr double SlopeLow = 0.00000007;
-constexpr double SlopeHigh = 0.16;
-constexpr double SlopeTolerance = 0.00000005;
+// The sensible ranges of what the user gives; beyond them a result could overflow or lose
+// every digit. Manning's n and Bazin's gamma as in any table of channel linings, with wide
+// margins; J up to 1 (45 degrees); Q up to a million m³/s.
+constexpr double ManningLow = 0.0001;
+constexpr double ManningHigh = 10.0;
+constexpr double GammaHigh = 100.0;
+constexpr double SlopeMaximum = 1.0;
+constexpr double FlowMaximum = 1e6; // m³/s
 
 double ratio(double numerator, double denominator) {
     return denominator > 0.0 ? numerator / denominator : 0.0;
 }
 
-std::string concat(std::initializer_list<std::string_view> parts) {
-    std::string line;
-    for (auto p : parts) {
-        line += p;
-    }
-    return line;
-}
-
 ProblemResult refused(std::string_view message) {
     return {std::nullopt, std::string(message)};
+}
+
+// The message for a coefficient, slope or flow outside its range, or empty. A slope or flow
+// that the problem computes is passed as 0.
+std::string_view rangeRefusal(Roughness roughness, double slope, double flow) {
+    const double c = roughness.coefficient;
+    const bool coefficientOk =
+        roughness.formula == ResistanceFormula::Pvc ||
+        (roughness.formula == ResistanceFormula::Manning ? c >= ManningLow && c <= ManningHigh
+                                                         : c >= 0.0 && c <= GammaHigh);
+    if (!coefficientOk) {
+        return texts::CoefficientOutOfRange;
+    }
+    if (!(slope >= 0.0 && slope <= SlopeMaximum)) {
+        return texts::SlopeOutOfRange;
+    }
+    if (!(flow >= 0.0 && flow <= FlowMaximum)) {
+        return texts::FlowOutOfRange;
+    }
+    return {};
 }
 
 // The state of `shape` at depth h (m) and slope J.
@@ -47,9 +66,25 @@ SolvedState stateAt(const FullSectionValues& full, const DepthValues& at, Roughn
     return s;
 }
 
-// The full section, or the message when it has no depth.
+// The solved state, or the message when a value of it is out of what a double holds (a
+// section of absurd dimensions).
+ProblemResult finiteResult(const SolvedState& s) {
+    for (const double v : {s.area, s.radius, s.velocity, s.flow, s.full.area, s.full.perimeter}) {
+        if (!std::isfinite(v)) {
+            return refused(texts::ResultOutOfRange);
+        }
+    }
+    return {s, {}};
+}
+
+// The full section, or the message when it has no depth or its side angle leaves no width.
 std::optional<FullSectionValues> usableFullSection(const SectionShape& shape,
                                                    std::string& refusal) {
+    if (const auto* channel = std::get_if<ChannelShape>(&shape.dimensions);
+        channel && !usableSideAngle(channel->sideAngle)) {
+        refusal = texts::SideAngleOutOfRange;
+        return std::nullopt;
+    }
     const FullSectionValues full = fullSection(shape);
     if (!(full.maxDepth > 0.0)) {
         refusal = texts::NoMaximumDepth;
@@ -59,20 +94,37 @@ std::optional<FullSectionValues> usableFullSection(const SectionShape& shape,
 }
 
 // The section at the depth the user gave, or the message when the depth is above the
-// section's maximum.
+// section's maximum (the maximum itself, however it was rounded, is accepted).
 std::optional<DepthValues> sectionUpTo(const SectionShape& shape, const FullSectionValues& full,
                                        double depth, std::string& refusal) {
-    if (full.maxDepth < depth) {
+    if (depth < 0.0) {
+        refusal = texts::NegativeDepth;
+        return std::nullopt;
+    }
+    if (full.maxDepth < depth && !sameDepth(depth, full.maxDepth)) {
         refusal = texts::DepthAboveMaximum;
         return std::nullopt;
     }
     return sectionAtDepth(shape, depth);
 }
 
+// The slope that carries `flow` at a depth whose flow at J = 1 is `flowAtUnitSlope`, when the
+// formula's velocity goes with sqrt(J) (Manning, Chezy): J = (Q / Q1)².
+std::optional<double> slopeInClosedForm(Roughness roughness, double flow, double flowAtUnitSlope) {
+    if (roughness.formula == ResistanceFormula::Pvc || !(flowAtUnitSlope > 0.0)) {
+        return std::nullopt;
+    }
+    const double q = flow / flowAtUnitSlope;
+    return q * q;
+}
+
 } // namespace
 
 ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double slope,
                         double depth) {
+    if (const auto message = rangeRefusal(roughness, slope, 0.0); !message.empty()) {
+        return refused(message);
+    }
     ProblemResult result;
     const auto full = usableFullSection(shape, result.refusal);
     if (!full) {
@@ -82,18 +134,23 @@ ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double s
     if (!at) {
         return result;
     }
-    result.solved = stateAt(*full, *at, roughness, depth, slope);
-    return result;
+    return finiteResult(stateAt(*full, *at, roughness, depth, slope));
 }
 
 ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double flow,
                          double slope) {
+    if (const auto message = rangeRefusal(roughness, slope, flow); !message.empty()) {
+        return refused(message);
+    }
     ProblemResult result;
     const auto full = usableFullSection(shape, result.refusal);
     if (!full) {
         return result;
     }
     const double capacity = flowVelocity(roughness, full->radius, slope) * full->area;
+    if (!std::isfinite(capacity)) {
+        return refused(texts::ResultOutOfRange);
+    }
     if (capacity < flow) {
         return refused(std::string(texts::MaximumFlowIs) + fixedField(capacity, 12, 6));
     }
@@ -101,14 +158,15 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
         const DepthValues at = sectionAtDepth(shape, h);
         return flowVelocity(roughness, at.radius, slope) * at.area;
     };
-    const BisectionResult depth = bisect(0.0, full->maxDepth, DepthTolerance, flow, flowAt);
-    result.solved =
-        stateAt(*full, sectionAtDepth(shape, depth.value), roughness, depth.value, slope);
-    return result;
+    const double depth = findCrossing(0.0, full->maxDepth, flow, flowAt).value;
+    return finiteResult(stateAt(*full, sectionAtDepth(shape, depth), roughness, depth, slope));
 }
 
 ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double flow,
                          double depth) {
+    if (const auto message = rangeRefusal(roughness, 0.0, flow); !message.empty()) {
+        return refused(message);
+    }
     ProblemResult result;
     const auto full = usableFullSection(shape, result.refusal);
     if (!full) {
@@ -119,49 +177,103 @@ ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double 
         return result;
     }
     const auto flowAt = [&](double j) { return flowVelocity(roughness, at->radius, j) * at->area; };
-    const BisectionResult slope = bisect(SlopeLow, SlopeHigh, SlopeTolerance, flow, flowAt);
-    if (slope.bracket == Bracket::Above) {
-        return refused(texts::SlopeAboveMaximum);
+    double slope = 0.0;
+    if (const auto closed = slopeInClosedForm(roughness, flow, flowAt(1.0))) {
+        if (*closed > SlopeHigh) {
+            return refused(texts::SlopeAboveMaximum);
+        }
+        if (*closed < SlopeLow) {
+            return refused(texts::SlopeBelowMinimum);
+        }
+        slope = *closed;
+    } else {
+        const CrossingResult crossing = findCrossing(SlopeLow, SlopeHigh, flow, flowAt);
+        if (crossing.bracket == Bracket::Above) {
+            return refused(texts::SlopeAboveMaximum);
+        }
+        if (crossing.bracket == Bracket::Below) {
+            return refused(texts::SlopeBelowMinimum);
+        }
+        slope = crossing.value;
     }
-    if (slope.bracket == Bracket::Below) {
-        return refused(texts::SlopeBelowMinimum);
-    }
-    result.solved = stateAt(*full, *at, roughness, depth, slope.value);
-    return result;
+    return finiteResult(stateAt(*full, *at, roughness, depth, slope));
 }
 
+namespace {
+
+// What the report prints of a state, in the report's units.
+struct ReportValues {
+    const SolvedState& s;
+    double perimeter; // wetted, m
+};
+
+// A number of the report: its label, then the value in `width` characters with `decimals`.
+struct ReportField {
+    std::string_view label;
+    double (*value)(const ReportValues&);
+    int width;
+    int decimals;
+};
+
+std::string reportLine(const std::vector<ReportField>& fields, const ReportValues& v) {
+    std::string line;
+    for (const ReportField& f : fields) {
+        line += f.label;
+        line += fixedField(f.value(v), f.width, f.decimals);
+    }
+    return line;
+}
+
+// Lines 2 to 7 of the report, each a row of fields.
+const std::vector<std::vector<ReportField>> ReportLines = {
+    {{texts::ReportDepth, [](const ReportValues& v) { return 100.0 * v.s.depth; }, 8, 2},
+     {texts::ReportMaxDepth, [](const ReportValues& v) { return 100.0 * v.s.maxDepth; }, 9, 2}},
+    {{texts::ReportWetArea, [](const ReportValues& v) { return 10000.0 * v.s.area; }, 15, 3},
+     {texts::ReportWetPerimeter, [](const ReportValues& v) { return 100.0 * v.perimeter; }, 9, 3}},
+    {{texts::ReportMaxArea, [](const ReportValues& v) { return 10000.0 * v.s.full.area; }, 9, 1},
+     {texts::ReportMaxPerimeter, [](const ReportValues& v) { return 100.0 * v.s.full.perimeter; },
+      2, 3}},
+    {{texts::ReportDepthRatio, [](const ReportValues& v) { return ratio(v.s.depth, v.s.maxDepth); },
+      5, 2},
+     {texts::ReportAreaRatio, [](const ReportValues& v) { return ratio(v.s.area, v.s.full.area); },
+      5, 2},
+     {texts::ReportPerimeterRatio,
+      [](const ReportValues& v) { return ratio(v.perimeter, v.s.full.perimeter); }, 5, 2}},
+    {{texts::ReportRadius, [](const ReportValues& v) { return 100.0 * v.s.radius; }, 9, 2}},
+    {{texts::ReportSlope, [](const ReportValues& v) { return 10000.0 * v.s.slope; }, 9, 3}},
+};
+
+// The last line, after the formula's two.
+const std::vector<ReportField> ReportFlowLine = {
+    {texts::ReportVelocity, [](const ReportValues& v) { return v.s.velocity; }, 7, 3},
+    {texts::ReportFlow, [](const ReportValues& v) { return v.s.flow; }, 9, 5}};
+
+} // namespace
+
 void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& pane) {
-    const double perimeter = ratio(s.area, s.radius);
-    const FullSectionValues& full = s.full;
+    const ReportValues values{s, ratio(s.area, s.radius)};
     const FormulaTexts& formula = formulaTexts(roughness.formula);
 
     pane.appendLine(texts::ReportUnits);
-    pane.appendLine(concat({texts::ReportDepth, fixedField(100.0 * s.depth, 8, 2),
-                            texts::ReportMaxDepth, fixedField(100.0 * s.maxDepth, 9, 2)}));
-    pane.appendLine(concat({texts::ReportWetArea, fixedField(10000.0 * s.area, 15, 3),
-                            texts::ReportWetPerimeter, fixedField(100.0 * perimeter, 9, 3)}));
-    pane.appendLine(concat({texts::ReportMaxArea, fixedField(10000.0 * full.area, 9, 1),
-                            texts::ReportMaxPerimeter, fixedField(100.0 * full.perimeter, 2, 3)}));
-    pane.appendLine(
-        concat({texts::ReportDepthRatio, fixedField(ratio(s.depth, s.maxDepth), 5, 2),
-                texts::ReportAreaRatio, fixedField(ratio(s.area, full.area), 5, 2),
-                texts::ReportPerimeterRatio, fixedField(ratio(perimeter, full.perimeter), 5, 2)}));
-    pane.appendLine(concat({texts::ReportRadius, fixedField(100.0 * s.radius, 9, 2)}));
-    pane.appendLine(concat({texts::ReportSlope, fixedField(10000.0 * s.slope, 9, 3)}));
+    for (const auto& line : ReportLines) {
+        pane.appendLine(reportLine(line, values));
+    }
     pane.setFontSize(ReportFontSize);
-    pane.appendLine(concat({texts::ReportFormula, formula.reportName}));
+    pane.appendLine(std::string(texts::ReportFormula) + std::string(formula.reportName));
     pane.appendLine(formula.reportCoefficient.empty()
                         ? std::string()
-                        : concat({formula.reportCoefficient, fixedField(roughness.coefficient, 7, 4)}));
-    pane.appendLine(concat({texts::ReportVelocity, fixedField(s.velocity, 7, 3), texts::ReportFlow,
-                            fixedField(s.flow, 9, 5)}));
+                        : std::string(formula.reportCoefficient) +
+                              fixedField(roughness.coefficient, 7, 4));
+    pane.appendLine(reportLine(ReportFlowLine, values));
 }
 
 RatingCurveTable computeRatingCurve(const SectionShape& shape, Roughness roughness, double slope) {
     RatingCurveTable curve;
-    const double step = fullSection(shape).maxDepth / RatingCurvePoints;
+    const double maxDepth = fullSection(shape).maxDepth;
+    const double step = maxDepth / RatingCurvePoints;
     for (int i = 1; i <= RatingCurvePoints; ++i) {
-        const double h = i * step;
+        // The last step is the full depth itself, not 20 steps that may overshoot it by a bit.
+        const double h = i == RatingCurvePoints ? maxDepth : i * step;
         const DepthValues at = sectionAtDepth(shape, h);
         curve.depth[i - 1] = h;
         curve.flow[i - 1] = flowVelocity(roughness, at.radius, slope) * at.area;

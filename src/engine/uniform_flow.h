@@ -1,6 +1,8 @@
 #pragma once
 // The three uniform-flow problems on a section, the report of a solved state and the rating
 // curve. Each problem returns the solved state or the message that refuses it.
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -29,14 +31,11 @@ struct ProblemResult {
 };
 
 // Flow from slope J and depth h (m).
-ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double slope,
-                        double depth);
+ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double slope, double depth);
 // Depth from flow Q (m³/s) and slope J.
-ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double flow,
-                         double slope);
+ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double flow, double slope);
 // Slope from flow Q (m³/s) and depth h (m).
-ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double flow,
-                         double depth);
+ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double flow, double depth);
 
 // The ten report lines of a solved state.
 void writeResultsReport(const SolvedState& state, Roughness roughness, ResultsPane& pane);
@@ -44,41 +43,104 @@ void writeResultsReport(const SolvedState& state, Roughness roughness, ResultsPa
 // The results pane's font size while a report is written, points.
 inline constexpr int ReportFontSize = 12;
 
-// Where the target of a bisection lay against the values at the bracket's ends.
+// The slopes J the slope problem searches between.
+inline constexpr double SlopeLow = 0.00000007;
+inline constexpr double SlopeHigh = 0.16;
+
+// Where the target of a search lay against the values at the bracket's ends.
 enum class Bracket { Inside, Below, Above };
 
-// Result of a bisection: the last midpoint and how many halvings it took.
-struct BisectionResult {
+// Result of a search: the value found, how many times it evaluated the function, and where the
+// target lay.
+struct CrossingResult {
     double value = 0.0;
-    int halvings = 0;
+    int evaluations = 0;
     Bracket bracket = Bracket::Inside;
 };
 
-inline constexpr int BisectionHalvings = 100;
+// A search never evaluates its function more often than this, whatever the bracket.
+inline constexpr int CrossingEvaluationCap = 200;
 
-// Halves [low, high] until at least 100 halvings are done and the bracket is no wider than
-// `tolerance`, keeping the part where the rising function `f` crosses `target` (a tie moves
-// the lower end).
+// Where the rising function `f` crosses `target` in [low, high]: the bracket keeps f(low) <=
+// target < f(high) (a tie moves the lower end) and shrinks by Anderson–Björck's false position
+// until its ends are neighbouring doubles, then gives their midpoint as a double, the same
+// value a bisection to the last bit gives. When three steps have not halved the bracket the
+// next one halves it, so a step-shaped f ends all the same. The bracket never narrows below a
+// hundred halvings of its first width.
 template <typename RisingFunction>
-BisectionResult bisect(double low, double high, double tolerance, double target,
-                       const RisingFunction& f) {
-    BisectionResult result;
-    if (target < f(low)) {
+CrossingResult findCrossing(double low, double high, double target, const RisingFunction& f) {
+    CrossingResult result;
+    double below = f(low) - target; // <= 0 while Inside
+    double above = f(high) - target;
+    result.evaluations = 2;
+    if (below > 0.0) {
         result.bracket = Bracket::Below;
-    } else if (target > f(high)) {
+    } else if (above < 0.0) {
         result.bracket = Bracket::Above;
     }
-    while (result.halvings < BisectionHalvings || high - low > tolerance) {
+    int keptSide = 0; // -1 the lower end stayed last time, +1 the upper end
+    int run = 0;      // how many times running the same end has moved
+    bool triedNeighbour = false;
+    double checkpoint = high - low; // the bracket's width three steps ago
+    // A hundred halvings' width: no bisection ever went finer, and below it a crossing at 0
+    // would reach denormal depths whose geometry has lost its digits.
+    const double finest = std::ldexp(high - low, -100);
+    while (true) {
         const double mid = (low + high) / 2.0;
-        if (f(mid) > target) {
-            high = mid;
-        } else {
-            low = mid;
-        }
         result.value = mid;
-        ++result.halvings;
+        if (mid <= low || mid >= high || high - low <= finest ||
+            result.evaluations >= CrossingEvaluationCap) {
+            return result;
+        }
+        double x = mid;
+        const bool halve = result.evaluations % 3 == 0 && high - low > checkpoint / 2.0;
+        if (result.evaluations % 3 == 0) {
+            checkpoint = high - low;
+        }
+        // An upper end where f equals the target (a full pipe carrying its capacity) tells
+        // nothing of where f first rises past it: halve until an end lies above it.
+        if (!halve && above > 0.0) {
+            x = low - below * (high - low) / (above - below);
+            if (!(x > low && x < high)) {
+                // False position sits on the lower end: the crossing is within rounding of
+                // it, so the next double up (or the bisection's last step, if wider) may
+                // close the bracket; if that fails, or at the upper end, halve.
+                x = x <= low && !triedNeighbour ? std::max(std::nextafter(low, high), low + finest)
+                                                : mid;
+                triedNeighbour = !triedNeighbour;
+            } else if (run >= 2) {
+                // One end keeps closing in while the other stays: step as far again past the
+                // estimate, so that the next bracket closes round the crossing from both sides.
+                const double past = keptSide > 0 ? x + (x - low) : x - (high - x);
+                if (past > low && past < high) {
+                    x = past;
+                }
+            }
+        }
+        const double value = f(x) - target;
+        ++result.evaluations;
+        if (value > 0.0) {
+            // Anderson–Björck: the end that stays twice has its value scaled down, so the
+            // next false position falls on its other side.
+            if (keptSide < 0) {
+                const double m = 1.0 - value / above;
+                below *= m > 0.0 ? m : 0.5;
+            }
+            run = keptSide < 0 ? run + 1 : 1;
+            high = x;
+            above = value;
+            keptSide = -1;
+        } else {
+            if (keptSide > 0) {
+                const double m = 1.0 - value / below;
+                above *= m > 0.0 ? m : 0.5;
+            }
+            run = keptSide > 0 ? run + 1 : 1;
+            low = x;
+            below = value;
+            keptSide = 1;
+        }
     }
-    return result;
 }
 
 // Flows (m³/s) at 20 equal steps of depth up to the full depth, at slope J.

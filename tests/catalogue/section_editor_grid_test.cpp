@@ -65,6 +65,24 @@ TEST(EditorGrid, TheFirstCellThatWouldNotReadBackAsTypedIsNamedByRowAndHeader) {
     }
 }
 
+TEST(EditorGrid, TheFirstChannelWhoseAngleLeavesNoWidthIsNamedByRow) {
+    std::vector<GridRow> rows(100, GridRow{"100", "89", "50"});
+    EXPECT_EQ(firstUnusableAngleRow(rows), std::nullopt);
+    struct Case {
+        const char* angle;
+        int row;
+    } cases[] = {{"90", 1}, {"  120 ", 37}, {"180", 100}};
+    for (const auto& c : cases) {
+        std::vector<GridRow> faulty = rows;
+        faulty[static_cast<std::size_t>(c.row - 1)][AngleColumn - 1] = c.angle;
+        if (c.row < 100) {
+            faulty.back()[AngleColumn - 1] = "95"; // the first one in row order is reported
+        }
+        EXPECT_EQ(firstUnusableAngleRow(faulty), c.row) << c.angle;
+    }
+    EXPECT_EQ(unusableAngleMessage(37), "angolo alfa fuori dai limiti alla riga 37!");
+}
+
 TEST(EditorGrid, ASpecialPageIsStoredByTheArchiveRulesAndItsNameCutTo20Characters) {
     SpecialSection section;
     section.rows[19] = {1, 2, 3};

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/number_format.h"
 #include "base/texts.h"
 #include "plot/plot_test_support.h"
 
@@ -325,6 +326,77 @@ TEST(VarenzoCalc, ListPrintsTheArchiveListings) {
         EXPECT_THAT(run.out, testing::StartsWith(c.head));
         EXPECT_THAT(run.out, HasSubstr(c.somewhere));
     }
+}
+
+// The last line of `text`, without its newline.
+std::string lastLine(const std::string& text) {
+    const std::size_t end = text.find_last_not_of('\n');
+    const std::size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
+}
+
+TEST(VarenzoCalc, TheRatingCurveEndsAtTheFullSectionTheFlowProblemComputes) {
+    for (const char* section :
+         {"pipe:5", "pipe:6", "pipe:1", "special:2", "special:4", "ovoid:9"}) {
+        const std::string common =
+            std::string("--section ") + section + " --formula manning --coef 0.013";
+        const CalcRun rating = calc("rating " + common);
+        ASSERT_EQ(rating.status, 0) << section << rating.err;
+        const std::string last = lastLine(rating.out);
+        const std::size_t comma = last.find(',');
+        const double hmax = std::stod(last.substr(0, comma));
+        const double q = std::stod(last.substr(comma + 1));
+        EXPECT_GT(q, 0.0) << section;
+        // the depth with 4 decimals in m is the full depth to a tenth of a millimetre
+        const CalcRun full =
+            calc("flow " + common + " --slope 1 --depth " + fixedField(100.0 * hmax, 0, 2));
+        ASSERT_EQ(full.status, 0) << section << full.err;
+        EXPECT_THAT(full.out, HasSubstr("alt/alt max= 1.00 Area/area max: 1.00")) << section;
+        EXPECT_THAT(full.out, HasSubstr("portata[mc/sec]=" + fixedField(q, 9, 5))) << section;
+    }
+}
+
+TEST(VarenzoCalc, EdgesAndOutOfRangeValuesGiveSoundAnswers) {
+    const std::string manning = " --formula manning --coef 0.013";
+    struct Case {
+        std::string args;
+        int status;
+        std::string expected; // in the output, or the message
+        std::string absent;   // nowhere in the output
+    } cases[] = {
+        {"flow --section special:4" + manning + " --slope 1 --depth 114", 0,
+         "Area bagnata:      10327.000", ""},
+        {"flow --section pipe:6" + manning + " --slope 1 --depth 38.42", 0,
+         "Altezza:   38.42 altezza massima=    38.42", ""},
+        {"flow --section ovoid:9 --formula manning --coef 1e-310 --slope 1 --depth 20", 1,
+         std::string(texts::CoefficientOutOfRange), "inf"},
+        {"flow --section ovoid:9 --formula manning --coef 1e-310 --slope 1 --depth 0", 1,
+         std::string(texts::CoefficientOutOfRange), "nan"},
+        {"flow --section ovoid:9" + manning + " --slope 1e308 --depth 20", 1,
+         std::string(texts::SlopeOutOfRange), "Velocit"},
+        {"depth --rect-cm 100,1e15,0" + manning + " --slope 1 --flow 4845850191900", 1,
+         std::string(texts::FlowOutOfRange), ""},
+        {"depth --rect-cm 100,1e15,0" + manning + " --slope 1 --flow 1000", 0, "Altezza:", ""},
+        {"flow --trap-cm 100,50,90" + manning + " --slope 1 --depth 20", 1,
+         std::string(texts::SideAngleOutOfRange), "Area"},
+        {"flow --rect-cm 100,50,90" + manning + " --slope 1 --depth 20", 1,
+         std::string(texts::SideAngleOutOfRange), "Area"},
+        {"flow --circle-mm 300 --formula Pvc --slope 1 --depth 0.01", 0, "Velocità[m/s]=  0.000",
+         "-"},
+        {"flow --circle-mm 300" + manning + " --slope 1 --depth -0", 0, "Altezza:    0.00", "-0"},
+        {"rating --circle-mm 300" + manning + " --slope 1,5", 0, "0.3000,", ""},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = calc(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.err;
+        EXPECT_THAT(run.out + run.err, HasSubstr(c.expected)) << c.args;
+        if (!c.absent.empty()) {
+            EXPECT_THAT(run.out + run.err, testing::Not(HasSubstr(c.absent))) << c.args;
+        }
+    }
+    // the comma reads as the point
+    EXPECT_EQ(calc("rating --circle-mm 300" + manning + " --slope 1,5").out,
+              calc("rating --circle-mm 300" + manning + " --slope 1.5").out);
 }
 
 } // namespace

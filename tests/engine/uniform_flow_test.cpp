@@ -6,6 +6,7 @@
 
 #include "base/texts.h"
 #include "engine/formulas.h"
+#include "support/bisection_oracle.h"
 #include "support/engine_fixture.h"
 
 using namespace varenzo;
@@ -96,7 +97,7 @@ TEST(Report, TenLinesFromASolvedState) {
     EXPECT_EQ(pane.lines()[18], "");
 }
 
-TEST(Problems, BisectionTakesExactlyAHundredHalvings) {
+TEST(Problems, BisectionTakesExactlyAHundredHalvingsAndEndsOnANarrowTolerance) {
     const auto line = [](double x) { return 2.0 * x; };
     const BisectionResult inside = bisect(0.0, 1.0, 0.0005, 1.0, line);
     EXPECT_EQ(inside.halvings, 100);
@@ -104,6 +105,8 @@ TEST(Problems, BisectionTakesExactlyAHundredHalvings) {
     EXPECT_NEAR(inside.value, 0.5, 1e-12);
     EXPECT_EQ(bisect(0.0, 1.0, 0.0005, 3.0, line).bracket, Bracket::Above);
     EXPECT_EQ(bisect(0.5, 1.0, 0.0005, 0.5, line).bracket, Bracket::Below);
+    // a bracket can never be narrower than a bit of its ends: the halving stops all the same
+    EXPECT_EQ(bisect(1e12, 2e12, 1e-9, 3e12, line).halvings, BisectionHalvingCap);
 }
 
 TEST(RatingCurve, TwentyPointsUpToTheFullPipeThatPeaksBelowTheCrown) {
@@ -131,6 +134,117 @@ TEST(Formulas, OneTableNamesEachFormula) {
     EXPECT_EQ(formulaNamed("MANNING"), ResistanceFormula::Manning);
     EXPECT_EQ(formulaNamed("bazin"), std::nullopt);
     EXPECT_EQ(formulaOfIndex(-1), ResistanceFormula::Chezy);
+}
+
+} // namespace
+
+namespace {
+
+SectionShape circle(double diameterMm) {
+    return {SectionFamily::Pipe, CircleShape{diameterMm}};
+}
+
+TEST(Edges, TheFullDepthIsTheFullSectionHoweverItWasRounded) {
+    // Every inner diameter to a tenth of a millimetre: the depth typed in cm, the rating
+    // curve's last step and the solved flow agree with the full pipe.
+    for (int tenths = 500; tenths <= 20000; tenths += 7) {
+        const double mm = tenths / 10.0;
+        const SectionShape pipe = circle(mm);
+        const FullSectionValues full = fullSection(pipe);
+        const double typed = (mm / 10.0) / 100.0; // the diameter typed in cm, in m
+        const ProblemResult atTop = solveFlow(pipe, Manning013, 0.0001, typed);
+        ASSERT_TRUE(atTop.solved) << mm << " mm: " << atTop.refusal;
+        EXPECT_DOUBLE_EQ(atTop.solved->area, full.area) << mm;
+        const RatingCurveTable curve = computeRatingCurve(pipe, Manning013, 0.0001);
+        EXPECT_EQ(curve.depth[19], full.maxDepth) << mm;
+        EXPECT_EQ(curve.flow[19], atTop.solved->flow) << mm;
+    }
+}
+
+TEST(Edges, ADepthOnASpecialRowTakesThatRow) {
+    for (std::uint16_t cm = 2; cm <= 1000; ++cm) {
+        SpecialRows rows{};
+        rows[0] = {1, 10, 5};
+        rows[1] = {cm, 100, 5000};
+        rows[2] = {static_cast<std::uint16_t>(cm + 1), 200, 9000};
+        const SectionShape special{SectionFamily::Special, rows};
+        EXPECT_EQ(sectionAtDepth(special, cm / 100.0).area, 0.5) << cm;
+        // the row below ends a hair below it
+        EXPECT_EQ(sectionAtDepth(special, (cm - 0.001) / 100.0).area, 0.0005) << cm;
+        const RatingCurveTable curve = computeRatingCurve(special, Manning013, 0.0001);
+        EXPECT_EQ(curve.flow[19],
+                  solveFlow(special, Manning013, 0.0001, (cm + 1) / 100.0).solved->flow)
+            << cm;
+    }
+}
+
+TEST(Guards, ValuesOutOfRangeAreRefusedAndNoResultIsNonFinite) {
+    const SectionShape ovoid = knownShape(SectionFamily::Ovoid, 9);
+    const auto channel = [](SectionFamily family, double b, double hmax, double alfa) {
+        return SectionShape{family, ChannelShape{b, hmax, alfa}};
+    };
+    const Roughness tiny{ResistanceFormula::Manning, 1e-310};
+    const Roughness hugeGamma{ResistanceFormula::Chezy, 1e300};
+    struct Case {
+        const char* what;
+        ProblemResult result;
+        std::string_view message;
+    } cases[] = {
+        {"n next to 0", solveFlow(ovoid, tiny, 0.0001, 0.2), texts::CoefficientOutOfRange},
+        {"n next to 0, dry", solveFlow(ovoid, tiny, 0.0001, 0.0), texts::CoefficientOutOfRange},
+        {"huge gamma", solveDepth(ovoid, hugeGamma, 0.1, 0.0001), texts::CoefficientOutOfRange},
+        {"huge slope", solveFlow(ovoid, Manning013, 1e304, 0.2), texts::SlopeOutOfRange},
+        {"huge flow", solveSlope(ovoid, Manning013, 1e300, 0.2), texts::FlowOutOfRange},
+        {"negative flow", solveDepth(ovoid, Manning013, -1.0, 0.0001), texts::FlowOutOfRange},
+        {"huge channel",
+         solveDepth(channel(SectionFamily::Rectangular, 100, 1e15, 0), Manning013, 4845850191900,
+                    0.0001),
+         texts::FlowOutOfRange},
+        {"rectangle at 90",
+         solveFlow(channel(SectionFamily::Rectangular, 100, 50, 90), Manning013, 0.0001, 0.2),
+         texts::SideAngleOutOfRange},
+        {"trapezium at 90",
+         solveFlow(channel(SectionFamily::Trapezoidal, 100, 50, 90), Manning013, 0.0001, 0.2),
+         texts::SideAngleOutOfRange},
+        {"absurd width",
+         solveFlow(channel(SectionFamily::Rectangular, 1e308, 1e308, 0), Manning013, 0.0001, 0.2),
+         texts::ResultOutOfRange},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.result.solved) << c.what;
+        EXPECT_EQ(c.result.refusal, c.message) << c.what;
+    }
+    // the angle just inside the limit still solves
+    EXPECT_TRUE(usableSideAngle(89.0));
+    EXPECT_FALSE(usableSideAngle(90.0));
+    EXPECT_TRUE(solveFlow(channel(SectionFamily::Trapezoidal, 100, 50, 89), Manning013, 0.0001, 0.2)
+                    .solved);
+}
+
+TEST(Guards, ThePvcVelocityIsNeverNegativeInAThinFilm) {
+    const SectionShape pipe = circle(300);
+    for (const double depth : {0.00001, 0.0001, 0.001, 0.01, 0.1}) {
+        for (const double slope : {0.0000001, 0.0001, 0.01}) {
+            const ProblemResult r = solveFlow(pipe, {ResistanceFormula::Pvc, 0.0}, slope, depth);
+            ASSERT_TRUE(r.solved);
+            EXPECT_GE(r.solved->velocity, 0.0) << depth << " " << slope;
+            EXPECT_GE(r.solved->flow, 0.0) << depth << " " << slope;
+        }
+    }
+}
+
+TEST(Problems, TheSlopeInClosedFormCarriesTheFlow) {
+    const SectionShape channel = knownShape(SectionFamily::Trapezoidal, 1);
+    for (const Roughness r : {Manning013, Roughness{ResistanceFormula::Chezy, 0.46},
+                              Roughness{ResistanceFormula::Pvc, 0.0}}) {
+        for (const double slope : {0.0000002, 0.0003, 0.1}) {
+            const double flow = solveFlow(channel, r, slope, 0.3).solved->flow;
+            const ProblemResult back = solveSlope(channel, r, flow, 0.3);
+            ASSERT_TRUE(back.solved) << back.refusal;
+            EXPECT_NEAR(back.solved->slope, slope, slope * 1e-12);
+            EXPECT_NEAR(back.solved->flow, flow, flow * 1e-12);
+        }
+    }
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "catalogue/section_editor_layout.h"
 #include "base/texts.h"
+#include "catalogue/section_editor_layout.h"
 
 namespace varenzo {
 
@@ -45,7 +45,8 @@ class ImmediateCellDelegate : public QStyledItemDelegate {
 
 } // namespace
 
-TForm4::TForm4(CatalogueState& state, QWidget* parent) : QDialog(parent), state_(state), messages_(this) {
+TForm4::TForm4(CatalogueState& state, QWidget* parent)
+    : QDialog(parent), state_(state), messages_(this) {
     QFont font = this->font();
     font.setPointSize(FontSize);
 
@@ -90,8 +91,8 @@ void TForm4::inizia() {
     CurrentSpecialSection = 1;
     const SectionEditorMode mode = state_.EditorMode;
     const bool special = mode == SectionEditorMode::Special;
-    setWindowTitle(
-        toQt(mode == SectionEditorMode::Trapezoidal ? texts::EditorCaptionTrapezoidal : texts::EditorCaptionRectangular));
+    setWindowTitle(toQt(mode == SectionEditorMode::Trapezoidal ? texts::EditorCaptionTrapezoidal
+                                                               : texts::EditorCaptionRectangular));
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Label1),
                        static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn3)}) {
         w->setVisible(special);
@@ -116,8 +117,9 @@ void TForm4::inizia() {
     Image1->setVisible(!special);
     if (!special) {
         // A missing picture leaves the frame empty; the grid is filled all the same.
-        Image1->setPixmap(QPixmap(toQt(
-            state_.dataPath(mode == SectionEditorMode::Trapezoidal ? texts::TrapezoidalPicture : texts::RectangularPicture))));
+        Image1->setPixmap(QPixmap(toQt(state_.dataPath(mode == SectionEditorMode::Trapezoidal
+                                                           ? texts::TrapezoidalPicture
+                                                           : texts::RectangularPicture))));
     }
 
     // Both channel tables come from their files again, whatever the mode.
@@ -125,7 +127,8 @@ void TForm4::inizia() {
     if (special) {
         showSpecialSection(CurrentSpecialSection);
     } else {
-        const auto family = mode == SectionEditorMode::Trapezoidal ? SectionFamily::Trapezoidal : SectionFamily::Rectangular;
+        const auto family = mode == SectionEditorMode::Trapezoidal ? SectionFamily::Trapezoidal
+                                                                   : SectionFamily::Rectangular;
         for (int code = 1; code <= rows; ++code) {
             setGridRow(code, channelGridRow(*state_.SectionTables.channel(family, code)));
         }
@@ -230,6 +233,11 @@ void TForm4::fine() {
             rows[static_cast<std::size_t>(row - 1)] = gridRow(row);
         }
         if (refusesUnstorable(rows)) {
+            return;
+        }
+        if (const auto row = firstUnusableAngleRow(rows)) {
+            StringGrid1->setCurrentCell(*row - 1, AngleColumn);
+            messages_.showMessage(unusableAngleMessage(*row));
             return;
         }
         // The cells go to the file as they stand; the tables take them at the next reading.
