@@ -79,6 +79,12 @@ inline constexpr std::string_view DetailsFullFlow = "Portata a sezione piena [mc
 inline constexpr std::string_view DetailsMaxFlow = "Portata massima [mc/s]";
 inline constexpr std::string_view DetailsMaxFlowDepth = "Altezza della portata massima [cm]";
 inline constexpr std::string_view DetailsUndefined = "non definito";
+
+// Design tools: calibration and sizing
+inline constexpr std::string_view CalibrationPvc =
+    "la formula Pvc non ha coefficiente di scabrezza!";
+inline constexpr std::string_view CalibrationNoCoefficient =
+    "nessun coefficiente di scabrezza positivo dà questa portata!";
 inline constexpr std::string_view FormulaNameManning = "Manning";
 inline constexpr std::string_view FormulaNameChezy = "Chezy";
 inline constexpr std::string_view FormulaNamePvc = "Pvc";
