@@ -85,6 +85,12 @@ inline constexpr std::string_view CalibrationPvc =
     "la formula Pvc non ha coefficiente di scabrezza!";
 inline constexpr std::string_view CalibrationNoCoefficient =
     "nessun coefficiente di scabrezza positivo dà questa portata!";
+inline constexpr std::string_view SizingNoPipes = "nessuna tubazione nella serie scelta!";
+inline constexpr std::string_view SizingLargestPipe = "nessuna tubazione adatta: la più grande (";
+inline constexpr std::string_view SizingCapacity = ") non porta la portata data!";
+inline constexpr std::string_view SizingFill = ") supera il grado di riempimento massimo!";
+inline constexpr std::string_view SizingSlow = ") ha velocità inferiore alla minima!";
+inline constexpr std::string_view SizingFast = ") ha velocità superiore alla massima!";
 inline constexpr std::string_view FormulaNameManning = "Manning";
 inline constexpr std::string_view FormulaNameChezy = "Chezy";
 inline constexpr std::string_view FormulaNamePvc = "Pvc";
