@@ -83,8 +83,10 @@ std::optional<Problem> classify(const CalculationFields& f, MessageSink& message
     return std::nullopt;
 }
 
-ProblemResult solve(const SectionShape& shape, Roughness roughness, Problem problem,
-                    const ProblemInputs& in) {
+} // namespace
+
+ProblemResult solveProblem(const SectionShape& shape, Roughness roughness, Problem problem,
+                           const ProblemInputs& in) {
     switch (problem) {
     case Problem::Flow:
         return solveFlow(shape, roughness, in.slope, in.depth);
@@ -96,7 +98,36 @@ ProblemResult solve(const SectionShape& shape, Roughness roughness, Problem prob
     return solveSlope(shape, roughness, in.flow, in.depth);
 }
 
-} // namespace
+std::optional<FieldProblem> readProblemFields(const CalculationFields& fields,
+                                              ResistanceFormula formula, MessageSink& messages) {
+    const auto problem = classify(fields, messages);
+    if (!problem) {
+        return std::nullopt;
+    }
+    std::optional<double> flow, slope, depth;
+    if (*problem != Problem::Flow &&
+        !(flow = readField(fields.flow, {texts::FlowNotANumber, texts::NegativeFlow}, messages))) {
+        return std::nullopt;
+    }
+    if (*problem != Problem::Slope &&
+        !(slope =
+              readField(fields.slope, {texts::SlopeNotANumber, texts::NegativeSlope}, messages))) {
+        return std::nullopt;
+    }
+    if (*problem != Problem::Depth &&
+        !(depth =
+              readField(fields.depth, {texts::DepthNotANumber, texts::NegativeDepth}, messages))) {
+        return std::nullopt;
+    }
+    const auto coefficient = readCoefficient(fields.coefficient, formula, messages);
+    if (!coefficient) {
+        return std::nullopt;
+    }
+    return FieldProblem{
+        *problem,
+        {flow.value_or(0.0), slope.value_or(0.0) / 10000.0, depth.value_or(0.0) / 100.0},
+        *coefficient};
+}
 
 std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
                                          const ProblemInputs& inputs, ResultsPane& pane,
@@ -116,7 +147,7 @@ std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
         messages.showMessage(texts::NoMaximumDepth);
         return std::nullopt;
     }
-    const ProblemResult result = solve(*shape, state.roughness(), problem, inputs);
+    const ProblemResult result = solveProblem(*shape, state.roughness(), problem, inputs);
     if (!result.solved) {
         messages.showMessage(result.refusal);
         return std::nullopt;
@@ -138,36 +169,13 @@ std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fie
     }
     pane.clear();
     pane.setFontSize(ReportFontSize);
-    const auto problem = classify(fields, messages);
-    if (!problem) {
-        return std::nullopt;
-    }
-    const ResistanceFormula formula = state.formulaSelection;
-    std::optional<double> flow, slope, depth;
-    if (*problem != Problem::Flow &&
-        !(flow = readField(fields.flow, {texts::FlowNotANumber, texts::NegativeFlow}, messages))) {
-        return std::nullopt;
-    }
-    if (*problem != Problem::Slope &&
-        !(slope =
-              readField(fields.slope, {texts::SlopeNotANumber, texts::NegativeSlope}, messages))) {
-        return std::nullopt;
-    }
-    if (*problem != Problem::Depth &&
-        !(depth =
-              readField(fields.depth, {texts::DepthNotANumber, texts::NegativeDepth}, messages))) {
-        return std::nullopt;
-    }
-    const auto coefficient = readCoefficient(fields.coefficient, formula, messages);
-    if (!coefficient) {
+    const auto read = readProblemFields(fields, state.formulaSelection, messages);
+    if (!read) {
         return std::nullopt;
     }
     pane.clear();
-    state.RoughnessCoefficient = *coefficient;
-    return reportProblem(
-        state, *problem,
-        {flow.value_or(0.0), slope.value_or(0.0) / 10000.0, depth.value_or(0.0) / 100.0}, pane,
-        messages);
+    state.RoughnessCoefficient = read->coefficient;
+    return reportProblem(state, read->problem, read->inputs, pane, messages);
 }
 
 } // namespace varenzo

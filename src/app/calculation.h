@@ -35,6 +35,22 @@ struct ProblemInputs {
     double depth = 0.0;
 };
 
+// What the four fields ask for: the problem, its inputs and the coefficient typed.
+struct FieldProblem {
+    Problem problem;
+    ProblemInputs inputs;
+    double coefficient = 0.0;
+};
+
+// Reads the fields as "Calcolo" does, with the units of the main window (flow m³/s, slope
+// J × 10000, depth cm); nothing, after the message that refuses them, when they are unusable.
+std::optional<FieldProblem> readProblemFields(const CalculationFields& fields,
+                                              ResistanceFormula formula, MessageSink& messages);
+
+// Solves `problem` on `shape`.
+ProblemResult solveProblem(const SectionShape& shape, Roughness roughness, Problem problem,
+                           const ProblemInputs& inputs);
+
 // Runs `problem` on the selected section with the selected formula and coefficient. The flow
 // and depth problems open the report with the section's description. Returns the solved state
 // whose report it wrote, or nothing after a message.
