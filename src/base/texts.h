@@ -85,6 +85,9 @@ inline constexpr std::string_view CalibrationPvc =
     "la formula Pvc non ha coefficiente di scabrezza!";
 inline constexpr std::string_view CalibrationNoCoefficient =
     "nessun coefficiente di scabrezza positivo dà questa portata!";
+inline constexpr std::string_view SectionSpecInvalid =
+    "sezione non valida (FAMIGLIA:CODICE, circle-mm:D, rect-cm:B/HMAX/ALFA, trap-cm:B/HMAX/ALFA): ";
+inline constexpr std::string_view SectionSpecSizes = "dimensioni della sezione non positive: ";
 inline constexpr std::string_view SizingNoPipes = "nessuna tubazione nella serie scelta!";
 inline constexpr std::string_view SizingLargestPipe = "nessuna tubazione adatta: la più grande (";
 inline constexpr std::string_view SizingCapacity = ") non porta la portata data!";

@@ -14,6 +14,7 @@
 #include "base/user_interface.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/section_listing.h"
+#include "cli/section_spec.h"
 #include "engine/formulas.h"
 #include "engine/hydraulic_details.h"
 #include "engine/uniform_flow.h"
@@ -110,68 +111,39 @@ double number(std::string_view text, const std::string& option) {
     return *value;
 }
 
-ChannelSection channelOf(const std::string& text, const std::string& option) {
-    std::vector<double> values;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        values.push_back(number(text.substr(start, comma - start), option));
-        if (comma == std::string::npos) {
-            break;
+// Selects the section the options name (an ad-hoc section takes code 1 of its family); false
+// after the message that refuses sizes no section can have.
+bool selectSection(AppState& state, Options& options, MessageSink& messages) {
+    struct Way {
+        const char* option;
+        const char* prefix; // of the section's spec
+    };
+    constexpr Way ways[] = {{"--section", ""},
+                            {"--circle-mm", "circle-mm:"},
+                            {"--rect-cm", "rect-cm:"},
+                            {"--trap-cm", "trap-cm:"}};
+    std::optional<std::string> spec;
+    for (const Way& way : ways) {
+        if (auto value = take(options, way.option)) {
+            if (spec) {
+                throw UsageError{"give exactly one section"};
+            }
+            spec = way.prefix + *value;
         }
-        start = comma + 1;
     }
-    if (values.size() != 3) {
-        throw UsageError{option + " takes B,HMAX,ALFA"};
-    }
-    return {values[0], values[1], values[2]};
-}
-
-const std::map<std::string, SectionFamily>& familyNames() {
-    static const std::map<std::string, SectionFamily> names = {{"ovoid", SectionFamily::Ovoid},
-                                                               {"rect", SectionFamily::Rectangular},
-                                                               {"trap", SectionFamily::Trapezoidal},
-                                                               {"pipe", SectionFamily::Pipe},
-                                                               {"special", SectionFamily::Special}};
-    return names;
-}
-
-// Selects the section the options name. An ad-hoc section takes code 1 of its family.
-void selectSection(AppState& state, Options& options) {
-    auto catalogue = take(options, "--section");
-    auto circle = take(options, "--circle-mm");
-    auto rect = take(options, "--rect-cm");
-    auto trap = take(options, "--trap-cm");
-    if (catalogue.has_value() + circle.has_value() + rect.has_value() + trap.has_value() != 1) {
+    if (!spec) {
         throw UsageError{"give exactly one section"};
     }
-    auto& tables = state.SectionTables;
-    if (catalogue) {
-        const std::size_t colon = catalogue->find(':');
-        auto family = familyNames().find(catalogue->substr(0, colon));
-        if (colon == std::string::npos || family == familyNames().end()) {
-            throw UsageError{"--section takes FAMILY:CODE, FAMILY one of ovoid, rect, trap, "
-                             "pipe, special"};
+    const auto parsed = parseSectionSpec(*spec);
+    if (const auto* error = std::get_if<SpecError>(&parsed)) {
+        if (error->malformed) {
+            throw UsageError{error->message};
         }
-        const double code = number(catalogue->substr(colon + 1), "--section");
-        if (code != static_cast<int>(code)) {
-            throw UsageError{"the section code is a whole number"};
-        }
-        state.SelectedSection = {family->second, static_cast<int>(code)};
-    } else if (circle) {
-        const double diameter = number(*circle, "--circle-mm");
-        if (tables.pipes.empty()) {
-            tables.pipes.resize(1);
-        }
-        tables.pipes[0] = {"D " + *circle + " mm", diameter, diameter, 0};
-        state.SelectedSection = {SectionFamily::Pipe, 1};
-    } else {
-        const bool isRect = rect.has_value();
-        const auto family = isRect ? SectionFamily::Rectangular : SectionFamily::Trapezoidal;
-        *tables.channel(family, 1) =
-            channelOf(isRect ? *rect : *trap, isRect ? "--rect-cm" : "--trap-cm");
-        state.SelectedSection = {family, 1};
+        messages.showMessage(error->message);
+        return false;
     }
+    selectSpec(state, std::get<SectionSpec>(parsed));
+    return true;
 }
 
 void selectFormula(AppState& state, Options& options) {
@@ -406,7 +378,9 @@ int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream&
         } else if (command == "flow" || command == "depth" || command == "slope" ||
                    command == "rating" || command == "dxf" || command == "plot") {
             loadArchives(state, messages);
-            selectSection(state, options);
+            if (!selectSection(state, options, messages)) {
+                return 1;
+            }
             selectFormula(state, options);
             if (command == "rating") {
                 status = rating(state, options, out, messages);

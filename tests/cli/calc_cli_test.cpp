@@ -182,8 +182,9 @@ TEST(VarenzoCalc, GraphFileFailuresAreMessages) {
     const CalcRun none = calc("dxf --section ovoid:0 --formula chezy --out " + dir.file("curva"));
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, std::string(texts::NoSectionCode) + "\n");
+    // the last rectangular channel of the delivered archive is empty
     const CalcRun flat =
-        calc("dxf --rect-cm 100,0,0 --formula manning --coef 0.015 --out " + dir.file("curva"));
+        calc("dxf --section rect:100 --formula manning --coef 0.015 --out " + dir.file("curva"));
     EXPECT_EQ(flat.status, 1);
     EXPECT_EQ(flat.err, std::string(texts::CurveNotDrawable) + "\n");
     const CalcRun nowhere =
@@ -289,6 +290,32 @@ TEST(VarenzoCalc, DetailsFollowTheReportAndJsonCarriesThemInSIUnits) {
     EXPECT_EQ(refused.out,
               "{\"error\": \"La sezione consente una portata max di:    0.030579\"}\n");
     EXPECT_EQ(calc(full + " --json --details").status, 2);
+}
+
+TEST(VarenzoCalc, SectionsNoTableCanHoldAreRefused) {
+    struct Case {
+        const char* section;
+        int status;
+        std::string_view message; // the start of what is written on standard error
+    } cases[] = {
+        // codes beyond any table index: a wrong command line, never a conversion out of range
+        {"--section ovoid:1e300", 2, "varenzo-calc: "},
+        {"--section ovoid:2147483648", 2, "varenzo-calc: "},
+        {"--section rect:1.5", 2, "varenzo-calc: "},
+        // sizes no section can have: the program's message
+        {"--circle-mm -300", 1, texts::SectionSpecSizes},
+        {"--circle-mm 0", 1, texts::SectionSpecSizes},
+        {"--rect-cm 0,50,0", 1, texts::SectionSpecSizes},
+        {"--trap-cm 100,-5,30", 1, texts::SectionSpecSizes},
+        {"--circle-mm nan", 2, "varenzo-calc: "},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = calc(std::string("flow ") + c.section +
+                                 " --formula manning --coef 0.013 --slope 1 --depth 10");
+        EXPECT_EQ(run.status, c.status) << c.section;
+        EXPECT_THAT(run.err, testing::StartsWith(std::string(c.message))) << c.section;
+        EXPECT_EQ(run.out, "") << c.section;
+    }
 }
 
 TEST(VarenzoCalc, DemoPrintsTheSixExamples) {

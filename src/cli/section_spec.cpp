@@ -1,0 +1,129 @@
+#include "cli/section_spec.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "base/number_format.h"
+#include "base/texts.h"
+
+namespace varenzo {
+
+namespace {
+
+struct FamilyName {
+    std::string_view name;
+    SectionFamily family;
+};
+constexpr std::array<FamilyName, SectionFamilyCount> FamilyNames = {{
+    {"ovoid", SectionFamily::Ovoid},
+    {"rect", SectionFamily::Rectangular},
+    {"trap", SectionFamily::Trapezoidal},
+    {"pipe", SectionFamily::Pipe},
+    {"special", SectionFamily::Special},
+}};
+
+SpecError invalid(std::string_view text) {
+    return {std::string(texts::SectionSpecInvalid) + std::string(text), true};
+}
+
+SpecError impossibleSizes(std::string_view text) {
+    return {std::string(texts::SectionSpecSizes) + std::string(text), false};
+}
+
+// The numbers of `text`, separated by "," or "/"; nothing when one is no number.
+std::optional<std::vector<double>> numbers(std::string_view text) {
+    std::vector<double> values;
+    while (true) {
+        const std::size_t end = text.find_first_of(",/");
+        const auto value = parseDecimal(text.substr(0, end), false);
+        if (!value || !std::isfinite(*value)) {
+            return std::nullopt;
+        }
+        values.push_back(*value);
+        if (end == std::string_view::npos) {
+            return values;
+        }
+        text.remove_prefix(end + 1);
+    }
+}
+
+} // namespace
+
+std::variant<SectionSpec, SpecError> parseSectionSpec(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return invalid(text);
+    }
+    const std::string_view kind = text.substr(0, colon);
+    const std::string_view dims = text.substr(colon + 1);
+    // a single diameter may be written with a decimal comma
+    std::optional<std::vector<double>> values;
+    if (kind != "circle-mm") {
+        values = numbers(dims);
+    } else if (const auto diameter = parseDecimal(dims, true)) {
+        values = std::vector<double>{*diameter};
+    }
+    if (!values) {
+        return invalid(text);
+    }
+    SectionSpec spec;
+    for (const auto& f : FamilyNames) {
+        if (f.name == kind) {
+            // a code is a whole number that a table could hold; anything else names no entry
+            const double code = values->front();
+            if (values->size() != 1 || code != std::floor(code) ||
+                code < std::numeric_limits<std::int32_t>::min() ||
+                code > std::numeric_limits<std::int32_t>::max()) {
+                return invalid(text);
+            }
+            spec.family = f.family;
+            spec.code = static_cast<int>(code);
+            return spec;
+        }
+    }
+    if (kind == "circle-mm" && values->size() == 1) {
+        if (!(values->front() > 0.0) || !std::isfinite(values->front())) {
+            return impossibleSizes(text);
+        }
+        spec.family = SectionFamily::Pipe;
+        spec.onTheSpot = SectionShape{spec.family, CircleShape{values->front()}};
+        spec.name = "D " + std::string(dims) + " mm";
+        return spec;
+    }
+    if ((kind == "rect-cm" || kind == "trap-cm") && values->size() == 3) {
+        const ChannelShape channel{(*values)[0], (*values)[1], (*values)[2]};
+        if (!(channel.width > 0.0) || !(channel.maxDepth > 0.0)) {
+            return impossibleSizes(text);
+        }
+        spec.family = kind == "rect-cm" ? SectionFamily::Rectangular : SectionFamily::Trapezoidal;
+        spec.onTheSpot = SectionShape{spec.family, channel};
+        return spec;
+    }
+    return invalid(text);
+}
+
+std::optional<SectionShape> specShape(const SectionCatalogue& tables, const SectionSpec& spec) {
+    return spec.onTheSpot ? spec.onTheSpot : sectionShape(tables, spec.family, spec.code);
+}
+
+void selectSpec(CatalogueState& state, const SectionSpec& spec) {
+    auto& tables = state.SectionTables;
+    if (!spec.onTheSpot) {
+        state.SelectedSection = {spec.family, spec.code};
+        return;
+    }
+    if (spec.family == SectionFamily::Pipe) {
+        const double diameter = std::get<CircleShape>(spec.onTheSpot->dimensions).innerDiameter;
+        if (tables.pipes.empty()) {
+            tables.pipes.resize(1);
+        }
+        tables.pipes[0] = {spec.name, diameter, diameter, 0};
+    } else {
+        *tables.channel(spec.family, 1) = std::get<ChannelShape>(spec.onTheSpot->dimensions);
+    }
+    state.SelectedSection = {spec.family, 1};
+}
+
+} // namespace varenzo

@@ -1,0 +1,39 @@
+#pragma once
+// A section as the command line and the rows of a batch name it: an entry of the catalogue,
+// FAMILY:CODE (ovoid, rect, trap, pipe, special), or one given on the spot, circle-mm:D,
+// rect-cm:B,HMAX,ALFA or trap-cm:B,HMAX,ALFA ("/" may stand for ",", as in a CSV cell).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "catalogue/section_tables.h"
+#include "engine/section_geometry.h"
+
+namespace varenzo {
+
+struct SectionSpec {
+    SectionFamily family = SectionFamily::Ovoid;
+    int code = 0;                          // the catalogue's entry; 0 for one given on the spot
+    std::optional<SectionShape> onTheSpot; // the dimensions given on the spot
+    std::string name;                      // a pipe given on the spot: "D <diameter> mm"
+};
+
+// Why a text names no section: a text of the wrong form, or sizes no section can have.
+struct SpecError {
+    std::string message; // in Italian
+    bool malformed = true;
+};
+
+// The spec, or why the text names none. A code is any whole number a table index can hold;
+// one that names no entry is left to the calculation's own messages.
+std::variant<SectionSpec, SpecError> parseSectionSpec(std::string_view text);
+
+// The shape the spec names in `tables`: nothing for a code that names no entry.
+std::optional<SectionShape> specShape(const SectionCatalogue& tables, const SectionSpec& spec);
+
+// Selects the spec's section in `state`; a section given on the spot becomes entry 1 of its
+// family, as the main window's own sections are entries of the tables.
+void selectSpec(CatalogueState& state, const SectionSpec& spec);
+
+} // namespace varenzo
