@@ -11,6 +11,8 @@ packages=(
     fonts-liberation
     # tools the tests use to check real outputs
     python3 python3-ezdxf python3-aiosmtpd msmtp poppler-utils
+    # saving as another user (setpriv), the system calls of a save, a real print queue
+    util-linux strace cups cups-client printer-driver-cups-pdf
     # a real X server for looking at the windows
     xvfb xauth imagemagick
 )

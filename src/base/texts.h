@@ -82,6 +82,16 @@ inline constexpr std::string_view MissingFilePrefix = "il file :";
 inline constexpr std::string_view MissingChannelFilePrefix = "il file:";
 inline constexpr std::string_view MissingFileSuffix = " non esiste!";
 
+// Saving files; the system's reasons for the common failures
+inline constexpr std::string_view FileRefusesWrite = "il file non consente la scrittura: ";
+inline constexpr std::string_view FolderRefusesWrite =
+    "la cartella non consente di creare il file: ";
+inline constexpr std::string_view SystemNoSuchFile = "file o cartella inesistente";
+inline constexpr std::string_view SystemPermissionDenied = "permesso negato";
+inline constexpr std::string_view SystemReadOnly = "file system in sola lettura";
+inline constexpr std::string_view SystemDiskFull = "disco pieno";
+inline constexpr std::string_view SystemIsFolder = "è una cartella";
+
 // Worked examples
 inline constexpr std::string_view ExamplesFlowHeading = "------------> Assegno J e H trovo Q";
 inline constexpr std::string_view ExamplesDepthHeading = "----------->trovo altezza  Assegno q e j";

@@ -156,7 +156,7 @@ TEST_F(DxfDrawing, AFailedWriteIsReportedWithItsReasonAndLeavesNoFile) {
     });
     ASSERT_EQ(r.messages.messages.size(), 1u);
     EXPECT_TRUE(r.messages.messages[0].starts_with(std::string(texts::DiskIoError) + "\n"));
-    EXPECT_NE(r.messages.messages[0].find("No such file or directory"), std::string::npos);
+    EXPECT_NE(r.messages.messages[0].find(texts::SystemNoSuchFile), std::string::npos);
     EXPECT_TRUE(r.plot.StopFlag);
     EXPECT_TRUE(dir.entries().empty());
     EXPECT_EQ(r.plot.frame.entityCounter, 7) << "handles of an unwritten file are given back";

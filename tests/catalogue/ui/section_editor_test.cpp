@@ -406,7 +406,7 @@ class SectionEditorTest : public QObject {
             setCell(e, 1, 1, QStringLiteral("42"));
             const QString message = messageAfterClicking(e->BitBtn1);
             QVERIFY2(message.startsWith(path(name)), qPrintable(message));
-            QVERIFY2(message.contains(QStringLiteral("Permission denied")), qPrintable(message));
+            QVERIFY2(message.contains(toQt(texts::SystemPermissionDenied)), qPrintable(message));
             verifyStillOpen(e);
             QCOMPARE(cell(e, 1, 1), QStringLiteral("42"));
         });
