@@ -157,6 +157,12 @@ inline constexpr std::string_view TrapezoidalPicture = "seztrap.bmp";
 // "valore non intero da 0 a 65535 alla riga 12, colonna alfa!"
 inline constexpr std::string_view UnstorableCellRow = "valore non intero da 0 a 65535 alla riga ";
 inline constexpr std::string_view UnstorableCellColumn = ", colonna ";
+// A special section's name with a character the archive's Windows-1252 cannot hold, named
+// by section (its line among the names) and column: "carattere «✓» non memorizzabile nella
+// descrizione, riga 3, colonna 5!"
+inline constexpr std::string_view UnstorableCharacter = "carattere «";
+inline constexpr std::string_view UnstorableCharacterRow =
+    "» non memorizzabile nella descrizione, riga ";
 
 // Archive viewer
 inline constexpr std::string_view ViewerCaptionPipes = "Archivio sezioni circolari";

@@ -11,8 +11,9 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "catalogue/section_editor_layout.h"
+#include "base/text_encoding.h"
 #include "base/texts.h"
+#include "catalogue/section_editor_layout.h"
 
 namespace varenzo {
 
@@ -79,6 +80,15 @@ TForm4::TForm4(CatalogueState& state, QWidget* parent) : QDialog(parent), state_
     Label1->setFont(font);
     Edit1 = new QLineEdit(this);
     Edit1->setFont(font);
+    // A name is one line of the archive: a pasted line break becomes a space.
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString line = toQt(singleLine(text.toStdString()));
+        if (line != text) {
+            const int cursor = Edit1->cursorPosition();
+            Edit1->setText(line);
+            Edit1->setCursorPosition(std::min(cursor, static_cast<int>(line.size())));
+        }
+    });
 }
 
 void TForm4::showEvent(QShowEvent* event) {
@@ -196,6 +206,11 @@ bool TForm4::storeSpecialSection(int code) {
     }
     SpecialSection* section = state_.SectionTables.specialSection(code);
     if (!section || refusesUnstorable(rows)) {
+        return false;
+    }
+    if (auto refused = refusedSpecialName(code, Edit1->text().toStdString())) {
+        Edit1->setFocus();
+        messages_.showMessage(*refused);
         return false;
     }
     storeSpecialPage(*section, Edit1->text().toStdString(), rows);
