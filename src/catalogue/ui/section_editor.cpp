@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -93,7 +94,10 @@ TForm4::TForm4(CatalogueState& state, QWidget* parent) : QDialog(parent), state_
 
 void TForm4::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    inizia();
+    // a window coming back from the task bar is not a new opening
+    if (!event->spontaneous()) {
+        inizia();
+    }
 }
 
 void TForm4::inizia() {
