@@ -142,7 +142,7 @@ void TForm8::stampagrafico() {
         return;
     }
     try {
-        if (!printPlot(plotter_, *printer)) {
+        if (!printPlot(plotter_, *printer) || !printJobAccepted(*printer)) {
             messages_.showMessage(texts::PrintFailed);
         }
     } catch (const PlotRangeError& e) {

@@ -22,6 +22,7 @@
 #include "engine/formulas.h"
 #include "mail/ui/mail_window.h"
 #include "reference/ui/coefficient_viewer.h"
+#include "support/cups_server.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
 
@@ -387,6 +388,33 @@ class MainWindowTest : public QObject {
         QVERIFY2(text.endsWith(toQt(texts::SpecialFile) + toQt(texts::MissingFileSuffix)),
                  qPrintable(text));
         QCOMPARE(otherState.SectionTables.pipes.size(), std::size_t(624));
+    }
+
+    void printsOnARealQueueAndReportsAJobItRefuses() {
+        CupsServer cups;
+        if (const QString why = cups.start(); !why.isEmpty()) {
+            QSKIP(qPrintable(why));
+        }
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        const QString velocity = paneLines(*form).last();
+        {
+            MessageWatcher messages;
+            QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+            QCOMPARE(messages.texts, QStringList{});
+        }
+        const QString printed = cups.waitForPdfWith(QStringLiteral("portata[mc/sec]"));
+        QVERIFY2(printed.simplified().contains(velocity.simplified()), qPrintable(printed));
+
+        // A queue that rejects jobs, then a stopped printer.
+        const std::pair<const char*, const char*> faults[] = {{"cupsreject", "cupsaccept"},
+                                                              {"cupsdisable", "cupsenable"}};
+        for (const auto& [fault, repair] : faults) {
+            cups.run(fault, {QStringLiteral("PDF")});
+            MessageWatcher messages;
+            QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+            QCOMPARE(messages.texts, QStringList{toQt(texts::PrintFailed)});
+            cups.run(repair, {QStringLiteral("PDF")});
+        }
     }
 
     void printsToThePdfSetting() {
