@@ -123,6 +123,14 @@ void reportProblem(const AppState& state, Problem problem, const ProblemInputs& 
     writeResultsReport(*result.solved, state.roughness(), pane);
 }
 
+bool takeCoefficient(AppState& state, const std::string& field, MessageSink& messages) {
+    const auto coefficient = readCoefficient(field, state.formulaSelection, messages);
+    if (coefficient) {
+        state.RoughnessCoefficient = *coefficient;
+    }
+    return coefficient.has_value();
+}
+
 void calcola(AppState& state, const CalculationFields& fields, ResultsPane& pane,
              MessageSink& messages) {
     if (state.SelectedSection.code < 1) {
@@ -135,7 +143,6 @@ void calcola(AppState& state, const CalculationFields& fields, ResultsPane& pane
     if (!problem) {
         return;
     }
-    const ResistanceFormula formula = state.formulaSelection;
     std::optional<double> flow, slope, depth;
     if (*problem != Problem::Flow &&
         !(flow = readField(fields.flow, {texts::FlowNotANumber, texts::NegativeFlow}, messages))) {
@@ -151,12 +158,10 @@ void calcola(AppState& state, const CalculationFields& fields, ResultsPane& pane
               readField(fields.depth, {texts::DepthNotANumber, texts::NegativeDepth}, messages))) {
         return;
     }
-    const auto coefficient = readCoefficient(fields.coefficient, formula, messages);
-    if (!coefficient) {
+    if (!takeCoefficient(state, fields.coefficient, messages)) {
         return;
     }
     pane.clear();
-    state.RoughnessCoefficient = *coefficient;
     reportProblem(state, *problem,
                   {flow.value_or(0.0), slope.value_or(0.0) / 10000.0, depth.value_or(0.0) / 100.0},
                   pane, messages);

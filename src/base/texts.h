@@ -185,6 +185,16 @@ inline constexpr std::string_view GraphDxfTitle = "salva come dxf";
 inline constexpr std::string_view GraphDepthAxis = "h[m]";
 inline constexpr std::string_view GraphFlowAxis = "Q[mc/s]";
 inline constexpr std::string_view DxfExtension = ".DXF";
+// Under the graph's title: "manning n=0.013  J=0.0001", "chezy gamma=0.16  J=0.0001",
+// "Pvc  J=0.0001"
+inline constexpr std::string_view GraphManningCoefficient = " n=";
+inline constexpr std::string_view GraphBazinCoefficient = " gamma=";
+inline constexpr std::string_view GraphSlope = "  J=";
+// Asked when the name chosen gets ".DXF" and a file of that name is there already.
+inline constexpr std::string_view DxfReplacePrefix = "Il file ";
+inline constexpr std::string_view DxfReplaceSuffix = " esiste già. Sostituirlo?";
+inline constexpr std::string_view AnswerYes = "&Sì";
+inline constexpr std::string_view AnswerNo = "&No";
 inline constexpr std::string_view DiskIoError = "ERRORE DI I/O su disco!";
 inline constexpr std::string_view CurveNotDrawable =
     "curva non disegnabile: sezione senza altezza o portata!";

@@ -295,6 +295,10 @@ void TForm1::mailautore() {
 }
 
 void TForm1::BitBtn12Click() {
+    // The curve takes the coefficient in the field now, not the one of the last "Calcolo".
+    if (!takeCoefficient(state_, Edit4->text().toStdString(), messages_)) {
+        return;
+    }
     if (windows_.showGraph) {
         windows_.showGraph(this);
     }

@@ -20,7 +20,10 @@
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/section_editor.h"
 #include "engine/formulas.h"
+#include "engine/uniform_flow.h"
 #include "mail/ui/mail_window.h"
+#include "plot/rating_curve_plot.h"
+#include "plot/ui/graph_window.h"
 #include "reference/ui/coefficient_viewer.h"
 #include "support/cups_server.h"
 #include "support/modal.h"
@@ -388,6 +391,31 @@ class MainWindowTest : public QObject {
         QVERIFY2(text.endsWith(toQt(texts::SpecialFile) + toQt(texts::MissingFileSuffix)),
                  qPrintable(text));
         QCOMPARE(otherState.SectionTables.pipes.size(), std::size_t(624));
+    }
+
+    void theGraphTakesTheCoefficientInTheFieldNow() {
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton); // with gamma 0.16
+        form->Edit4->setText(QStringLiteral("0.5"));
+        QString caption;
+        whenModal<TForm8>([&](TForm8* w) {
+            caption = w->windowTitle();
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->BitBtn[12], Qt::LeftButton);
+        QCOMPARE(caption, QStringLiteral("Ovoidale codice: 9 =110x165"));
+        QCOMPARE(state.RoughnessCoefficient, 0.5);
+        const RatingCurveTable expected =
+            computeRatingCurve(*state.selectedShape(), {ResistanceFormula::Chezy, 0.5}, GraphSlope);
+        QCOMPARE(state.RatingCurve.flow, expected.flow);
+
+        // A field that holds no coefficient: the message "Calcolo" gives, and no graph.
+        const std::pair<const char*, std::string_view> refused[] = {
+            {"abc", texts::CoefficientNotANumber}, {"-1", texts::CoefficientNegative}};
+        for (const auto& [field, message] : refused) {
+            form->Edit4->setText(QString::fromUtf8(field));
+            QCOMPARE(messageAfterClicking(form->BitBtn[12]), toQt(message));
+        }
+        QCOMPARE(state.RoughnessCoefficient, 0.5);
     }
 
     void printsOnARealQueueAndReportsAJobItRefuses() {
