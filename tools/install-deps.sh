@@ -6,13 +6,15 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config
     # libraries
-    qt6-base-dev qt6-base-dev-tools libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev qt6-base-dev-tools libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev
     # fonts metric-compatible with Courier New, Times New Roman and Arial
     fonts-liberation
     # tools the tests use to check real outputs
     python3 python3-ezdxf python3-aiosmtpd msmtp poppler-utils
     # the Debian package and its checks
     dpkg-dev file lintian desktop-file-utils appstream
+    # saving as another user (setpriv), the system calls of a save, a real print queue
+    util-linux strace cups cups-client printer-driver-cups-pdf
     # a real X server for looking at the windows
     xvfb xauth imagemagick
 )

@@ -161,6 +161,14 @@ HydraulicDetails selectedSectionDetails(const AppState& state, const SolvedState
     return hydraulicDetails(state.selectedShape().value(), state.roughness(), solved);
 }
 
+bool takeCoefficient(AppState& state, const std::string& field, MessageSink& messages) {
+    const auto coefficient = readCoefficient(field, state.formulaSelection, messages);
+    if (coefficient) {
+        state.RoughnessCoefficient = *coefficient;
+    }
+    return coefficient.has_value();
+}
+
 std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fields,
                                    ResultsPane& pane, MessageSink& messages) {
     if (state.SelectedSection.code < 1) {

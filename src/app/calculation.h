@@ -25,6 +25,10 @@ struct CalculationFields {
 std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fields,
                                    ResultsPane& pane, MessageSink& messages);
 
+// Reads the coefficient field as "Calcolo" does for the selected formula and makes it the
+// state's coefficient; false, with the message that refuses it, when it is not a coefficient.
+bool takeCoefficient(AppState& state, const std::string& field, MessageSink& messages);
+
 enum class Problem { Flow, Slope, Depth };
 
 // The values a problem is given: the two of flow Q (m³/s), slope J and depth h (m) that it

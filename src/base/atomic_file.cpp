@@ -1,98 +1,236 @@
 #include "base/atomic_file.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+
+#include "base/system_error.h"
+#include "base/texts.h"
 
 namespace varenzo {
 
 namespace {
-std::string errorText(const std::string& path, int err) {
-    return path + ": " + std::strerror(err);
+
+std::string failure(const std::string& path, int err) {
+    return path + ": " + systemErrorText(err);
 }
 
-// A new temporary file beside the file it is to replace.
-struct Replacement {
-    int fd = -1;            // -1 when it could not be made
-    int error = 0;          // why not
-    std::vector<char> name; // NUL-terminated
-    mode_t mode = 0644;     // the replaced file's mode, kept
+std::string fileRefusal(const std::string& path, int err) {
+    return path + ": " + std::string(texts::FileRefusesWrite) + systemErrorText(err);
+}
+
+std::string folderRefusal(const std::string& folder, int err) {
+    return folder + ": " + std::string(texts::FolderRefusesWrite) + systemErrorText(err);
+}
+
+// Where a chain of symbolic links at `path` ends; a link's relative target counts from the
+// link's own folder. A chain too long is left to the system to refuse.
+std::string followLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            break;
+        }
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) {
+            break;
+        }
+        std::string next(target, static_cast<std::size_t>(n));
+        const std::size_t slash = path.rfind('/');
+        if (next.front() != '/' && slash != std::string::npos) {
+            next = path.substr(0, slash + 1) + next;
+        }
+        path = std::move(next);
+    }
+    return path;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a write goes to, and what it is now.
+struct Target {
+    std::string path;
+    std::string folder;
+    bool exists = false;
+    struct stat st {};
 };
 
-// A read-only file or a directory at `path` is refused.
-Replacement openReplacement(const std::string& path) {
-    Replacement r;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            r.error = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
-            return r;
-        }
-        r.mode = st.st_mode & 07777;
+std::optional<std::string> inspect(const std::string& named, Target& t) {
+    t.path = followLinks(named);
+    t.folder = folderOf(t.path);
+    if (::stat(t.path.c_str(), &t.st) != 0) {
+        return errno == ENOENT ? std::nullopt : std::optional(failure(t.path, errno));
     }
-    std::string temp = path + ".XXXXXX";
-    r.name.assign(temp.begin(), temp.end());
-    r.name.push_back('\0');
-    r.fd = ::mkstemp(r.name.data());
-    r.error = errno;
-    return r;
-}
-} // namespace
-
-std::optional<std::string> checkReplaceable(const std::string& path) {
-    const Replacement r = openReplacement(path);
-    if (r.fd < 0) {
-        return errorText(path, r.error);
+    t.exists = true;
+    if (S_ISDIR(t.st.st_mode)) {
+        return failure(t.path, EISDIR);
     }
-    ::close(r.fd);
-    ::unlink(r.name.data());
+    if ((t.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return fileRefusal(t.path, EACCES);
+    }
+    // faccessat without AT_EACCESS asks for the real user, who runs the program.
+    if (::faccessat(AT_FDCWD, t.path.c_str(), W_OK, 0) != 0) {
+        return fileRefusal(t.path, errno);
+    }
     return std::nullopt;
 }
 
-std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes) {
-    Replacement r = openReplacement(path);
-    if (r.fd < 0) {
-        return errorText(path, r.error);
+// A new, empty file with a short name in `folder`, so that a name near the length limit still
+// has room for its temporary. The kernel applies the umask to 0666.
+int openTemporary(const std::string& folder, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char leaf[16];
+        std::snprintf(leaf, sizeof leaf, "/.vz%08x", random() ^ counter++);
+        name = folder + leaf;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
     }
-    const int fd = r.fd;
-    const mode_t mode = r.mode;
-    std::vector<char>& name = r.name;
+    return -1;
+}
+
+// 0, or the error that stopped the write.
+int writeAll(int fd, std::string_view bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            int err = errno;
-            ::close(fd);
-            ::unlink(name.data());
-            return errorText(path, err);
+            return errno;
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
-        int err = errno;
+    return 0;
+}
+
+// The replaced file's owner and group, where the process may set them, then its mode (after,
+// since a change of owner clears the set-id bits).
+int keepOwnerAndMode(int fd, const struct stat& st) {
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    }
+    return ::fchmod(fd, st.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+// Rewrites the file itself, for a folder that allows no new file. The new bytes go over the
+// old ones before the file is cut to length, so that putting the old bytes back after a
+// failure (a full disk, say) needs no more room than the file already had.
+std::optional<std::string> writeInPlace(const std::string& path, std::string_view bytes) {
+    const std::optional<std::string> old = readWholeFile(path);
+    if (!old) {
+        return failure(path, errno != 0 ? errno : EIO);
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return fileRefusal(path, errno);
+    }
+    auto rewrite = [fd](std::string_view content) {
+        if (::lseek(fd, 0, SEEK_SET) != 0) {
+            return errno;
+        }
+        if (const int err = writeAll(fd, content)) {
+            return err;
+        }
+        if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0 || ::fsync(fd) != 0) {
+            return errno;
+        }
+        return 0;
+    };
+    const int err = rewrite(bytes);
+    if (err != 0) {
+        rewrite(*old);
+    }
+    if (::close(fd) != 0 && err == 0) {
+        return failure(path, errno);
+    }
+    return err == 0 ? std::nullopt : std::optional(failure(path, err));
+}
+
+// Makes the rename itself survive a crash. A folder that cannot be opened for reading is
+// left to the file system's own schedule: the file's bytes are already on disk.
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
         ::close(fd);
-        ::unlink(name.data());
-        return errorText(path, err);
     }
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(name.data());
-        return errorText(path, err);
+}
+
+bool folderForbids(int err) {
+    return err == EACCES || err == EPERM;
+}
+
+} // namespace
+
+std::optional<std::string> checkReplaceable(const std::string& path) {
+    Target t;
+    if (auto refused = inspect(path, t)) {
+        return refused;
     }
-    if (::rename(name.data(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(name.data());
-        return errorText(path, err);
+    if (t.exists) {
+        return std::nullopt; // through a temporary, or in place
     }
+    std::string name;
+    const int fd = openTemporary(t.folder, name);
+    if (fd < 0) {
+        return folderRefusal(t.folder, errno);
+    }
+    ::close(fd);
+    ::unlink(name.c_str());
+    return std::nullopt;
+}
+
+std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes) {
+    Target t;
+    if (auto refused = inspect(path, t)) {
+        return refused;
+    }
+    std::string name;
+    const int fd = openTemporary(t.folder, name);
+    if (fd < 0) {
+        const int err = errno;
+        if (t.exists && folderForbids(err)) {
+            return writeInPlace(t.path, bytes);
+        }
+        return folderRefusal(t.folder, err);
+    }
+    int err = writeAll(fd, bytes);
+    if (err == 0 && t.exists) {
+        err = keepOwnerAndMode(fd, t.st);
+    }
+    if (err == 0 && ::fsync(fd) != 0) {
+        err = errno;
+    }
+    if (::close(fd) != 0 && err == 0) {
+        err = errno;
+    }
+    if (err == 0 && ::rename(name.c_str(), t.path.c_str()) != 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        ::unlink(name.c_str());
+        return failure(t.path, err);
+    }
+    syncFolder(t.folder);
     return std::nullopt;
 }
 

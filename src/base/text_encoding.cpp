@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 
 namespace varenzo {
 
@@ -15,6 +17,11 @@ constexpr std::array<char32_t, 32> HighControls = {
 
 char toCp1252(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        return static_cast<char>(cp);
+    }
+    // The five bytes Windows-1252 leaves undefined are read as the same code points: they go
+    // back as they came, so an untouched name keeps its bytes.
+    if (cp >= 0x80 && cp < 0xA0 && HighControls[cp - 0x80] == 0) {
         return static_cast<char>(cp);
     }
     for (std::size_t i = 0; i < HighControls.size(); ++i) {
@@ -62,50 +69,95 @@ std::string cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The code point that starts at utf8[i], with i moved past it; nothing for a byte that starts
+// no valid sequence (i moves one byte) or a sequence cut off by the end (i moves to the end).
+std::optional<char32_t> decodeNext(std::string_view utf8, std::size_t& i) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    char32_t cp = 0;
+    std::size_t extra = 0;
+    if (b < 0x80) {
+        cp = b;
+    } else if ((b & 0xE0) == 0xC0) {
+        cp = b & 0x1F;
+        extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+        cp = b & 0x0F;
+        extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+        cp = b & 0x07;
+        extra = 3;
+    } else {
+        ++i;
+        return std::nullopt;
+    }
+    if (i + extra >= utf8.size() && extra > 0) {
+        i = utf8.size();
+        return std::nullopt;
+    }
+    for (std::size_t k = 1; k <= extra; ++k) {
+        auto c = static_cast<unsigned char>(utf8[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return std::nullopt;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+} // namespace
+
 std::string utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        auto b = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = 0;
-        std::size_t extra = 0;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            extra = 3;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::optional<char32_t> cp = decodeNext(utf8, i);
+        out += cp ? toCp1252(*cp) : '?';
+    }
+    return out;
+}
+
+std::optional<std::size_t> firstCharacterOutsideCp1252(std::string_view utf8) {
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++position) {
+        const std::optional<char32_t> cp = decodeNext(utf8, i);
+        if (!cp || (toCp1252(*cp) == '?' && *cp != U'?')) {
+            return position;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string unicodeEscaped(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::optional<char32_t> cp = decodeNext(utf8, i);
+        if (cp && *cp < 0x80) {
+            out += static_cast<char>(*cp);
+        } else if (cp && *cp <= 0xFFFF) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(*cp));
+            out += escape;
         } else {
             out += '?';
-            ++i;
-            continue;
         }
-        if (i + extra >= utf8.size()) {
-            out += '?';
-            break;
+    }
+    return out;
+}
+
+std::string singleLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            out += text[i];
+        } else if (i == 0 || (text[i - 1] != '\r' && text[i - 1] != '\n')) {
+            out += ' ';
         }
-        bool valid = true;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            auto c = static_cast<unsigned char>(utf8[i + k]);
-            if ((c & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!valid) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += toCp1252(cp);
-        i += extra + 1;
     }
     return out;
 }
@@ -156,7 +208,7 @@ std::vector<std::string> splitLines(std::string_view bytes) {
 std::string joinCp1252Lines(const std::vector<std::string>& utf8Lines) {
     std::string out;
     for (const auto& line : utf8Lines) {
-        out += utf8ToCp1252(line);
+        out += utf8ToCp1252(singleLine(line));
         out += "\r\n";
     }
     return out;

@@ -60,6 +60,7 @@ inline constexpr std::string_view ReportFlow = "  portata[mc/sec]=";
 
 // Hydraulic details, after the report
 inline constexpr std::string_view DetailsHeading = "Dettagli idraulici";
+inline constexpr std::string_view DetailsCheckBox = "Dettagli &idraulici";
 inline constexpr std::string_view DetailsTopWidth = "Larghezza in superficie [cm]";
 inline constexpr std::string_view DetailsWettedPerimeter = "Perimetro bagnato [cm]";
 inline constexpr std::string_view DetailsHydraulicDepth = "Profondità idraulica [cm]";
@@ -125,6 +126,16 @@ inline constexpr std::string_view MissingFilePrefix = "il file :";
 inline constexpr std::string_view MissingChannelFilePrefix = "il file:";
 inline constexpr std::string_view MissingFileSuffix = " non esiste!";
 
+// Saving files; the system's reasons for the common failures
+inline constexpr std::string_view FileRefusesWrite = "il file non consente la scrittura: ";
+inline constexpr std::string_view FolderRefusesWrite =
+    "la cartella non consente di creare il file: ";
+inline constexpr std::string_view SystemNoSuchFile = "file o cartella inesistente";
+inline constexpr std::string_view SystemPermissionDenied = "permesso negato";
+inline constexpr std::string_view SystemReadOnly = "file system in sola lettura";
+inline constexpr std::string_view SystemDiskFull = "disco pieno";
+inline constexpr std::string_view SystemIsFolder = "è una cartella";
+
 // Worked examples
 inline constexpr std::string_view ExamplesFlowHeading = "------------> Assegno J e H trovo Q";
 inline constexpr std::string_view ExamplesDepthHeading = "----------->trovo altezza  Assegno q e j";
@@ -138,16 +149,16 @@ inline constexpr std::string_view FlowLabel = " portata in mc/s:";
 inline constexpr std::string_view SlopeLabel = " pendenza X 10000:";
 inline constexpr std::string_view DepthLabel = " altezza[cm]:";
 inline constexpr std::string_view SectionIndicator = "Tubazione:";
-inline constexpr std::string_view ButtonCalculate = "Calcolo";
+inline constexpr std::string_view ButtonCalculate = "&Calcolo";
 inline constexpr std::string_view ButtonChooseSection = "Scelta tubazione";
 inline constexpr std::string_view ButtonEditRectangular = "immissione dati varenzo rett";
 inline constexpr std::string_view ButtonEditTrapezoidal = "immissione dati varenzo trapezoidali";
-inline constexpr std::string_view ButtonEditSpecial = "&Sezioni speciali";
-inline constexpr std::string_view ButtonPipeArchive = "&Archivio tubazioni circolari";
-inline constexpr std::string_view ButtonOvoidArchive = "&Archivio Sezioni ovoidali";
+inline constexpr std::string_view ButtonEditSpecial = "Sezioni s&peciali";
+inline constexpr std::string_view ButtonPipeArchive = "Archivio &tubazioni circolari";
+inline constexpr std::string_view ButtonOvoidArchive = "Archivio Sezioni &ovoidali";
 inline constexpr std::string_view ButtonReset = "&Azzera dati";
 inline constexpr std::string_view ButtonPrint = "&Stampa";
-inline constexpr std::string_view ButtonMail = "&Scrivi autore";
+inline constexpr std::string_view ButtonMail = "Sc&rivi autore";
 inline constexpr std::string_view ButtonGraph = "&Grafico";
 inline constexpr std::string_view ButtonHelp = "&Help";
 inline constexpr std::string_view ButtonDemo = "&Demo";
@@ -191,6 +202,12 @@ inline constexpr std::string_view TrapezoidalPicture = "seztrap.bmp";
 inline constexpr std::string_view UnstorableCellRow = "valore non intero da 0 a 65535 alla riga ";
 inline constexpr std::string_view UnstorableCellColumn = ", colonna ";
 inline constexpr std::string_view UnusableAngleRow = "angolo alfa fuori dai limiti alla riga ";
+// A special section's name with a character the archive's Windows-1252 cannot hold, named
+// by section (its line among the names) and column: "carattere «✓» non memorizzabile nella
+// descrizione, riga 3, colonna 5!"
+inline constexpr std::string_view UnstorableCharacter = "carattere «";
+inline constexpr std::string_view UnstorableCharacterRow =
+    "» non memorizzabile nella descrizione, riga ";
 
 // Archive viewer
 inline constexpr std::string_view ViewerCaptionPipes = "Archivio sezioni circolari";
@@ -213,6 +230,16 @@ inline constexpr std::string_view GraphDxfTitle = "salva come dxf";
 inline constexpr std::string_view GraphDepthAxis = "h[m]";
 inline constexpr std::string_view GraphFlowAxis = "Q[mc/s]";
 inline constexpr std::string_view DxfExtension = ".DXF";
+// Under the graph's title: "manning n=0.013  J=0.0001", "chezy gamma=0.16  J=0.0001",
+// "Pvc  J=0.0001"
+inline constexpr std::string_view GraphManningCoefficient = " n=";
+inline constexpr std::string_view GraphBazinCoefficient = " gamma=";
+inline constexpr std::string_view GraphSlope = "  J=";
+// Asked when the name chosen gets ".DXF" and a file of that name is there already.
+inline constexpr std::string_view DxfReplacePrefix = "Il file ";
+inline constexpr std::string_view DxfReplaceSuffix = " esiste già. Sostituirlo?";
+inline constexpr std::string_view AnswerYes = "&Sì";
+inline constexpr std::string_view AnswerNo = "&No";
 inline constexpr std::string_view DiskIoError = "ERRORE DI I/O su disco!";
 inline constexpr std::string_view CurveNotDrawable =
     "curva non disegnabile: sezione senza altezza o portata!";

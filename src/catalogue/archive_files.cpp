@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -11,6 +10,7 @@
 
 #include "base/atomic_file.h"
 #include "base/number_format.h"
+#include "base/system_error.h"
 #include "base/text_encoding.h"
 #include "base/texts.h"
 
@@ -66,7 +66,7 @@ std::optional<ArchiveReader> openArchive(const std::string& path, std::string_vi
     if (!bytes) {
         // The open that failed left its reason in errno.
         const int err = errno != 0 ? errno : EIO;
-        messages.showMessage(path + ": " + std::strerror(err));
+        messages.showMessage(path + ": " + systemErrorText(err));
         return std::nullopt;
     }
     return ArchiveReader(*bytes);

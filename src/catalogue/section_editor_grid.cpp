@@ -77,6 +77,19 @@ std::string unusableAngleMessage(int row) {
     return std::string(texts::UnusableAngleRow) + std::to_string(row) + "!";
 }
 
+std::optional<std::string> refusedSpecialName(int code, std::string_view name) {
+    const std::optional<std::size_t> position = firstCharacterOutsideCp1252(name);
+    if (!position) {
+        return std::nullopt;
+    }
+    const std::string before = firstCharacters(name, *position);
+    const std::string character =
+        firstCharacters(name.substr(before.size()), 1); // whole, though it has no byte
+    return std::string(texts::UnstorableCharacter) + character +
+           std::string(texts::UnstorableCharacterRow) + std::to_string(code) +
+           std::string(texts::UnstorableCellColumn) + std::to_string(*position + 1) + "!";
+}
+
 void storeSpecialPage(SpecialSection& section, std::string_view name,
                       const std::array<GridRow, SpecialRowCount>& rows) {
     section.name = firstCharacters(name, NameWidth);

@@ -61,6 +61,10 @@ std::optional<int> firstUnusableAngleRow(std::span<const GridRow> rows);
 
 // The message that refuses such a row, naming it.
 std::string unusableAngleMessage(int row);
+// The message that refuses the name of special section `code` when it holds a character the
+// archive cannot hold, naming the section as row and the character's place as column; nothing
+// when the name can be saved.
+std::optional<std::string> refusedSpecialName(int code, std::string_view name);
 
 // Copies a page of the special editor into `section`: the name's first 20 characters, and each
 // cell read as a whole-number line of the archive.

@@ -141,6 +141,10 @@ void drawYAxis(Plotter& p) {
     // On the screen and paper a text hangs below its position, in DXF it stands on it.
     const double shift = dxf ? 0.0 : 1.05 * cw;
     const double labelColumn = std::max(0.0, X0 - 7.0 * cw - c.tickLength - (dxf ? cw : 0.0));
+    const double titleRow = f.deviceHeight - 1.5 * f.charHeight;
+    // A label is written only a text's height below the title, which stands over the labels'
+    // column: a text is up to two rows tall on the screen and paper, one in DXF.
+    const double highestLabel = titleRow - (dxf ? 1.0 : 2.0) * f.charHeight;
     for (int i = 0; i <= m; ++i) {
         const double py = f.originY + f.yScale * c.yStep * i;
         if (i % ChartState::tickLabelEvery != 0) {
@@ -148,11 +152,12 @@ void drawYAxis(Plotter& p) {
         } else if (i < m) {
             const std::string label = formatTickLabel(f.yMin + i * c.yStep, c.yStep, Axis::Y);
             tick(p, X0, py, X0 - c.tickLength, py);
-            p.outText(label.substr(1, 7), labelColumn, py + shift);
+            if (py + shift <= highestLabel) {
+                p.outText(label.substr(1, 7), labelColumn, py + shift);
+            }
         }
     }
-    p.outText(c.yLabel, X0 - 7.0 * cw - c.tickLength - 1.5 * cw,
-              f.deviceHeight - 1.5 * f.charHeight);
+    p.outText(c.yLabel, X0 - 7.0 * cw - c.tickLength - 1.5 * cw, titleRow);
 }
 
 void drawAxes(Plotter& p) {
@@ -235,24 +240,34 @@ void plotSeries(Plotter& plotter, int n, std::span<const double> xs, std::span<c
     }
 }
 
-void drawTitle(Plotter& plotter, std::string_view title) {
+void drawTitle(Plotter& plotter, std::string_view title, std::string_view subtitle) {
     DeviceFrame& f = plotter.state().frame;
     const bool worldMode = f.worldMode;
     f.worldMode = false;
+    // The title's font is about this many character rows tall, so the next line goes as far
+    // down: 12 points over 6-pixel rows on the screen, 18 points over a page of 80 rows, and
+    // texts of one row's height in DXF.
+    double lineRows = 1.5;
     switch (plotter.state().PlotDevice) {
     case PlotDevice::Screen:
         plotter.surface().setFontSize(12);
         plotter.surface().setFontColour(Olive);
+        lineRows = SubtitleRows;
         break;
     case PlotDevice::Printer:
         plotter.surface().setFontSize(18);
         plotter.surface().setFontColour(Red);
+        lineRows = 2.5;
         break;
     case PlotDevice::DxfFile:
         break; // the title keeps the current colour code
     }
-    plotter.outText(firstCharacters(title, PlotTitleCharacters), std::trunc(f.marginX),
-                    std::trunc(f.originY - 4.0 * f.charHeight));
+    const double row = std::trunc(f.originY - 4.0 * f.charHeight);
+    plotter.outText(firstCharacters(title, PlotTitleCharacters), std::trunc(f.marginX), row);
+    if (!subtitle.empty()) {
+        plotter.outText(firstCharacters(subtitle, PlotTitleCharacters), std::trunc(f.marginX),
+                        std::trunc(row - lineRows * f.charHeight));
+    }
     f.worldMode = worldMode;
 }
 

@@ -43,7 +43,10 @@ void setAxes(Plotter& plotter, std::string_view xTitle, std::string_view yTitle,
 // The first n points (at most 60) in world units, joined by lines and/or marked, after setAxes.
 void plotSeries(Plotter& plotter, int n, std::span<const double> xs, std::span<const double> ys,
                 bool join, bool markers, std::uint16_t markerKind, std::uint16_t colour);
-// The first 80 characters of `title` under the x axis labels, at the left margin.
-void drawTitle(Plotter& plotter, std::string_view title);
+// The first 80 characters of `title` under the x axis labels, at the left margin, and those of
+// `subtitle`, when there is one, on the line under it. The chart needs SubtitleRows of
+// extraBottomRows for a subtitle.
+void drawTitle(Plotter& plotter, std::string_view title, std::string_view subtitle = {});
+inline constexpr std::uint8_t SubtitleRows = 3;
 
 } // namespace varenzo

@@ -122,7 +122,8 @@ void dxfText(PlotFile& file, std::string_view text, std::uint16_t handle, std::u
     file.lines.emplace_back(" 40");
     file.lines.push_back(fixedField(height, 4, 1));
     file.lines.emplace_back("  1");
-    file.lines.push_back(firstCharacters(text, MaxTextCharacters));
+    // Escaped, so every reader sees the same characters whatever code page it assumes.
+    file.lines.push_back(unicodeEscaped(firstCharacters(text, MaxTextCharacters)));
     file.lines.emplace_back("  0");
 }
 

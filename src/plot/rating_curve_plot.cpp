@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <span>
 
+#include "base/texts.h"
 #include "catalogue/section_description.h"
+#include "engine/formulas.h"
 #include "engine/uniform_flow.h"
 #include "plot/chart_layer.h"
-#include "base/texts.h"
 
 namespace varenzo {
 
@@ -56,27 +58,43 @@ std::string ratingCurveTitle(const CatalogueState& catalogue) {
                            catalogue.SelectedSection.code);
 }
 
+std::string ratingCurveSubtitle(Roughness roughness, double slope) {
+    // The shortest plain decimals that read back as the value, whatever the locale.
+    const auto number = [](double v) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed).ptr;
+        return std::string(text, end);
+    };
+    std::string line(formulaTexts(roughness.formula).item);
+    if (roughness.formula == ResistanceFormula::Manning) {
+        line += std::string(texts::GraphManningCoefficient) + number(roughness.coefficient);
+    } else if (roughness.formula == ResistanceFormula::Chezy) {
+        line += std::string(texts::GraphBazinCoefficient) + number(roughness.coefficient);
+    }
+    return line + std::string(texts::GraphSlope) + number(slope);
+}
+
 void plotRatingCurve(const CatalogueState& catalogue, const RatingCurveTable& curve,
-                     Plotter& plotter) {
+                     Plotter& plotter, std::string_view subtitle) {
     if (!ratingCurveDrawable(curve)) {
         throw PlotRangeError(std::string(texts::CurveNotDrawable));
     }
     ChartState& chart = plotter.state().chart;
     chart.yLabelRoom = 1;
-    chart.extraBottomRows = 0;
+    chart.extraBottomRows = subtitle.empty() ? 0 : SubtitleRows;
     plotter.openPlot();
     // The flow axis ends at the largest flow, which for pipes and ovoids lies below full depth.
     setAxes(plotter, texts::GraphDepthAxis, texts::GraphFlowAxis, CurveColour, 0.0, 0.0,
             depths(curve).back(), std::ranges::max(flows(curve)));
     plotSeries(plotter, RatingCurvePoints, depths(curve), flows(curve), true, true, NoMarker,
                CurveColour);
-    drawTitle(plotter, ratingCurveTitle(catalogue));
+    drawTitle(plotter, ratingCurveTitle(catalogue), subtitle);
 }
 
 void installRatingCurvePlot(const CatalogueState& catalogue, const RatingCurveTable& curve,
-                            Plotter& plotter) {
-    plotter.state().PlotProcedure = [&catalogue, &curve, &plotter] {
-        plotRatingCurve(catalogue, curve, plotter);
+                            Plotter& plotter, std::string subtitle) {
+    plotter.state().PlotProcedure = [&catalogue, &curve, &plotter, subtitle] {
+        plotRatingCurve(catalogue, curve, plotter, subtitle);
     };
 }
 

@@ -3,6 +3,7 @@
 // up), run on whichever device is current, and the commands that run it.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "plot/device_layer.h"
 #include "catalogue/section_tables.h"
@@ -35,26 +36,30 @@ bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calcul
 // The description of the selected section: the plot's title and the graph window's caption.
 std::string ratingCurveTitle(const CatalogueState& catalogue);
 
+// The line under the plot's title: the formula, its coefficient (none for Pvc) and the slope,
+// "manning n=0.013  J=0.0001".
+std::string ratingCurveSubtitle(Roughness roughness, double slope);
+
 // Draws `curve`, the rating curve of the selected section, through `plotter` on its current
-// device, from openPlot to the title.
+// device, from openPlot to the title and the `subtitle` under it.
 // A curve that is not drawable raises PlotRangeError with texts::CurveNotDrawable before
 // anything is opened.
 void plotRatingCurve(const CatalogueState& catalogue, const RatingCurveTable& curve,
-                     Plotter& plotter);
+                     Plotter& plotter, std::string_view subtitle = {});
 
-// Makes plotRatingCurve, drawing `curve` through `plotter`, the PlotProcedure. All three must
-// outlive every later redraw.
+// Makes plotRatingCurve, drawing `curve` with `subtitle` through `plotter`, the PlotProcedure.
+// The first three must outlive every later redraw.
 void installRatingCurvePlot(const CatalogueState& catalogue, const RatingCurveTable& curve,
-                            Plotter& plotter);
+                            Plotter& plotter, std::string subtitle = {});
 
 // The rating-curve plot installed for as long as this object lives. The PlotProcedure draws
 // through `plotter`, so it is emptied again before the plotter can go.
 class ScopedRatingCurvePlot {
   public:
     ScopedRatingCurvePlot(const CatalogueState& catalogue, const RatingCurveTable& curve,
-                          Plotter& plotter)
+                          Plotter& plotter, std::string subtitle = {})
         : plot_(plotter.state()) {
-        installRatingCurvePlot(catalogue, curve, plotter);
+        installRatingCurvePlot(catalogue, curve, plotter, std::move(subtitle));
     }
     ~ScopedRatingCurvePlot() { plot_.PlotProcedure = nullptr; }
     ScopedRatingCurvePlot(const ScopedRatingCurvePlot&) = delete;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/atomic_file.h"
+#include "base/system_error.h"
 #include "base/text_encoding.h"
 #include "base/texts.h"
 
@@ -546,7 +547,7 @@ std::optional<RtfDocument> loadRtfFile(const std::string& path, std::string* err
     std::optional<std::string> bytes = readWholeFile(path);
     if (!bytes) {
         if (error != nullptr) {
-            *error = path + ": " + std::strerror(errno != 0 ? errno : EIO);
+            *error = path + ": " + systemErrorText(errno != 0 ? errno : EIO);
         }
         return std::nullopt;
     }

@@ -266,6 +266,32 @@ TEST_F(Archives, SavedIntoTheUsersFolderAndReadFromThereAfterwards) {
     EXPECT_EQ(read.SectionTables.special[4].name, "dell'utente");
 }
 
+TEST_F(Archives, SpecialSectionsNameWithALineBreakKeepsEveryLaterNameInItsPlace) {
+    auto& special = state.SectionTables.special;
+    special[4].name = "prima\nseconda";
+    special[5].name = "sesta";
+    special[49].name = "cinquantesima";
+    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
+    EXPECT_EQ(splitLines(dir.read("speciali.txt")).size(), 3050u);
+    loadSpecialSections(state, messages);
+    EXPECT_EQ(special[4].name, "prima seconda");
+    EXPECT_EQ(special[5].name, "sesta");
+    EXPECT_EQ(special[49].name, "cinquantesima");
+}
+
+TEST_F(Archives, SpecialSectionsNamesKeepTheBytesWindows1252LeavesUndefined) {
+    state.SectionTables.special[0].name = "uno";
+    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
+    // Names written by another program with the five bytes that have no character.
+    std::string bytes = dir.read("speciali.txt");
+    const std::string odd = "x\x81\x8D\x8F\x90\x9D\xE8";
+    bytes.replace(bytes.find("uno"), 3, odd);
+    ASSERT_EQ(writeFileAtomically(dir.file("speciali.txt"), bytes), std::nullopt);
+    loadSpecialSections(state, messages);
+    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
+    EXPECT_EQ(dir.read("speciali.txt"), bytes);
+}
+
 TEST_F(Archives, SpecialSectionsLongNameIsReadAsItsFirst20Characters) {
     state.SectionTables.special[2].name = "Sezione speciale numero 3"; // 25 characters
     ASSERT_EQ(saveSpecialSections(state), std::nullopt);

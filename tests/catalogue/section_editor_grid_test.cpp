@@ -83,6 +83,14 @@ TEST(EditorGrid, TheFirstChannelWhoseAngleLeavesNoWidthIsNamedByRow) {
     EXPECT_EQ(unusableAngleMessage(37), "angolo alfa fuori dai limiti alla riga 37!");
 }
 
+TEST(EditorGrid, ASpecialNameWithACharacterTheArchiveCannotHoldIsRefusedByRowAndColumn) {
+    EXPECT_EQ(refusedSpecialName(3, "Sezione è € ok"), std::nullopt);
+    EXPECT_EQ(refusedSpecialName(3, "Sezione ✓"),
+              "carattere «✓» non memorizzabile nella descrizione, riga 3, colonna 9!");
+    EXPECT_EQ(refusedSpecialName(25, "日本"),
+              "carattere «日» non memorizzabile nella descrizione, riga 25, colonna 1!");
+}
+
 TEST(EditorGrid, ASpecialPageIsStoredByTheArchiveRulesAndItsNameCutTo20Characters) {
     SpecialSection section;
     section.rows[19] = {1, 2, 3};

@@ -5,7 +5,7 @@ Usage: check_dxf.py FILE. Prints, one fact a line, tab-separated:
   audit ERRORS FIXES    what ezdxf's audit found and mended
   handle H              each entity's handle, in file order
   line X1 Y1 X2 Y2      each LINE
-  text X Y TEXT         each TEXT (insertion point and string)
+  text X Y TEXT         each TEXT (insertion point and string, escapes decoded)
   circle X Y R          each CIRCLE
 """
 import collections
@@ -27,7 +27,9 @@ def main(path):
         if e.dxftype() == "LINE":
             print(f"line\t{e.dxf.start.x}\t{e.dxf.start.y}\t{e.dxf.end.x}\t{e.dxf.end.y}")
         elif e.dxftype() == "TEXT":
-            print(f"text\t{e.dxf.insert.x}\t{e.dxf.insert.y}\t{e.dxf.text}")
+            # As a reader shows it: the \U+XXXX escapes decoded.
+            text = ezdxf.decode_dxf_unicode(e.dxf.text)
+            print(f"text\t{e.dxf.insert.x}\t{e.dxf.insert.y}\t{text}")
         elif e.dxftype() == "CIRCLE":
             print(f"circle\t{e.dxf.center.x}\t{e.dxf.center.y}\t{e.dxf.radius}")
 

@@ -59,10 +59,10 @@ TEST_F(DxfDrawing, TextsAndCirclesWithTheirNumbers) {
         p.drawCircle(100, 50, 2.347);
     });
     const Lines text(lines.begin() + 5, lines.begin() + 24);
-    EXPECT_EQ(text,
-              (Lines{"TEXT", "  8", "0", " 62", "     7", "  5", "1", " 10", "72.00", " 20",
-                     "-3.50", " 30", "0.0", " 40", " 8.0", "  1", " Velocit\xE0", "  0", "TEXT"}))
-        << "Windows-1252 on disk";
+    EXPECT_EQ(text, (Lines{"TEXT", "  8", "0", " 62", "     7", "  5", "1", " 10", "72.00", " 20",
+                           "-3.50", " 30", "0.0", " 40", " 8.0", "  1", " Velocit\\U+00E0", "  0",
+                           "TEXT"}))
+        << "ASCII on disk, the accented letter escaped";
     EXPECT_DOUBLE_EQ(r.plot.DxfTextHeight, 8);
     const auto entities = entitiesOf(lines);
     ASSERT_EQ(entities.size(), 3u);
@@ -156,7 +156,7 @@ TEST_F(DxfDrawing, AFailedWriteIsReportedWithItsReasonAndLeavesNoFile) {
     });
     ASSERT_EQ(r.messages.messages.size(), 1u);
     EXPECT_TRUE(r.messages.messages[0].starts_with(std::string(texts::DiskIoError) + "\n"));
-    EXPECT_NE(r.messages.messages[0].find("No such file or directory"), std::string::npos);
+    EXPECT_NE(r.messages.messages[0].find(texts::SystemNoSuchFile), std::string::npos);
     EXPECT_TRUE(r.plot.StopFlag);
     EXPECT_TRUE(dir.entries().empty());
     EXPECT_EQ(r.plot.frame.entityCounter, 7) << "handles of an unwritten file are given back";

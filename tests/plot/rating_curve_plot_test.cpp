@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/atomic_file.h"
+#include "base/text_encoding.h"
 #include "base/texts.h"
+#include "catalogue/archive_files.h"
 #include "catalogue/section_description.h"
+#include "engine/uniform_flow.h"
 #include "plot/chart_layer.h"
 #include "plot_test_support.h"
 
@@ -47,6 +51,110 @@ TEST(DxfFileName, AppendsTheExtensionUnlessTheNameEndsInIt) {
     };
     for (const auto& [chosen, saved] : cases) {
         EXPECT_EQ(dxfFileName(chosen), saved) << chosen;
+    }
+}
+
+TEST(RatingCurvePlot, TheSubtitleNamesFormulaCoefficientAndSlope) {
+    const std::pair<Roughness, const char*> cases[] = {
+        {{ResistanceFormula::Manning, 0.013}, "manning n=0.013  J=0.0001"},
+        {{ResistanceFormula::Chezy, 0.16}, "chezy gamma=0.16  J=0.0001"},
+        {{ResistanceFormula::Chezy, 2}, "chezy gamma=2  J=0.0001"},
+        {{ResistanceFormula::Pvc, 0.5}, "Pvc  J=0.0001"},
+    };
+    for (const auto& [roughness, line] : cases) {
+        EXPECT_EQ(ratingCurveSubtitle(roughness, 0.0001), line);
+    }
+}
+
+TEST(RatingCurvePlot, TheSubtitleStandsUnderTheTitleOnScreenAndPaper) {
+    const AppState state = pipeWithRatingCurve();
+    const std::string title = " " + ratingCurveTitle(state);
+    const std::string subtitle = " manning n=0.014  J=0.0001";
+    struct Case {
+        PlotDevice device;
+        PageSize page;
+        int lineHeight; // the title font's height, device units
+    };
+    // 12 points on a 96 dpi screen; 18 points on an A4 page at 600 dpi.
+    for (const Case& c :
+         {Case{PlotDevice::Screen, {}, 16}, Case{PlotDevice::Printer, PageSize{4961, 7016}, 150}}) {
+        PlotterOnRecording r(c.device, c.page);
+        plotRatingCurve(state, state.RatingCurve, r.plotter, subtitle.substr(1));
+        const auto texts = textsOf(r.surface);
+        const auto at = [&](const std::string& text) {
+            return std::ranges::find(texts, text, &PlacedText::text);
+        };
+        ASSERT_NE(at(title), texts.end());
+        ASSERT_NE(at(subtitle), texts.end());
+        EXPECT_EQ(at(subtitle)->x, at(title)->x);
+        EXPECT_GE(at(subtitle)->y - at(title)->y, c.lineHeight);
+        // Below the x axis' labels and the title, above the graph window's buttons.
+        const int bottom = c.device == PlotDevice::Screen ? 768 - 53 : 7016;
+        EXPECT_LE(at(subtitle)->y + c.lineHeight, bottom);
+        for (const PlacedText& t : texts) {
+            if (t.text != subtitle) {
+                EXPECT_LT(t.y, at(subtitle)->y) << t.text;
+            }
+        }
+    }
+}
+
+struct WindowSize {
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+};
+
+TEST(RatingCurvePlot, TheFlowAxisTitleKeepsClearOfTheTickLabels) {
+    // Special section 2 with Pvc brings a tick label up to the title's row.
+    AppState state;
+    state.ProgramDirectory = VARENZO_DATA_DIR "/";
+    RecordingMessageSink messages;
+    loadArchives(state, messages);
+    ASSERT_TRUE(messages.messages.empty());
+    state.SelectedSection = {SectionFamily::Special, 2};
+    const RatingCurveTable curve =
+        computeRatingCurve(*state.selectedShape(), {ResistanceFormula::Pvc, 0.0}, GraphSlope);
+    ASSERT_TRUE(ratingCurveDrawable(curve));
+    struct Case {
+        PlotDevice device;
+        WindowSize screen; // the graph window's size
+        PageSize page;
+        int fontHeight; // the labels' font: 8 points on a 96 dpi screen, 10 at 600 dpi
+    };
+    const Case cases[] = {
+        {PlotDevice::Screen, {1024, 768}, {}, 11},
+        {PlotDevice::Screen, {800, 600}, {}, 11},
+        {PlotDevice::Screen, {640, 480}, {}, 11},
+        {PlotDevice::Printer, {}, PageSize{4961, 7016}, 84},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.height);
+        PlotterOnRecording r(c.device, c.page);
+        r.plot.ScreenWidth = c.screen.width;
+        r.plot.ScreenHeight = c.screen.height;
+        plotRatingCurve(state, curve, r.plotter);
+        const DeviceFrame& f = r.plot.frame;
+        const auto box = [&](const PlacedText& t) {
+            const int width = static_cast<int>(characterCount(t.text) * f.charWidth);
+            return std::array{t.x, t.y, t.x + width, t.y + c.fontHeight};
+        };
+        const auto texts = textsOf(r.surface);
+        const auto title = std::ranges::find(texts, std::string(" Q[mc/s]"), &PlacedText::text);
+        ASSERT_NE(title, texts.end());
+        const auto t = box(*title);
+        int labels = 0;
+        for (const PlacedText& label : texts) {
+            if (label.x >= static_cast<int>(f.originX) || &label == &*title ||
+                label.text.find_first_of("0123456789") == std::string::npos) {
+                continue; // not a label of the y axis
+            }
+            ++labels;
+            const auto l = box(label);
+            EXPECT_TRUE(l[2] <= t[0] || t[2] <= l[0] || l[3] <= t[1] || t[3] <= l[1])
+                << label.text << " at " << label.x << "," << label.y << "; title at " << title->x
+                << "," << title->y;
+        }
+        EXPECT_GE(labels, 4);
     }
 }
 
@@ -181,6 +289,10 @@ TEST(ExportDxf, ARatingCurveDrawingReadsBackWithEzdxf) {
     }
     const std::string title = " " + describeSection(state.SectionTables, 3, 1);
     EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{0, 0, title})) << title;
+    // Every character outside ASCII is an escape, which ezdxf reads back as the character.
+    const std::string bytes = readWholeFile(dir.file("curva.dxf")).value_or("");
+    EXPECT_TRUE(std::ranges::all_of(bytes, [](char c) { return (c & 0x80) == 0; }));
+    EXPECT_NE(bytes.find("PVC 300 \\U+00E0"), std::string::npos);
     EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{452, 14, " h[m]"}));
     EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{-4, 288, " Q[mc/s]"}));
 }

@@ -35,4 +35,23 @@ inline void answerMessage(QString* text) {
     });
 }
 
+// While it lives, answers every message box with OK and keeps their texts: for commands that
+// may or may not show one.
+class MessageWatcher {
+  public:
+    MessageWatcher() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.append(box->text());
+                box->accept();
+            }
+        });
+        timer_.start(5);
+    }
+    QStringList texts;
+
+  private:
+    QTimer timer_;
+};
+
 } // namespace varenzo

@@ -7,10 +7,13 @@
 
 namespace varenzo {
 
-// True once the main window is on screen (its first showing loads the archives).
+// True once the main window is on screen and has loaded the archives, which its first showing
+// queues.
 inline bool startMainWindow(ProgramWindows& windows) {
     windows.form1->show();
-    return QTest::qWaitForWindowExposed(windows.form1.get());
+    const bool exposed = QTest::qWaitForWindowExposed(windows.form1.get());
+    QCoreApplication::sendPostedEvents();
+    return exposed;
 }
 
 } // namespace varenzo

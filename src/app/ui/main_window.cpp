@@ -85,13 +85,15 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
         }
     });
 
-    detailsBox = new QCheckBox(toQt(texts::DetailsHeading), this);
+    detailsBox = new QCheckBox(toQt(texts::DetailsCheckBox), this);
     detailsBox->setFont(designFont());
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setAcceptRichText(false);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    // The report stays editable, but Tab moves on so the keyboard can reach the commands.
+    RichEdit1->setTabChangesFocus(true);
     pane_ = TextEditResultsPane(RichEdit1);
 
     struct ButtonSpec {
@@ -132,6 +134,12 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
         }
         BitBtn[b.number] = button;
     }
+    // "Calcolo" is the window's default: Enter in any input field calculates. A plain window,
+    // unlike a dialog, does not press its default button by itself.
+    BitBtn[2]->setDefault(true);
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) {
+        connect(e, &QLineEdit::returnPressed, BitBtn[2], &QPushButton::click);
+    }
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -150,18 +158,23 @@ void TForm1::inizia() {
     layOut(screen.width(), screen.height());
     Edit2->setText(QStringLiteral("1"));
     Edit4->setText(QStringLiteral("0.16"));
-    state_.ProgramDirectory = programDirectory_;
-    loadArchives(state_, messages_);
-    state_.SelectedSection.code = 9;
     Edit3->setText(QStringLiteral("20"));
     pane_.clear();
+    setFormulaSelection(ResistanceFormula::Chezy);
+    Edit3->setFocus();
+    state_.ProgramDirectory = programDirectory_;
+    // Loaded once the window is on screen, so that a missing archive is reported over it.
+    QMetaObject::invokeMethod(this, &TForm1::loadCatalogue, Qt::QueuedConnection);
+}
+
+void TForm1::loadCatalogue() {
+    loadArchives(state_, messages_);
+    state_.SelectedSection.code = 9;
     if (windows_.chooser) {
         windows_.chooser->setFamilySelection(0);
     } else {
         state_.SelectedSection.family = SectionFamily::Ovoid;
     }
-    setFormulaSelection(ResistanceFormula::Chezy);
-    Edit3->setFocus();
     showSelectedSection();
 }
 
@@ -290,6 +303,10 @@ void TForm1::mailautore() {
 }
 
 void TForm1::BitBtn12Click() {
+    // The curve takes the coefficient in the field now, not the one of the last "Calcolo".
+    if (!takeCoefficient(state_, Edit4->text().toStdString(), messages_)) {
+        return;
+    }
     if (windows_.showGraph) {
         windows_.showGraph(this);
     }

@@ -74,6 +74,7 @@ class TForm1 : public QWidget {
 
   private:
     void inizia();
+    void loadCatalogue();
     void layOut(int width, int height);
     void openEditor(SectionEditorMode mode);
     void openViewer(ArchiveViewerMode mode);

@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <cups/cups.h>
 
 #include "base/settings.h"
 #include "base/texts.h"
@@ -24,6 +25,21 @@ std::unique_ptr<QPrinter> forJob(std::unique_ptr<QPrinter> printer, const QStrin
 }
 
 } // namespace
+
+bool printJobAccepted(const QPrinter& printer) {
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+        return false;
+    }
+    if (printer.outputFormat() != QPrinter::NativeFormat) {
+        return true;
+    }
+    // Qt hands the job to CUPS on this thread when the painter ends, without looking at the
+    // answer; libcups keeps how its last request went.
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        return false;
+    }
+    return QPrinterInfo::printerInfo(printer.printerName()).state() != QPrinter::Error;
+}
 
 std::unique_ptr<QPrinter> pdfPrinter(const QString& file, const QString& jobTitle) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -78,6 +94,9 @@ void printResults(const QTextDocument& document, MessageSink& messages) {
         painter.restore();
     }
     painter.end();
+    if (!printJobAccepted(*printer)) {
+        messages.showMessage(texts::PrintFailed);
+    }
 }
 
 } // namespace varenzo

@@ -13,11 +13,17 @@ class MessageSink;
 // nothing, and the reason in `error`, when there is no printer to print on.
 std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error);
 
+// Whether the job that `printer` has just ended was taken by the printing system: the job
+// is checked at its end too, since CUPS can still refuse it then (a queue that rejects jobs)
+// or keep it on a stopped printer.
+bool printJobAccepted(const QPrinter& printer);
+
 // A printer that writes its job titled `jobTitle` into the PDF file `file`.
 std::unique_ptr<QPrinter> pdfPrinter(const QString& file, const QString& jobTitle);
 
 // Prints the document as one job titled "Risultati", laid out over the printable area of as
-// many pages as it needs. Problems are told through `messages`.
+// many pages as it needs. Problems, at the start or the end of the job, are told through
+// `messages`.
 void printResults(const QTextDocument& document, MessageSink& messages);
 
 } // namespace varenzo

@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTextEdit>
 
@@ -32,7 +33,10 @@ TForm5::TForm5(CatalogueState& state, QWidget* parent) : QDialog(parent), state_
 
 void TForm5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    inizia();
+    // a window coming back from the task bar is not a new opening
+    if (!event->spontaneous()) {
+        inizia();
+    }
 }
 
 void TForm5::inizia() {

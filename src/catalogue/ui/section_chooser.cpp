@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 
 #include "catalogue/section_listing.h"
@@ -43,13 +44,22 @@ TForm2::TForm2(CatalogueState& state, CoefficientTableMode& coefficientTable, QW
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                               toQt(texts::ButtonExit), this);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::finelavoro);
+    // Return and a double-click confirm the line, as "&Uscita" does; the coefficient tables
+    // open only when asked for.
+    BitBtn1->setDefault(true);
+    BitBtn2->setAutoDefault(false);
+    BitBtn3->setAutoDefault(false);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm2::finelavoro);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm2::vai_coefficienti);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm2::vaicoefficienti2);
 }
 
 void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    inizia();
+    // a window coming back from the task bar is not a new opening
+    if (!event->spontaneous()) {
+        inizia();
+    }
 }
 
 void TForm2::inizia() {

@@ -6,11 +6,13 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
 
+#include "base/text_encoding.h"
 #include "base/texts.h"
 #include "catalogue/section_editor_layout.h"
 
@@ -80,11 +82,23 @@ TForm4::TForm4(CatalogueState& state, QWidget* parent)
     Label1->setFont(font);
     Edit1 = new QLineEdit(this);
     Edit1->setFont(font);
+    // A name is one line of the archive: a pasted line break becomes a space.
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString line = toQt(singleLine(text.toStdString()));
+        if (line != text) {
+            const int cursor = Edit1->cursorPosition();
+            Edit1->setText(line);
+            Edit1->setCursorPosition(std::min(cursor, static_cast<int>(line.size())));
+        }
+    });
 }
 
 void TForm4::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    inizia();
+    // a window coming back from the task bar is not a new opening
+    if (!event->spontaneous()) {
+        inizia();
+    }
 }
 
 void TForm4::inizia() {
@@ -199,6 +213,11 @@ bool TForm4::storeSpecialSection(int code) {
     }
     SpecialSection* section = state_.SectionTables.specialSection(code);
     if (!section || refusesUnstorable(rows)) {
+        return false;
+    }
+    if (auto refused = refusedSpecialName(code, Edit1->text().toStdString())) {
+        Edit1->setFocus();
+        messages_.showMessage(*refused);
         return false;
     }
     storeSpecialPage(*section, Edit1->text().toStdString(), rows);

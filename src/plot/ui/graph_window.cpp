@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -20,6 +22,24 @@ constexpr int ButtonRowFromBottom = 53; // pixels from the window's bottom to th
 constexpr int ButtonHeight = 25;        // pixels
 
 constexpr int ButtonFontSize = 16; // pixels
+constexpr int MinimumWidth = 540;  // pixels: the button row
+constexpr int MinimumHeight = 240; // pixels
+
+// Whether `file` may be written: a file that is there already is replaced only when the user
+// says so. The file dialog asked about the name it gave; this asks about the name the file is
+// saved under, when that differs.
+bool mayReplace(QWidget* parent, const std::string& file) {
+    if (!QFileInfo::exists(toQt(file))) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(ProgramName),
+                    toQt(texts::DxfReplacePrefix) + toQt(file) + toQt(texts::DxfReplaceSuffix),
+                    QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(toQt(texts::AnswerYes), QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(toQt(texts::AnswerNo), QMessageBox::NoRole));
+    box.exec();
+    return box.clickedButton() == yes;
+}
 
 // The buttons' font: the window's, at their size, plain or bold italic.
 QFont buttonFont(bool boldItalic) {
@@ -38,16 +58,18 @@ void setTextColour(QWidget* widget, Qt::GlobalColor colour) {
 
 } // namespace
 
-TForm8::TForm8(const CatalogueState& catalogue, const RatingCurveTable& curve, PlotState& plot,
-               QWidget* parent)
+TForm8::TForm8(const CatalogueState& catalogue, const RatingCurveTable& curve, std::string subtitle,
+               PlotState& plot, QWidget* parent)
     : QDialog(parent), catalogue_(catalogue), plot_(plot), messages_(this),
-      plotter_(plot, messages_), installed_(catalogue, curve, plotter_) {
+      plotter_(plot, messages_), installed_(catalogue, curve, plotter_, std::move(subtitle)) {
     setFont(graphWindowFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
     resize(638, 464); // as designed; the first activation spreads it over the screen
+    // Smaller, the chart has no room between the buttons and the edges and cannot be drawn.
+    setMinimumSize(MinimumWidth, MinimumHeight);
 
     Button1 = new QPushButton(toQt(texts::GraphContinue), this);
     Button1->setFont(buttonFont(false));
@@ -142,7 +164,7 @@ void TForm8::stampagrafico() {
         return;
     }
     try {
-        if (!printPlot(plotter_, *printer)) {
+        if (!printPlot(plotter_, *printer) || !printJobAccepted(*printer)) {
             messages_.showMessage(texts::PrintFailed);
         }
     } catch (const PlotRangeError& e) {
@@ -156,8 +178,12 @@ void TForm8::faidxf() {
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) {
         return;
     }
+    const std::string chosen = SaveDialog1->selectedFiles().constFirst().toStdString();
+    if (dxfFileName(chosen) != chosen && !mayReplace(this, dxfFileName(chosen))) {
+        return;
+    }
     try {
-        exportDxf(plotter_, SaveDialog1->selectedFiles().constFirst().toStdString());
+        exportDxf(plotter_, chosen);
     } catch (const PlotRangeError& e) {
         messages_.showMessage(e.what());
     }
@@ -167,13 +193,14 @@ void showRatingCurve(const CatalogueState& catalogue, CalculationState& calculat
                      PlotState& plot, QWidget* parent) {
     MessageBoxSink messages(parent);
     if (computeGraphCurve(catalogue, calculation, messages)) {
-        visualizza(catalogue, calculation.RatingCurve, plot, parent);
+        visualizza(catalogue, calculation.RatingCurve,
+                   ratingCurveSubtitle(calculation.roughness(), GraphSlope), plot, parent);
     }
 }
 
-void visualizza(const CatalogueState& catalogue, const RatingCurveTable& curve, PlotState& plot,
-                QWidget* parent) {
-    TForm8 window(catalogue, curve, plot, parent);
+void visualizza(const CatalogueState& catalogue, const RatingCurveTable& curve,
+                std::string subtitle, PlotState& plot, QWidget* parent) {
+    TForm8 window(catalogue, curve, std::move(subtitle), plot, parent);
     window.exec();
 }
 

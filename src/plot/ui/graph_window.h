@@ -17,10 +17,10 @@ namespace varenzo {
 class TForm8 : public QDialog {
     Q_OBJECT
   public:
-    // Installs `curve`, the rating curve of the selected section, as the PlotProcedure, drawn
-    // through this window.
-    TForm8(const CatalogueState& catalogue, const RatingCurveTable& curve, PlotState& plot,
-           QWidget* parent = nullptr);
+    // Installs `curve`, the rating curve of the selected section, with `subtitle` under its
+    // title, as the PlotProcedure, drawn through this window.
+    TForm8(const CatalogueState& catalogue, const RatingCurveTable& curve, std::string subtitle,
+           PlotState& plot, QWidget* parent = nullptr);
 
     QPushButton* Button1; // "continua"
     QPushButton* BitBtn2; // "STAMPA"
@@ -52,13 +52,13 @@ class TForm8 : public QDialog {
 };
 
 // The graph command: the rating curve of the selected section at J = 0.0001 in a new graph
-// window over `parent`. No section selected or a curve that cannot be drawn: a message and
-// no window.
+// window over `parent`, the formula, coefficient and slope under its title. No section selected or
+// a curve that cannot be drawn: a message and no window.
 void showRatingCurve(const CatalogueState& catalogue, CalculationState& calculation,
                      PlotState& plot, QWidget* parent);
 
 // Makes a new graph window and shows it modally; returns when it is closed.
-void visualizza(const CatalogueState& catalogue, const RatingCurveTable& curve, PlotState& plot,
-                QWidget* parent);
+void visualizza(const CatalogueState& catalogue, const RatingCurveTable& curve,
+                std::string subtitle, PlotState& plot, QWidget* parent);
 
 } // namespace varenzo

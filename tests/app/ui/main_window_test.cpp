@@ -1,19 +1,32 @@
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "app/ui/main_window.h"
 #include "base/texts.h"
+#include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
+#include "catalogue/ui/section_editor.h"
 #include "engine/formulas.h"
+#include "engine/uniform_flow.h"
+#include "mail/ui/mail_window.h"
+#include "plot/rating_curve_plot.h"
+#include "plot/ui/graph_window.h"
+#include "reference/ui/coefficient_viewer.h"
+#include "support/cups_server.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
 
@@ -39,6 +52,13 @@ QString messageAfterClicking(QPushButton* button) {
 // A radio button takes clicks on its circle and its text only.
 void clickRadio(QAbstractButton* radio) {
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+}
+
+// What the window system sends a window restored from the task bar.
+void restoreFromTaskBar(QWidget* window) {
+    QShowEvent show;
+    QSpontaneKeyEvent::setSpontaneous(&show);
+    static_cast<QObject*>(window)->event(&show);
 }
 
 QString pdfTool(const QString& tool, const QStringList& args) {
@@ -255,6 +275,196 @@ class MainWindowTest : public QObject {
 
     void helpNamesTheManual() {
         QCOMPARE(messageAfterClicking(form->BitBtn[13]), toQt(texts::HelpMessage));
+    }
+
+    void enterInAnyFieldCalculates() {
+        for (QLineEdit* field : {form->Edit1, form->Edit2, form->Edit3, form->Edit4}) {
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                form->RichEdit1->clear();
+                setFields("", "1", "20", "0.16");
+                QTest::keyClick(field, key);
+                QCOMPARE(paneLines(*form).size(), 11);
+            }
+        }
+        QVERIFY(form->BitBtn[2]->isDefault());
+    }
+
+    void tabLeavesTheReportAndAltCCalculates() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        form->RichEdit1->setFocus();
+        QTest::keyClick(form->RichEdit1, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != form->RichEdit1);
+        QVERIFY(form->RichEdit1->document()->isEmpty());
+        QVERIFY(!form->RichEdit1->isReadOnly());
+        QTest::keyClick(form, Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(paneLines(*form).size(), 11); // a shortcut's click comes when it is let go
+    }
+
+    void everyWindowGivesEachControlItsOwnLetter() {
+        const QList<QWidget*> all = {form,          chooser,       windows.form3,
+                                     windows.form4, windows.form5, windows.fmMail};
+        for (QWidget* window : all) {
+            QMap<QString, QString> owner; // mnemonic -> caption
+            for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+                const QString key = QKeySequence::mnemonic(b->text()).toString();
+                if (b->window() != window || key.isEmpty()) {
+                    continue;
+                }
+                QVERIFY2(!owner.contains(key), qPrintable(owner.value(key) + " / " + b->text()));
+                owner.insert(key, b->text());
+            }
+        }
+        QCOMPARE(QKeySequence::mnemonic(form->BitBtn[2]->text()),
+                 QKeySequence(Qt::ALT | Qt::Key_C));
+        QCOMPARE(QKeySequence::mnemonic(form->BitBtn[10]->text()),
+                 QKeySequence(Qt::ALT | Qt::Key_S));
+    }
+
+    void chooserConfirmsALineWithReturnOrADoubleClick() {
+        for (const bool doubleClick : {false, true}) {
+            bool otherWindow = false;
+            // A window opened instead is closed, and so is a chooser left open, so that the
+            // test goes on and fails.
+            QTimer guard;
+            guard.setSingleShot(true);
+            connect(&guard, &QTimer::timeout, [&] {
+                if (QWidget* w = QApplication::activeModalWidget(); w && w != chooser) {
+                    otherWindow = true;
+                    w->close();
+                }
+                chooser->reject();
+            });
+            whenModal<TForm2>([&](TForm2* c) {
+                clickRadio(c->families->button(3));
+                c->ListBox1->setCurrentRow(5);
+                guard.start(1000);
+                if (doubleClick) {
+                    const QRect line = c->ListBox1->visualItemRect(c->ListBox1->item(5));
+                    // A double-click is a click and then the second press.
+                    QTest::mouseClick(c->ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+                    QTest::mouseDClick(c->ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+                } else {
+                    QTest::keyClick(c->ListBox1, Qt::Key_Return);
+                }
+            });
+            state.SelectedSection.code = -2;
+            QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+            QVERIFY(!otherWindow);
+            QCOMPARE(state.SelectedSection.code, 5);
+        }
+    }
+
+    void comingBackFromTheTaskBarIsNotANewOpening() {
+        QString chooserLine;
+        int family = -1;
+        whenModal<TForm2>([&](TForm2* c) {
+            clickRadio(c->families->button(3));
+            restoreFromTaskBar(c);
+            family = c->families->checkedId();
+            chooserLine = c->ListBox1->item(0)->text();
+            c->reject();
+        });
+        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+        QCOMPARE(family, 3);
+        QCOMPARE(chooserLine, toQt(texts::ListHeaderPipes));
+
+        QString cell;
+        whenModal<TForm4>([&](TForm4* e) {
+            e->StringGrid1->item(0, 1)->setText(QStringLiteral("99"));
+            restoreFromTaskBar(e);
+            cell = e->StringGrid1->item(0, 1)->text();
+            e->reject();
+        });
+        QTest::mouseClick(form->BitBtn[7], Qt::LeftButton);
+        QCOMPARE(cell, QStringLiteral("99"));
+
+        QString listing;
+        whenModal<TForm5>([&](TForm5* v) {
+            v->RichEdit2->setPlainText(QStringLiteral("annotato"));
+            restoreFromTaskBar(v);
+            listing = v->RichEdit2->toPlainText();
+            v->reject();
+        });
+        QTest::mouseClick(form->BitBtn[6], Qt::LeftButton);
+        QCOMPARE(listing, QStringLiteral("annotato"));
+    }
+
+    void aMissingArchiveIsReportedOverTheShownWindow() {
+        QTemporaryDir dir;
+        const QDir data(QStringLiteral(VARENZO_DATA_DIR));
+        for (const QString& name : data.entryList(QDir::Files)) {
+            if (name != toQt(texts::SpecialFile)) {
+                QVERIFY(QFile::copy(data.filePath(name), dir.filePath(name)));
+            }
+        }
+        AppState otherState;
+        ProgramWindows other = makeProgramWindows(otherState, dir.path().toStdString() + "/");
+        bool shown = false;
+        QString text;
+        whenModal<QMessageBox>([&](QMessageBox* box) {
+            shown = other.form1->windowHandle() && other.form1->windowHandle()->isVisible();
+            text = box->text();
+            box->accept();
+        });
+        QVERIFY(startMainWindow(other));
+        QTRY_VERIFY(!text.isEmpty());
+        QVERIFY(shown);
+        QVERIFY2(text.endsWith(toQt(texts::SpecialFile) + toQt(texts::MissingFileSuffix)),
+                 qPrintable(text));
+        QCOMPARE(otherState.SectionTables.pipes.size(), std::size_t(624));
+    }
+
+    void theGraphTakesTheCoefficientInTheFieldNow() {
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton); // with gamma 0.16
+        form->Edit4->setText(QStringLiteral("0.5"));
+        QString caption;
+        whenModal<TForm8>([&](TForm8* w) {
+            caption = w->windowTitle();
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->BitBtn[12], Qt::LeftButton);
+        QCOMPARE(caption, QStringLiteral("Ovoidale codice: 9 =110x165"));
+        QCOMPARE(state.RoughnessCoefficient, 0.5);
+        const RatingCurveTable expected =
+            computeRatingCurve(*state.selectedShape(), {ResistanceFormula::Chezy, 0.5}, GraphSlope);
+        QCOMPARE(state.RatingCurve.flow, expected.flow);
+
+        // A field that holds no coefficient: the message "Calcolo" gives, and no graph.
+        const std::pair<const char*, std::string_view> refused[] = {
+            {"abc", texts::CoefficientNotANumber}, {"-1", texts::CoefficientNegative}};
+        for (const auto& [field, message] : refused) {
+            form->Edit4->setText(QString::fromUtf8(field));
+            QCOMPARE(messageAfterClicking(form->BitBtn[12]), toQt(message));
+        }
+        QCOMPARE(state.RoughnessCoefficient, 0.5);
+    }
+
+    void printsOnARealQueueAndReportsAJobItRefuses() {
+        CupsServer cups;
+        if (const QString why = cups.start(); !why.isEmpty()) {
+            QSKIP(qPrintable(why));
+        }
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        const QString velocity = paneLines(*form).last();
+        {
+            MessageWatcher messages;
+            QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+            QCOMPARE(messages.texts, QStringList{});
+        }
+        const QString printed = cups.waitForPdfWith(QStringLiteral("portata[mc/sec]"));
+        QVERIFY2(printed.simplified().contains(velocity.simplified()), qPrintable(printed));
+
+        // A queue that rejects jobs, then a stopped printer.
+        const std::pair<const char*, const char*> faults[] = {{"cupsreject", "cupsaccept"},
+                                                              {"cupsdisable", "cupsenable"}};
+        for (const auto& [fault, repair] : faults) {
+            cups.run(fault, {QStringLiteral("PDF")});
+            MessageWatcher messages;
+            QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+            QCOMPARE(messages.texts, QStringList{toQt(texts::PrintFailed)});
+            cups.run(repair, {QStringLiteral("PDF")});
+        }
     }
 
     void printsToThePdfSetting() {

@@ -1,6 +1,7 @@
 // The section editor opened from the main window's buttons, on a copy of the delivered data.
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -390,6 +391,28 @@ class SectionEditorTest : public QObject {
         QVERIFY(state.SectionTables.special == specialBefore);
     }
 
+    void aNameTheArchiveCannotHoldIsRefusedAndALineBreakNeverReachesIt() {
+        const QByteArray before = bytes("speciali.txt");
+        withEditor(SpecialButton, [&](TForm4* e) {
+            e->Edit1->setText(QStringLiteral("Sezione ✓"));
+            QCOMPARE(messageAfterClicking(e->BitBtn1),
+                     QStringLiteral("carattere «✓» non memorizzabile nella descrizione, riga 1, "
+                                    "colonna 9!"));
+            verifyStillOpen(e);
+            QCOMPARE(bytes("speciali.txt"), before);
+            // A pasted text of two lines stays on one.
+            e->Edit1->clear();
+            QApplication::clipboard()->setText(QStringLiteral("prima\nseconda"));
+            e->Edit1->paste();
+            QCOMPARE(e->Edit1->text(), QStringLiteral("prima seconda"));
+            click(e->BitBtn1);
+        });
+        const QList<QByteArray> saved = lines("speciali.txt");
+        QCOMPARE(saved.size(), 3050);
+        QCOMPARE(saved[3000], QByteArray("prima seconda"));
+        QCOMPARE(bytes("speciali.txt").split('\n').mid(3001), before.split('\n').mid(3001));
+    }
+
     void aSaveThatFailsKeepsTheFileAndTheWindow_data() {
         QTest::addColumn<int>("button");
         QTest::newRow("rectangular") << RectangularButton;
@@ -406,7 +429,7 @@ class SectionEditorTest : public QObject {
             setCell(e, 1, 1, QStringLiteral("42"));
             const QString message = messageAfterClicking(e->BitBtn1);
             QVERIFY2(message.startsWith(path(name)), qPrintable(message));
-            QVERIFY2(message.contains(QStringLiteral("Permission denied")), qPrintable(message));
+            QVERIFY2(message.contains(toQt(texts::SystemPermissionDenied)), qPrintable(message));
             verifyStillOpen(e);
             QCOMPARE(cell(e, 1, 1), QStringLiteral("42"));
         });

@@ -104,7 +104,7 @@ class MailWindowTest : public QObject {
         return script;
     }
 
-    // Opens the mail window with "&Scrivi autore" and lets `act` work on it.
+    // Opens the mail window with "Sc&rivi autore" and lets `act` work on it.
     void openMail(std::function<void(TFmMail*)> act) {
         whenModal<TFmMail>(act);
         QTest::mouseClick(form->BitBtn[11], Qt::LeftButton);

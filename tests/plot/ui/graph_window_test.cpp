@@ -1,6 +1,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -11,8 +12,10 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "app/app_state.h"
+#include "base/atomic_file.h"
 #include "base/texts.h"
 #include "base/ui/results_printer.h"
 #include "catalogue/archive_files.h"
@@ -22,6 +25,7 @@
 #include "plot/rating_curve_plot.h"
 #include "plot/ui/graph_window.h"
 #include "plot/ui/plot_picture.h"
+#include "support/cups_server.h"
 #include "support/modal.h"
 
 using namespace varenzo;
@@ -226,6 +230,87 @@ class GraphWindowTest : public QObject {
         QVERIFY2(text.contains(QStringLiteral("h[m]")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Q[mc/s]")));
         QVERIFY(text.simplified().contains(QStringLiteral("Ovoidale codice: 9 =110x165")));
+        QVERIFY(text.simplified().contains(QStringLiteral("chezy gamma=0.16 J=0.0001")));
+    }
+
+    void printsOnARealQueueAndReportsAJobItRefuses() {
+        CupsServer cups;
+        if (const QString why = cups.start(); !why.isEmpty()) {
+            QSKIP(qPrintable(why));
+        }
+        QStringList messages[2];
+        whenModal<TForm8>([&](TForm8* w) {
+            for (QStringList& shown : messages) {
+                MessageWatcher watcher;
+                QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+                shown = watcher.texts;
+                cups.run("cupsreject", {QStringLiteral("PDF")});
+            }
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        showRatingCurve(state, state, state.plot, nullptr);
+        QCOMPARE(messages[0], QStringList{});
+        const QString printed = cups.waitForPdfWith(QStringLiteral("Q[mc/s]"));
+        QVERIFY2(printed.simplified().contains(QStringLiteral("chezy gamma=0.16 J=0.0001")),
+                 qPrintable(printed));
+        QCOMPARE(messages[1], QStringList{toQt(texts::PrintFailed)});
+    }
+
+    void shrinkingTheWindowShowsNoMessage() {
+        QStringList shown;
+        QSize smallest;
+        whenModal<TForm8>([&](TForm8* w) {
+            MessageWatcher watcher;
+            for (const QSize size : {QSize(300, 70), QSize(40, 30), QSize(600, 100)}) {
+                w->resize(size);
+                w->repaint();
+                QTest::qWait(50);
+                smallest = smallest.isValid() ? smallest.boundedTo(w->size()) : w->size();
+            }
+            shown = watcher.texts;
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        showRatingCurve(state, state, state.plot, nullptr);
+        QCOMPARE(shown, QStringList{});
+        // The buttons' row still fits.
+        QVERIFY2(smallest.width() >= 521 && smallest.height() >= 53 + 25,
+                 qPrintable(QStringLiteral("%1x%2").arg(smallest.width()).arg(smallest.height())));
+    }
+
+    void aNameThatGetsTheExtensionIsReplacedOnlyWhenTheUserSaysSo() {
+        TempDir dir;
+        const std::string existing = dir.file("curva.DXF");
+        std::ofstream(existing) << "vecchio";
+        QStringList questions;
+        whenModal<TForm8>([&](TForm8* w) {
+            for (const bool replace : {false, true}) {
+                whenModal<QFileDialog>([&](QFileDialog* d) {
+                    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    name->setText(QString::fromStdString(dir.file("curva")));
+                    whenModal<QMessageBox>([&, replace](QMessageBox* box) {
+                        questions << box->text();
+                        for (QAbstractButton* b : box->buttons()) {
+                            if (box->buttonRole(b) ==
+                                (replace ? QMessageBox::YesRole : QMessageBox::NoRole)) {
+                                b->click();
+                            }
+                        }
+                    });
+                    QTest::keyClick(name, Qt::Key_Return);
+                });
+                QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+                if (!replace) {
+                    QCOMPARE(readWholeFile(existing), std::optional<std::string>("vecchio"));
+                }
+            }
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        showRatingCurve(state, state, state.plot, nullptr);
+        const QString question = toQt(texts::DxfReplacePrefix) + QString::fromStdString(existing) +
+                                 toQt(texts::DxfReplaceSuffix);
+        QCOMPARE(questions, (QStringList{question, question}));
+        QVERIFY(readWholeFile(existing).value_or("").starts_with("  0\r\nSECTION"));
+        QCOMPARE(dir.entries(), std::vector<std::string>{"curva.DXF"});
     }
 
     void printingWithoutAPrinterSaysSo() {
@@ -287,8 +372,14 @@ class GraphWindowTest : public QObject {
         const DxfReading dxf = readWithEzdxf(dir.file("curva.DXF"));
         QVERIFY2(dxf.auditErrors == 0 && dxf.auditFixes == 0, dxf.output.c_str());
         QVERIFY(dxf.counts.at("LINE") > 19);
+        // The title and, a line and a half under it, the formula, coefficient and slope; the
+        // chart stands three rows higher to make room.
         const std::string caption = " " + ratingCurveTitle(state);
-        QVERIFY2(std::ranges::count(dxf.texts, PlacedText{0, 0, caption}) == 1, dxf.output.c_str());
+        QVERIFY2(std::ranges::count(dxf.texts, PlacedText{0, 24, caption}) == 1,
+                 dxf.output.c_str());
+        QVERIFY2(std::ranges::count(dxf.texts, PlacedText{0, 12, " chezy gamma=0.16  J=0.0001"}) ==
+                     1,
+                 dxf.output.c_str());
     }
 
     void noWindowWithoutACurve_data() {

@@ -1,0 +1,232 @@
+#include "base/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "base/system_error.h"
+#include "base/texts.h"
+
+using namespace varenzo;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t Nobody = 65534; // nobody and nogroup on Debian
+
+class AtomicFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "varenzo-atomic-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) {
+            throw std::system_error(errno, std::generic_category(), name);
+        }
+        dir = name;
+        // Another user must reach the files inside.
+        fs::permissions(dir, fs::perms(0755));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    static void put(const std::string& file, const std::string& bytes, mode_t mode) {
+        std::ofstream(file, std::ios::binary) << bytes;
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    }
+    static std::string contents(const std::string& file) {
+        return readWholeFile(file).value_or("<unreadable>");
+    }
+    static struct stat statOf(const std::string& file) {
+        struct stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+        return st;
+    }
+
+    fs::path dir;
+};
+
+// Runs `command` through the shell; its exit status and standard output.
+std::pair<int, std::string> run(const std::string& command, const fs::path& outputFile) {
+    const int status = std::system((command + " > '" + outputFile.string() + "'").c_str());
+    std::string out = readWholeFile(outputFile.string()).value_or("");
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+bool canRunAsNobody() {
+    return ::geteuid() == 0 &&
+           std::system("setpriv --reuid=nobody --regid=nogroup --clear-groups true "
+                       ">/dev/null 2>&1") == 0;
+}
+
+TEST_F(AtomicFile, AnOrdinaryUserIsHeldToTheFilesOwnPermissionAndTheFoldersForNewFiles) {
+    if (!canRunAsNobody()) {
+        GTEST_SKIP() << "needs root and setpriv to save as the user nobody";
+    }
+    // The helper runs from a folder nobody may read, whatever the build folder's permissions.
+    const std::string helper = path("helper");
+    fs::copy_file(VARENZO_ATOMIC_WRITE_HELPER, helper);
+    put(path("input"), std::string(1000, 'n'), 0644);
+
+    struct Case {
+        const char* what;
+        mode_t folderMode;     // root's folder
+        const char* oldBytes;  // nullptr: no file yet
+        mode_t fileMode;       // root's file
+        const char* sizeLimit; // bytes this user's process may write, "" for no limit
+        bool saved;
+        std::string_view refusal; // text the failure names
+    };
+    const Case cases[] = {
+        {"writable file, read-only folder: written in place", 0755, "old", 0666, "", true, ""},
+        {"read-only file, writable folder", 0777, "old", 0644, "", false, texts::FileRefusesWrite},
+        {"new file, read-only folder", 0755, nullptr, 0, "", false, texts::FolderRefusesWrite},
+        {"in place, the write fails: old bytes back", 0755, "old bytes", 0666, "100", false,
+         "archivio.txt: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / "f";
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        const std::string file = (folder / "archivio.txt").string();
+        ino_t inode = 0;
+        if (c.oldBytes) {
+            put(file, c.oldBytes, c.fileMode);
+            inode = statOf(file).st_ino;
+        }
+        fs::permissions(folder, fs::perms(c.folderMode));
+        const auto [status, output] =
+            run("setpriv --reuid=nobody --regid=nogroup --clear-groups '" + helper + "' '" + file +
+                    "' " + c.sizeLimit + " < '" + path("input") + "'",
+                dir / "output");
+        EXPECT_EQ(status == 0, c.saved) << output;
+        if (c.saved) {
+            EXPECT_EQ(contents(file), std::string(1000, 'n'));
+            EXPECT_EQ(statOf(file).st_ino, inode);
+            EXPECT_EQ(statOf(file).st_uid, 0u);
+            continue;
+        }
+        EXPECT_NE(output.find(std::string(c.refusal)), std::string::npos) << output;
+        if (c.oldBytes) {
+            EXPECT_EQ(contents(file), c.oldBytes);
+            EXPECT_EQ(statOf(file).st_uid, 0u);
+            EXPECT_EQ(statOf(file).st_mode & 07777, c.fileMode);
+        } else {
+            EXPECT_NE(output.find(folder.string() + ": "), std::string::npos) << output;
+            EXPECT_FALSE(fs::exists(file));
+        }
+    }
+}
+
+TEST_F(AtomicFile, ANewFileTakesTheModeTheUmaskAllows) {
+    for (const mode_t mask : {022, 027, 0, 077}) {
+        SCOPED_TRACE(mask);
+        const std::string file = path("new" + std::to_string(mask));
+        const mode_t before = ::umask(mask);
+        const auto error = writeFileAtomically(file, "x");
+        ::umask(before);
+        ASSERT_FALSE(error) << *error;
+        EXPECT_EQ(statOf(file).st_mode & 07777, 0666 & ~mask);
+    }
+}
+
+TEST_F(AtomicFile, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another owner";
+    }
+    const std::string file = path("owned.txt");
+    put(file, "old", 0640);
+    ASSERT_EQ(::chown(file.c_str(), Nobody, Nobody), 0);
+    ASSERT_FALSE(writeFileAtomically(file, "new"));
+    const struct stat st = statOf(file);
+    EXPECT_EQ(contents(file), "new");
+    EXPECT_EQ(st.st_uid, Nobody);
+    EXPECT_EQ(st.st_gid, Nobody);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(AtomicFile, ASymbolicLinkIsFollowedAndItsTargetReplaced) {
+    fs::create_directory(dir / "real");
+    put(path("real/target.txt"), "old", 0644);
+    fs::create_symlink("real/target.txt", dir / "link.txt");
+    fs::create_symlink("link.txt", dir / "link2.txt"); // a chain, relative at each step
+    ASSERT_FALSE(writeFileAtomically(path("link2.txt"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link2.txt"));
+    EXPECT_EQ(contents(path("real/target.txt")), "new");
+    EXPECT_EQ(fs::directory_iterator(dir / "real")->path().filename(), "target.txt");
+}
+
+TEST_F(AtomicFile, ANameAtTheLengthLimitSavesAndLeavesNoTemporary) {
+    const std::string file = path(std::string(255, 'n'));
+    for (const char* bytes : {"first", "second"}) { // a new file, then a replaced one
+        const auto error = writeFileAtomically(file, bytes);
+        ASSERT_FALSE(error) << *error;
+        EXPECT_EQ(contents(file), bytes);
+        EXPECT_FALSE(checkReplaceable(file));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicFile, TheFolderIsSyncedAfterTheRename) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    put(path("input"), "bytes", 0644);
+    const std::string trace = path("trace");
+    const auto [status, output] = run("strace -o '" + trace + "' -e trace=openat,rename,fsync '" +
+                                          std::string(VARENZO_ATOMIC_WRITE_HELPER) + "' '" +
+                                          path("saved.txt") + "' < '" + path("input") + "'",
+                                      dir / "output");
+    ASSERT_EQ(status, 0) << output;
+    // openat(AT_FDCWD, "<dir>", O_RDONLY|O_CLOEXEC|O_DIRECTORY) = 4, after the rename
+    const std::string calls = contents(trace);
+    const std::size_t rename = calls.find("rename(");
+    ASSERT_NE(rename, std::string::npos) << calls;
+    const std::size_t open = calls.find("openat(AT_FDCWD, \"" + dir.string() + "\"", rename);
+    ASSERT_NE(open, std::string::npos) << calls;
+    const std::size_t eq = calls.find("= ", open);
+    const std::string fd = calls.substr(eq + 2, calls.find('\n', eq) - eq - 2);
+    EXPECT_NE(calls.find("fsync(" + fd + ")", eq), std::string::npos) << calls;
+}
+
+TEST_F(AtomicFile, RefusalsNameTheSystemsReasonInItalian) {
+    struct Case {
+        std::string path;
+        std::string_view reason;
+    };
+    fs::create_directory(dir / "folder");
+    const Case cases[] = {
+        {path("missing/file.txt"), texts::SystemNoSuchFile},
+        {path("folder"), texts::SystemIsFolder},
+    };
+    for (const Case& c : cases) {
+        const auto error = writeFileAtomically(c.path, "x");
+        ASSERT_TRUE(error) << c.path;
+        EXPECT_NE(error->find(std::string(c.reason)), std::string::npos) << *error;
+        EXPECT_EQ(error->find(std::strerror(ENOENT)), std::string::npos) << *error;
+    }
+}
+
+TEST(SystemErrorText, TheCommonErrorsInItalianTheOthersAsTheSystemSaysThem) {
+    const std::pair<int, std::string_view> italian[] = {
+        {ENOENT, texts::SystemNoSuchFile},      {EACCES, texts::SystemPermissionDenied},
+        {EPERM, texts::SystemPermissionDenied}, {EROFS, texts::SystemReadOnly},
+        {ENOSPC, texts::SystemDiskFull},        {EISDIR, texts::SystemIsFolder},
+    };
+    for (const auto& [err, text] : italian) {
+        EXPECT_EQ(systemErrorText(err), text);
+    }
+    EXPECT_EQ(systemErrorText(EBADF), std::strerror(EBADF));
+}
+
+} // namespace
