@@ -215,11 +215,13 @@ struct ReportField {
     int decimals;
 };
 
-std::string reportLine(const std::vector<ReportField>& fields, const ReportValues& v) {
-    std::string line;
+// The fields written into `line`, which is reused so that the report allocates it once.
+std::string_view reportLine(std::string& line, const std::vector<ReportField>& fields,
+                            const ReportValues& v) {
+    line.clear();
     for (const ReportField& f : fields) {
         line += f.label;
-        line += fixedField(f.value(v), f.width, f.decimals);
+        appendFixedField(line, f.value(v), f.width, f.decimals);
     }
     return line;
 }
@@ -254,17 +256,22 @@ void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& 
     const ReportValues values{s, ratio(s.area, s.radius)};
     const FormulaTexts& formula = formulaTexts(roughness.formula);
 
+    std::string line;
+    line.reserve(128);
     pane.appendLine(texts::ReportUnits);
-    for (const auto& line : ReportLines) {
-        pane.appendLine(reportLine(line, values));
+    for (const auto& fields : ReportLines) {
+        pane.appendLine(reportLine(line, fields, values));
     }
     pane.setFontSize(ReportFontSize);
-    pane.appendLine(std::string(texts::ReportFormula) + std::string(formula.reportName));
-    pane.appendLine(formula.reportCoefficient.empty()
-                        ? std::string()
-                        : std::string(formula.reportCoefficient) +
-                              fixedField(roughness.coefficient, 7, 4));
-    pane.appendLine(reportLine(ReportFlowLine, values));
+    line.assign(texts::ReportFormula).append(formula.reportName);
+    pane.appendLine(line);
+    line.clear();
+    if (!formula.reportCoefficient.empty()) {
+        line.assign(formula.reportCoefficient);
+        appendFixedField(line, roughness.coefficient, 7, 4);
+    }
+    pane.appendLine(line);
+    pane.appendLine(reportLine(line, ReportFlowLine, values));
 }
 
 RatingCurveTable computeRatingCurve(const SectionShape& shape, Roughness roughness, double slope) {
