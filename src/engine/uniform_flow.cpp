@@ -34,13 +34,8 @@ ProblemResult refused(std::string_view message) {
 // The message for a coefficient, slope or flow outside its range, or empty. A slope or flow
 // that the problem computes is passed as 0.
 std::string_view rangeRefusal(Roughness roughness, double slope, double flow) {
-    const double c = roughness.coefficient;
-    const bool coefficientOk =
-        roughness.formula == ResistanceFormula::Pvc ||
-        (roughness.formula == ResistanceFormula::Manning ? c >= ManningLow && c <= ManningHigh
-                                                         : c >= 0.0 && c <= GammaHigh);
-    if (!coefficientOk) {
-        return texts::CoefficientOutOfRange;
+    if (const auto message = coefficientRefusal(roughness); !message.empty()) {
+        return message;
     }
     if (!(slope >= 0.0 && slope <= SlopeMaximum)) {
         return texts::SlopeOutOfRange;
@@ -119,6 +114,15 @@ std::optional<double> slopeInClosedForm(Roughness roughness, double flow, double
 }
 
 } // namespace
+
+std::string_view coefficientRefusal(Roughness roughness) {
+    const double c = roughness.coefficient;
+    const bool coefficientOk =
+        roughness.formula == ResistanceFormula::Pvc ||
+        (roughness.formula == ResistanceFormula::Manning ? c >= ManningLow && c <= ManningHigh
+                                                         : c >= 0.0 && c <= GammaHigh);
+    return coefficientOk ? std::string_view{} : texts::CoefficientOutOfRange;
+}
 
 ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double slope,
                         double depth) {

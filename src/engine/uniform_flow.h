@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/user_interface.h"
 #include "engine/engine_types.h"
@@ -29,6 +30,10 @@ struct ProblemResult {
     std::optional<SolvedState> solved;
     std::string refusal; // empty when solved
 };
+
+// The message refusing a coefficient outside the range every problem and curve accepts, or
+// empty: beyond it a flow can overflow.
+std::string_view coefficientRefusal(Roughness roughness);
 
 // Flow from slope J and depth h (m).
 ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double slope, double depth);

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <span>
 
+#include "base/texts.h"
 #include "catalogue/section_description.h"
 #include "engine/uniform_flow.h"
 #include "plot/chart_layer.h"
-#include "base/texts.h"
 
 namespace varenzo {
 
@@ -40,9 +40,14 @@ bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calcul
         messages.showMessage(texts::NoSectionCode);
         return false;
     }
+    if (const auto refusal = coefficientRefusal(calculation.roughness()); !refusal.empty()) {
+        messages.showMessage(refusal);
+        return false;
+    }
     const auto shape = catalogue.selectedShape();
-    calculation.RatingCurve =
-        shape ? computeRatingCurve(*shape, calculation.roughness(), GraphSlope) : RatingCurveTable{};
+    calculation.RatingCurve = shape
+                                  ? computeRatingCurve(*shape, calculation.roughness(), GraphSlope)
+                                  : RatingCurveTable{};
     if (!ratingCurveDrawable(calculation.RatingCurve)) {
         messages.showMessage(texts::CurveNotDrawable);
         return false;
