@@ -2,26 +2,98 @@
 
 #include "base/text_encoding.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace varenzo {
 
-std::string fixedField(double value, int width, int decimals) {
-    std::array<char, 400> buf; // filled by to_chars up to `end`; the report calls this often
+namespace {
+
+// Wide enough for a mantissa times 10^7 (GCC and Clang, the compilers the program is built with).
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::array<std::uint64_t, 8> PowersOfTen = {1,     10,     100,     1000,
+                                                      10000, 100000, 1000000, 10000000};
+
+// |value| × 10^decimals rounded to a whole number as to_chars rounds it (from the exact binary
+// value, ties to even), or nothing when it may not fit 64 bits. The report writes dozens of
+// fields for every solve, and to_chars's general path costs more than the solve itself.
+std::optional<std::uint64_t> scaledMagnitude(double value, int decimals) {
+    const double magnitude = std::abs(value);
+    if (!(magnitude < 1e11) || decimals < 0 || decimals >= static_cast<int>(PowersOfTen.size())) {
+        return std::nullopt;
+    }
+    // magnitude = mantissa × 2^-shift, the mantissa a whole number below 2^53
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+    const int shift = 1075 - std::max(biased, 1); // >= 16, since magnitude < 2^37
+    const Wide scaled =
+        static_cast<Wide>(mantissa) * PowersOfTen[static_cast<std::size_t>(decimals)];
+    if (shift >= 127) {
+        return 0; // below half a unit of the last decimal
+    }
+    const Wide whole = scaled >> shift;
+    const Wide rest = scaled - (whole << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    const bool up = rest > half || (rest == half && (whole & 1U) != 0);
+    return static_cast<std::uint64_t>(whole) + (up ? 1U : 0U);
+}
+
+// The fixed-point text of value, without its sign when it rounds to zero, into `buf`.
+std::string_view fixedText(double value, int decimals, std::array<char, 400>& buf) {
+    if (const auto scaled = scaledMagnitude(value, decimals)) {
+        // digits from the last: decimals, the point, then the whole part (at least a 0)
+        char* last = buf.data() + buf.size();
+        char* p = last;
+        std::uint64_t n = *scaled;
+        for (int i = 0; i < decimals; ++i) {
+            *--p = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        if (decimals > 0) {
+            *--p = '.';
+        }
+        do {
+            *--p = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        // A value that rounds to zero prints without its sign: "-0.00" says nothing more.
+        if (value < 0.0 && *scaled != 0) {
+            *--p = '-';
+        }
+        return {p, static_cast<std::size_t>(last - p)};
+    }
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
                                    std::chars_format::fixed, decimals);
     std::string_view text = ec == std::errc{} ? std::string_view(buf.data(), end) : "?";
-    // A value that rounds to zero prints without its sign: "-0.00" says nothing more.
     if (text.front() == '-' && text.find_first_not_of("0.", 1) == std::string_view::npos) {
         text.remove_prefix(1);
     }
-    const std::size_t pad =
-        static_cast<int>(text.size()) < width ? static_cast<std::size_t>(width) - text.size() : 0;
-    std::string field(pad, ' ');
-    field += text;
+    return text;
+}
+
+} // namespace
+
+void appendFixedField(std::string& out, double value, int width, int decimals) {
+    std::array<char, 400> buf; // filled by fixedText up to the text's end
+    const std::string_view text = fixedText(value, decimals, buf);
+    if (static_cast<int>(text.size()) < width) {
+        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    }
+    out += text;
+}
+
+std::string fixedField(double value, int width, int decimals) {
+    std::string field;
+    appendFixedField(field, value, width, decimals);
     return field;
 }
 

@@ -9,6 +9,8 @@ namespace varenzo {
 // Fixed-point text of value with `decimals` decimals, right-aligned in at least `width`
 // characters and written whole when longer (Pascal's Str(value:width:decimals)).
 std::string fixedField(double value, int width, int decimals);
+// The same text appended to `out`, for a line built of many fields.
+void appendFixedField(std::string& out, double value, int width, int decimals);
 
 // A whole number right-aligned in at least `width` characters.
 std::string intField(long long value, int width);

@@ -269,6 +269,10 @@ int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSi
         messages.showMessage(texts::NoSectionCode);
         return 1;
     }
+    if (const auto refusal = coefficientRefusal(state.roughness()); !refusal.empty()) {
+        messages.showMessage(refusal);
+        return 1;
+    }
     const auto shape = state.selectedShape();
     const RatingCurveTable curve =
         shape ? computeRatingCurve(*shape, state.roughness(), slope / 10000.0) : RatingCurveTable{};

@@ -50,21 +50,40 @@ constexpr double OvoidFullPerimeterRatio = 2.66;
 // figures were always computed.
 constexpr double DegreesPerRadian = 57.2;
 
-double curveValue(std::span<const CurvePoint> curve, double x) {
+// Each interval's slope, by the index of its end: every step of a depth search interpolates on
+// both curves, and a division there lengthens the chain each step waits on.
+template <std::size_t N>
+constexpr std::array<double, N> intervalSlopes(const std::array<CurvePoint, N>& curve) {
+    std::array<double, N> slopes{};
+    for (std::size_t i = 1; i < N; ++i) {
+        slopes[i] = (curve[i].y - curve[i - 1].y) / (curve[i].x - curve[i - 1].x);
+    }
+    return slopes;
+}
+
+constexpr auto OvoidAreaSlopes = intervalSlopes(OvoidAreaCurve);
+constexpr auto OvoidPerimeterSlopes = intervalSlopes(OvoidPerimeterCurve);
+
+// The first interval [x_i, x_i+1] that holds x in [first x, 1], as the index of its end: the
+// one ending at the first point at or past x.
+std::size_t intervalEnd(std::span<const CurvePoint> curve, double x) {
+    return static_cast<std::size_t>(
+        std::lower_bound(curve.begin() + 1, curve.end(), x,
+                         [](const CurvePoint& p, double v) { return p.x < v; }) -
+        curve.begin());
+}
+
+double curveValue(std::span<const CurvePoint> curve, std::span<const double> slopes, double x) {
     if (x < 0.0 || x > 1.0) {
         return 0.0;
     }
     if (x < curve.front().x) {
         return curve.front().y * x / curve.front().x;
     }
-    // The first interval [x_i, x_i+1] that holds x: the one ending at the first point at or
-    // past x (every step of a depth search calls this, so no linear scan).
-    const auto end = std::lower_bound(curve.begin() + 1, curve.end(), x,
-                                      [](const CurvePoint& p, double v) { return p.x < v; });
-    if (end != curve.end()) {
-        const auto& a = *(end - 1);
-        const auto& b = *end;
-        return a.y + (b.y - a.y) / (b.x - a.x) * (x - a.x);
+    const std::size_t end = intervalEnd(curve, x);
+    if (end != curve.size()) {
+        const auto& a = curve[end - 1];
+        return a.y + slopes[end] * (x - a.x);
     }
     return 0.0;
 }
@@ -144,10 +163,10 @@ bool usableSideAngle(double degrees) {
 }
 
 double ovoidAreaRatio(double x) {
-    return curveValue(OvoidAreaCurve, x);
+    return curveValue(OvoidAreaCurve, OvoidAreaSlopes, x);
 }
 double ovoidPerimeterRatio(double x) {
-    return curveValue(OvoidPerimeterCurve, x);
+    return curveValue(OvoidPerimeterCurve, OvoidPerimeterSlopes, x);
 }
 
 double ovoidAreaSlope(double x) {
@@ -159,11 +178,7 @@ double ovoidAreaSlope(double x) {
         return curve.front().y / curve.front().x;
     }
     // the interval curveValue interpolates on
-    const auto end = std::lower_bound(curve.begin() + 1, curve.end(), x,
-                                      [](const CurvePoint& p, double v) { return p.x < v; });
-    const auto& a = *(end - 1);
-    const auto& b = *end;
-    return (b.y - a.y) / (b.x - a.x);
+    return OvoidAreaSlopes[intervalEnd(curve, x)];
 }
 
 DepthValues sectionAtDepth(const SectionShape& shape, double depth) {

@@ -34,13 +34,8 @@ ProblemResult refused(std::string_view message) {
 // The message for a coefficient, slope or flow outside its range, or empty. A slope or flow
 // that the problem computes is passed as 0.
 std::string_view rangeRefusal(Roughness roughness, double slope, double flow) {
-    const double c = roughness.coefficient;
-    const bool coefficientOk =
-        roughness.formula == ResistanceFormula::Pvc ||
-        (roughness.formula == ResistanceFormula::Manning ? c >= ManningLow && c <= ManningHigh
-                                                         : c >= 0.0 && c <= GammaHigh);
-    if (!coefficientOk) {
-        return texts::CoefficientOutOfRange;
+    if (const auto message = coefficientRefusal(roughness); !message.empty()) {
+        return message;
     }
     if (!(slope >= 0.0 && slope <= SlopeMaximum)) {
         return texts::SlopeOutOfRange;
@@ -119,6 +114,15 @@ std::optional<double> slopeInClosedForm(Roughness roughness, double flow, double
 }
 
 } // namespace
+
+std::string_view coefficientRefusal(Roughness roughness) {
+    const double c = roughness.coefficient;
+    const bool coefficientOk =
+        roughness.formula == ResistanceFormula::Pvc ||
+        (roughness.formula == ResistanceFormula::Manning ? c >= ManningLow && c <= ManningHigh
+                                                         : c >= 0.0 && c <= GammaHigh);
+    return coefficientOk ? std::string_view{} : texts::CoefficientOutOfRange;
+}
 
 ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double slope,
                         double depth) {
@@ -215,11 +219,13 @@ struct ReportField {
     int decimals;
 };
 
-std::string reportLine(const std::vector<ReportField>& fields, const ReportValues& v) {
-    std::string line;
+// The fields written into `line`, which is reused so that the report allocates it once.
+std::string_view reportLine(std::string& line, const std::vector<ReportField>& fields,
+                            const ReportValues& v) {
+    line.clear();
     for (const ReportField& f : fields) {
         line += f.label;
-        line += fixedField(f.value(v), f.width, f.decimals);
+        appendFixedField(line, f.value(v), f.width, f.decimals);
     }
     return line;
 }
@@ -254,17 +260,22 @@ void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& 
     const ReportValues values{s, ratio(s.area, s.radius)};
     const FormulaTexts& formula = formulaTexts(roughness.formula);
 
+    std::string line;
+    line.reserve(128);
     pane.appendLine(texts::ReportUnits);
-    for (const auto& line : ReportLines) {
-        pane.appendLine(reportLine(line, values));
+    for (const auto& fields : ReportLines) {
+        pane.appendLine(reportLine(line, fields, values));
     }
     pane.setFontSize(ReportFontSize);
-    pane.appendLine(std::string(texts::ReportFormula) + std::string(formula.reportName));
-    pane.appendLine(formula.reportCoefficient.empty()
-                        ? std::string()
-                        : std::string(formula.reportCoefficient) +
-                              fixedField(roughness.coefficient, 7, 4));
-    pane.appendLine(reportLine(ReportFlowLine, values));
+    line.assign(texts::ReportFormula).append(formula.reportName);
+    pane.appendLine(line);
+    line.clear();
+    if (!formula.reportCoefficient.empty()) {
+        line.assign(formula.reportCoefficient);
+        appendFixedField(line, roughness.coefficient, 7, 4);
+    }
+    pane.appendLine(line);
+    pane.appendLine(reportLine(line, ReportFlowLine, values));
 }
 
 RatingCurveTable computeRatingCurve(const SectionShape& shape, Roughness roughness, double slope) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/user_interface.h"
 #include "engine/engine_types.h"
@@ -29,6 +30,10 @@ struct ProblemResult {
     std::optional<SolvedState> solved;
     std::string refusal; // empty when solved
 };
+
+// The message refusing a coefficient outside the range every problem and curve accepts, or
+// empty: beyond it a flow can overflow.
+std::string_view coefficientRefusal(Roughness roughness);
 
 // Flow from slope J and depth h (m).
 ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double slope, double depth);
@@ -102,15 +107,22 @@ CrossingResult findCrossing(double low, double high, double target, const Rising
         if (!halve && above > 0.0) {
             x = low - below * (high - low) / (above - below);
             if (!(x > low && x < high)) {
-                // False position sits on the lower end: the crossing is within rounding of
-                // it, so the next double up (or the bisection's last step, if wider) may
-                // close the bracket; if that fails, or at the upper end, halve.
-                x = x <= low && !triedNeighbour ? std::max(std::nextafter(low, high), low + finest)
-                                                : mid;
+                // False position sits on an end: the crossing is within rounding of it, so
+                // that end's neighbouring double (or the bisection's last step, if wider) may
+                // close the bracket; if that fails, halve.
+                if (triedNeighbour) {
+                    x = mid;
+                } else if (x <= low) {
+                    x = std::max(std::nextafter(low, high), low + finest);
+                } else {
+                    x = std::min(std::nextafter(high, low), high - finest);
+                }
                 triedNeighbour = !triedNeighbour;
-            } else if (run >= 2) {
+            } else if (run >= 2 && std::nextafter(x, low) != low &&
+                       std::nextafter(x, high) != high) {
                 // One end keeps closing in while the other stays: step as far again past the
                 // estimate, so that the next bracket closes round the crossing from both sides.
+                // (An estimate next to an end closes the bracket itself if it is right.)
                 const double past = keptSide > 0 ? x + (x - low) : x - (high - x);
                 if (past > low && past < high) {
                     x = past;

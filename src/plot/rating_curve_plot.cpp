@@ -42,9 +42,14 @@ bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calcul
         messages.showMessage(texts::NoSectionCode);
         return false;
     }
+    if (const auto refusal = coefficientRefusal(calculation.roughness()); !refusal.empty()) {
+        messages.showMessage(refusal);
+        return false;
+    }
     const auto shape = catalogue.selectedShape();
-    calculation.RatingCurve =
-        shape ? computeRatingCurve(*shape, calculation.roughness(), GraphSlope) : RatingCurveTable{};
+    calculation.RatingCurve = shape
+                                  ? computeRatingCurve(*shape, calculation.roughness(), GraphSlope)
+                                  : RatingCurveTable{};
     if (!ratingCurveDrawable(calculation.RatingCurve)) {
         messages.showMessage(texts::CurveNotDrawable);
         return false;

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
 using namespace varenzo;
 
 TEST(FixedField, PadsRoundsAndWritesWholeWhenLonger) {
@@ -36,6 +42,84 @@ TEST(FixedField, PadsRoundsAndWritesWholeWhenLonger) {
     EXPECT_EQ(padRight("Grès", 6), "Grès  ");
     EXPECT_EQ(padRight("àèìòùé", 3), "àèì");
     EXPECT_EQ(padLeft("è", 3), "  è");
+}
+
+// What the field must read: the correctly rounded text of std::to_chars, without the sign of a
+// zero, padded on the left to `width`.
+std::string roundedByToChars(double value, int width, int decimals) {
+    char buf[400];
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals).ptr;
+    std::string text(buf, end);
+    if (text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return std::string(text.size() < static_cast<std::size_t>(width) ? width - text.size() : 0,
+                       ' ') +
+           text;
+}
+
+TEST(FixedField, RoundsEveryValueAsToChars) {
+    std::vector<double> values = {0.125,
+                                  -0.125,
+                                  0.375,
+                                  2.5,
+                                  3.5,
+                                  -2.5,
+                                  0.5,
+                                  1.5,
+                                  0.005,
+                                  0.015,
+                                  0.045,
+                                  1.0005,
+                                  9.9995,
+                                  99.995,
+                                  999999.5,
+                                  0.0000005,
+                                  0.00000049999999999999994,
+                                  1e-320,
+                                  -1e-320,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
+                                  0.0,
+                                  -0.0,
+                                  99999999999.99998,
+                                  1e11,
+                                  -1e11,
+                                  123456789012345.6,
+                                  1e300,
+                                  -1e300,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> exponent(-12.0, 13.0);
+    std::uniform_int_distribution<int> places(0, 9);
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, exponent(random));
+        values.push_back(i % 2 == 0 ? magnitude : -magnitude);
+        // halves of the last decimal, exactly representable or within a bit of it
+        const double half = (std::floor(magnitude * 100.0) + 0.5) / 100.0;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(-std::nextafter(half, 1e300));
+    }
+    for (const double v : values) {
+        for (int decimals = 0; decimals <= 9; ++decimals) {
+            for (const int width : {0, 5, 12}) {
+                ASSERT_EQ(fixedField(v, width, decimals), roundedByToChars(v, width, decimals))
+                    << v << " width " << width << " decimals " << decimals;
+            }
+        }
+    }
+}
+
+TEST(FixedField, AppendsAfterWhatTheLineHolds) {
+    std::string line = "Q =";
+    appendFixedField(line, 1.23456, 9, 5);
+    appendFixedField(line, -0.0001, 6, 2);
+    EXPECT_EQ(line, "Q =  1.23456  0.00");
 }
 
 TEST(ParseDecimal, ReadsNumbersTheUserTypesAndNothingElse) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -116,6 +117,28 @@ TEST(VarenzoCalc, RatingCurveAsCsv) {
     EXPECT_THAT(run.out, testing::StartsWith("h_m,q_m3s\n0.0150,"));
     EXPECT_THAT(run.out, testing::EndsWith("0.3000,0.009670\n"));
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 21);
+}
+
+TEST(VarenzoCalc, CurvesRefuseACoefficientTheProblemsRefuse) {
+    TempDir dir;
+    for (const std::string coefficient :
+         {"--formula manning --coef 1e-310", "--formula manning --coef 11",
+          "--formula chezy --coef 100.5", "--formula chezy --coef 1e300"}) {
+        for (const std::string command : {std::string("rating"), "dxf --out " + dir.file("c"),
+                                          "plot --out " + dir.file("c.png")}) {
+            const std::string args = command + " --section ovoid:9 " + coefficient;
+            const CalcRun run = calc(args);
+            EXPECT_EQ(run.status, 1) << args;
+            EXPECT_THAT(run.err, HasSubstr(texts::CoefficientOutOfRange)) << args;
+            EXPECT_THAT(run.out, testing::Not(HasSubstr("inf"))) << args;
+        }
+        // and the problems refuse it as well
+        const CalcRun flow =
+            calc("flow --section ovoid:9 " + coefficient + " --slope 1 --depth 20");
+        EXPECT_THAT(flow.err, HasSubstr(texts::CoefficientOutOfRange)) << coefficient;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("c.DXF")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("c.png")));
 }
 
 // The rating curve's depths and flows as `rating` prints them, at S = 1.

@@ -158,6 +158,8 @@ TEST(Search, ReachesTheLastBitInFewEvaluationsAndEndsOnAnyFunction) {
     } cases[] = {
         {"line", [](double x) { return 2.0 * x; }, 1.0, 6},
         {"power", [](double x) { return x * x * std::sqrt(x); }, 0.3, 14},
+        // false position ends on either end in turn, each time within a bit of the crossing
+        {"steep in the middle", [](double x) { return std::atan(30.0 * (x - 0.7)); }, 0.2, 13},
         {"steps", [](double x) { return std::floor(20.0 * x); }, 7.0, 120},
         {"steps between values", [](double x) { return std::floor(20.0 * x); }, 7.5, 120},
         {"flat", [](double) { return 0.0; }, 0.0, CrossingEvaluationCap},
