@@ -81,6 +81,11 @@ inline constexpr std::string_view SpecialFile = "speciali.txt";
 inline constexpr std::string_view MissingFilePrefix = "il file :";
 inline constexpr std::string_view MissingChannelFilePrefix = "il file:";
 inline constexpr std::string_view MissingFileSuffix = " non esiste!";
+// A pipe whose diameter no section can have: "…/tubazioni.txt: dimensione impossibile
+// (negativa o non finita) alla riga 6, la voce resta vuota!"
+inline constexpr std::string_view ImpossibleSizeLine =
+    ": dimensione impossibile (negativa o non finita) alla riga ";
+inline constexpr std::string_view EntryLeftEmpty = ", la voce resta vuota!";
 
 // Worked examples
 inline constexpr std::string_view ExamplesFlowHeading = "------------> Assegno J e H trovo Q";
