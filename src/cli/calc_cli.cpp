@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -94,6 +96,14 @@ double number(std::string_view text, const std::string& option) {
     return *value;
 }
 
+// A size given on the spot: a section with no width, height or diameter has no flow to compute.
+double positive(double value, const std::string& option) {
+    if (value <= 0.0) {
+        throw UsageError{"the sizes of " + option + " must be above 0"};
+    }
+    return value;
+}
+
 ChannelSection channelOf(const std::string& text, const std::string& option) {
     std::vector<double> values;
     std::size_t start = 0;
@@ -108,7 +118,7 @@ ChannelSection channelOf(const std::string& text, const std::string& option) {
     if (values.size() != 3) {
         throw UsageError{option + " takes B,HMAX,ALFA"};
     }
-    return {values[0], values[1], values[2]};
+    return {positive(values[0], option), positive(values[1], option), values[2]};
 }
 
 const std::map<std::string, SectionFamily>& familyNames() {
@@ -138,12 +148,14 @@ void selectSection(AppState& state, Options& options) {
                              "pipe, special"};
         }
         const double code = number(catalogue->substr(colon + 1), "--section");
-        if (code != static_cast<int>(code)) {
+        // The range first: converting a double beyond int's range is undefined.
+        if (code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max() ||
+            code != std::trunc(code)) {
             throw UsageError{"the section code is a whole number"};
         }
         state.SelectedSection = {family->second, static_cast<int>(code)};
     } else if (circle) {
-        const double diameter = number(*circle, "--circle-mm");
+        const double diameter = positive(number(*circle, "--circle-mm"), "--circle-mm");
         if (tables.pipes.empty()) {
             tables.pipes.resize(1);
         }

@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "plot/plot_test_support.h"
 #include "base/texts.h"
+#include "plot/plot_test_support.h"
 
 using namespace varenzo;
 
@@ -109,6 +109,34 @@ TEST(VarenzoCalc, UsageErrorsExitTwo) {
     }
 }
 
+TEST(VarenzoCalc, CodesAndSizesNoSectionCanHaveAreRefused) {
+    // Codes beyond int (the sanitizer build also checks that nothing converts them) and sizes
+    // given on the spot that are not above 0.
+    struct Case {
+        const char* section;
+        const char* reason;
+    } cases[] = {
+        {"--section ovoid:1e300", "the section code is a whole number"},
+        {"--section pipe:2147483648", "the section code is a whole number"},
+        {"--section special:-1e300", "the section code is a whole number"},
+        {"--section rect:1.5", "the section code is a whole number"},
+        {"--circle-mm -300", "the sizes of --circle-mm must be above 0"},
+        {"--circle-mm 0", "the sizes of --circle-mm must be above 0"},
+        {"--rect-cm 0,50,0", "the sizes of --rect-cm must be above 0"},
+        {"--rect-cm 100,-50,0", "the sizes of --rect-cm must be above 0"},
+        {"--trap-cm -1,50,30", "the sizes of --trap-cm must be above 0"},
+    };
+    for (const auto& c : cases) {
+        const std::string args = std::string("flow ") + c.section +
+                                 " --formula manning --coef 0.015 --slope 20 --depth 10";
+        const CalcRun run = calc(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_THAT(run.err, HasSubstr(std::string("varenzo-calc: ") + c.reason + "\nusage:"))
+            << args;
+        EXPECT_TRUE(run.out.empty()) << args;
+    }
+}
+
 TEST(VarenzoCalc, RatingCurveAsCsv) {
     const CalcRun run = calc("rating --circle-mm 300 --formula manning --coef 0.013");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -181,8 +209,9 @@ TEST(VarenzoCalc, GraphFileFailuresAreMessages) {
     const CalcRun none = calc("dxf --section ovoid:0 --formula chezy --out " + dir.file("curva"));
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, std::string(texts::NoSectionCode) + "\n");
+    // A free entry of the catalogue: a section given on the spot must have a height.
     const CalcRun flat =
-        calc("dxf --rect-cm 100,0,0 --formula manning --coef 0.015 --out " + dir.file("curva"));
+        calc("dxf --section rect:100 --formula manning --coef 0.015 --out " + dir.file("curva"));
     EXPECT_EQ(flat.status, 1);
     EXPECT_EQ(flat.err, std::string(texts::CurveNotDrawable) + "\n");
     const CalcRun nowhere =
