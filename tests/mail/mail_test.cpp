@@ -1,4 +1,5 @@
 #include "mail/mail_message.h"
+#include "mail/mail_transport.h"
 #include "mail/mapi.h"
 
 #include <gmock/gmock.h>
@@ -8,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "process_support.h"
 #include "base/texts.h"
+#include "process_support.h"
 
 using namespace varenzo;
 
@@ -269,6 +270,23 @@ TEST_F(MailTest, FailuresAreReportedAndNothingIsSentHalfway) {
     ::setenv("VARENZO_MAIL_FROM", "nessuno", 1);
     EXPECT_EQ(sendAsTheWindowDoes(Author, Subject, Note, ""), MAPI_E_FAILURE);
     EXPECT_EQ(MAPISendMail(0, 0, nullptr, 0, 0), MAPI_E_INVALID_MESSAGE);
+}
+
+TEST_F(MailTest, ASendmailThatHangsIsKilledAtTheTimeLimit) {
+    // One that never reads (the message fills the socket) and one that reads and never exits.
+    const std::string message(4 << 20, 'm');
+    for (const char* script : {"sleep 600", "cat > /dev/null; sleep 600"}) {
+        SCOPED_TRACE(script);
+        writeFile(dir / "hangs", std::string("#!/bin/sh\n") + script + "\n", true);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(sendWithSendmail(dir / "hangs", message, std::chrono::milliseconds(300)));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
+    // Within the time it is as before.
+    EXPECT_TRUE(
+        sendWithSendmail(captureSendmail(dir), "Subject: x\n\ntesto\n", std::chrono::seconds(30)));
+    EXPECT_EQ(readFile(dir / "message"), "Subject: x\n\ntesto\n");
+    EXPECT_EQ(SendmailTimeLimit, std::chrono::seconds(60));
 }
 
 TEST(PlainAddress, AcceptsOnlyABareAddress) {
