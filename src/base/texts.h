@@ -200,6 +200,8 @@ inline constexpr std::string_view MailSentSubject = "PROGRAMMA Varenzo 1.0";
 inline constexpr std::string_view MailAddressPrefix = "SMTP:";
 inline constexpr std::string_view MailSent = "Invio effettuato.";
 inline constexpr std::string_view MailFailed = "Errore durante invio";
+inline constexpr std::string_view MailAttachmentTooLarge =
+    "Allegato troppo grande: si possono inviare file fino a 25 MB.";
 
 } // namespace texts
 

@@ -289,6 +289,25 @@ TEST_F(MailTest, ASendmailThatHangsIsKilledAtTheTimeLimit) {
     EXPECT_EQ(SendmailTimeLimit, std::chrono::seconds(60));
 }
 
+TEST_F(MailTest, AnAttachmentAboveTheLimitIsRefusedWithItsOwnMessage) {
+    const std::string path = dir / "grande.bin";
+    writeFile(path, "");
+    std::filesystem::resize_file(path, MaxAttachmentBytes + 1);
+    std::filesystem::remove(dir / "argv");
+    const unsigned long result = sendAsTheWindowDoes(Author, Subject, Note, path);
+    EXPECT_EQ(result, MAPI_E_ATTACHMENT_TOO_LARGE);
+    EXPECT_FALSE(std::filesystem::exists(dir / "argv"));
+    EXPECT_EQ(mailResultText(result),
+              "Allegato troppo grande: si possono inviare file fino a 25 MB.");
+    EXPECT_EQ(MaxAttachmentBytes, 25u << 20);
+
+    EXPECT_EQ(mailResultText(SUCCESS_SUCCESS), "Invio effettuato.");
+    for (unsigned long other : {MAPI_E_FAILURE, MAPI_E_ATTACHMENT_NOT_FOUND,
+                                MAPI_E_ATTACHMENT_OPEN_FAILURE, MAPI_E_INVALID_RECIPS}) {
+        EXPECT_EQ(mailResultText(other), "Errore durante invio") << other;
+    }
+}
+
 TEST(PlainAddress, AcceptsOnlyABareAddress) {
     struct Case {
         const char* address;
