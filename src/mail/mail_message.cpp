@@ -340,17 +340,44 @@ std::string percentEncoded(std::string_view text) {
     return out;
 }
 
+// Characters of a file name piece in one line of the Content-Disposition field.
+constexpr std::size_t FileNamePieceWidth = 48;
+
 // The Content-Disposition field of an attachment: a quoted file name when it is plain ASCII,
-// otherwise its UTF-8 bytes percent-encoded as RFC 2231 sets out.
+// otherwise its UTF-8 bytes percent-encoded as RFC 2231 sets out. A name too long for one line
+// goes in numbered pieces, a line each (RFC 2231 section 3), never cut inside a character:
+// readers decode each piece on its own.
 std::string dispositionField(std::string_view fileName) {
     const std::string clean = headerText(fileName);
-    std::string field = "Content-Disposition: attachment;\n filename";
-    if (isPrintableAscii(clean) && clean.find_first_of("\"\\") == std::string::npos) {
-        field += "=\"" + clean + "\"";
-    } else {
-        field += "*=UTF-8''" + percentEncoded(clean);
+    const bool quoted = isPrintableAscii(clean) && clean.find_first_of("\"\\") == std::string::npos;
+    const std::string charset = quoted ? "" : "UTF-8''";
+    const std::string name = quoted ? clean : percentEncoded(clean);
+    std::string field = "Content-Disposition: attachment;\n";
+    if (name.size() <= FileNamePieceWidth) {
+        return field +
+               (quoted ? " filename=\"" + name + "\"\n" : " filename*=" + charset + name + "\n");
     }
-    return field + "\n";
+    std::vector<std::string> pieces(1);
+    for (std::size_t i = 0; i < clean.size();) {
+        std::size_t length = 1;
+        while (i + length < clean.size() &&
+               (static_cast<unsigned char>(clean[i + length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        const std::string_view character = std::string_view(clean).substr(i, length);
+        const std::string written = quoted ? std::string(character) : percentEncoded(character);
+        if (pieces.back().size() + written.size() > FileNamePieceWidth) {
+            pieces.emplace_back();
+        }
+        pieces.back() += written;
+        i += length;
+    }
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+        field += " filename*" + std::to_string(n);
+        field += quoted ? "=\"" + pieces[n] + "\"" : "*=" + (n == 0 ? charset : "") + pieces[n];
+        field += n + 1 < pieces.size() ? ";\n" : "\n";
+    }
+    return field;
 }
 
 std::string textPart() {

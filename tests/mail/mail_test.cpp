@@ -272,6 +272,37 @@ TEST_F(MailTest, FailuresAreReportedAndNothingIsSentHalfway) {
     EXPECT_EQ(MAPISendMail(0, 0, nullptr, 0, 0), MAPI_E_INVALID_MESSAGE);
 }
 
+TEST_F(MailTest, LongFileNamesAreFoldedIntoPiecesThatReadBack) {
+    const std::string path = dir / "dati.txt";
+    writeFile(path, "riga\r\n");
+    std::string accented;
+    for (int i = 0; i < 400; ++i) {
+        accented += i % 7 == 0 ? "€" : "è"; // three and two UTF-8 bytes
+    }
+    for (const std::string& name : {accented + ".dxf", std::string(1200, 'a') + ".txt",
+                                    std::string("breve è.txt"), std::string("x")}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        const MapiRecipDesc to{0, MAPI_TO, nullptr, Author.c_str(), 0, nullptr};
+        const MapiFileDesc file{0, 0, -1, path.c_str(), name.c_str(), nullptr};
+        MapiMessage message{};
+        message.subject = Subject.c_str();
+        message.recipCount = 1;
+        message.recips = &to;
+        message.fileCount = 1;
+        message.files = &file;
+        ASSERT_EQ(MAPISendMail(0, 0, &message, 0, 0), SUCCESS_SUCCESS);
+
+        for (const auto& line : lines(readFile(dir / "message"))) {
+            EXPECT_LE(line.size(), 78u) << line.substr(0, 100);
+        }
+        Parsed p = parseMessage(dir, dir / "message");
+        EXPECT_THAT(p.facts, Not(Contains(StartsWith("defect"))));
+        ASSERT_EQ(p.attachmentNames.size(), 1u);
+        EXPECT_EQ(p.attachmentNames[0], name);
+        EXPECT_EQ(p.attachmentBytes[0], "riga\r\n");
+    }
+}
+
 TEST_F(MailTest, ASendmailThatHangsIsKilledAtTheTimeLimit) {
     // One that never reads (the message fills the socket) and one that reads and never exits.
     const std::string message(4 << 20, 'm');
