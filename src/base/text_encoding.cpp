@@ -18,6 +18,10 @@ char toCp1252(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
         return static_cast<char>(cp);
     }
+    // The five bytes Windows-1252 leaves undefined read as U+0081..U+009D and go back so.
+    if (cp < 0xA0 && HighControls[cp - 0x80] == 0) {
+        return static_cast<char>(cp);
+    }
     for (std::size_t i = 0; i < HighControls.size(); ++i) {
         if (HighControls[i] == cp && cp != 0) {
             return static_cast<char>(0x80 + i);

@@ -57,6 +57,8 @@ TEST(TextEncoding, RoundTripsWindows1252AndSplitsCrLfLines) {
     EXPECT_EQ(bytes, "Velocit\xE0 \x80 \xE8");
     EXPECT_EQ(cp1252ToUtf8(bytes), utf8);
     EXPECT_EQ(utf8ToCp1252("日"), "?");
+    // The bytes Windows-1252 leaves undefined come back as they were.
+    EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8("\x81\x8D\x8F\x90\x9D")), "\x81\x8D\x8F\x90\x9D");
     EXPECT_EQ(joinCp1252Lines({"a", "", "à"}), "a\r\n\r\n\xE0\r\n");
     using Lines = std::vector<std::string>;
     EXPECT_EQ(splitLines("a\r\nb\n\nc"), (Lines{"a", "b", "", "c"}));
