@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
@@ -25,7 +26,8 @@ void closeBoth(const int (&fds)[2]) {
 int millisecondsLeft(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(std::min<long long>(left, 60'000)) : 0;
+    return left > 0 ? static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max()))
+                    : 0;
 }
 
 // Writes everything before `deadline`; false when the reader went away, the write failed or

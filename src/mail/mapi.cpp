@@ -59,8 +59,8 @@ unsigned long addAttachment(const MapiFileDesc& file, MailMessage& mail) {
     if (path.empty()) {
         return MAPI_E_ATTACHMENT_NOT_FOUND;
     }
-    FileRead read = readRegularFile(path, MaxAttachmentBytes);
-    switch (read.status) {
+    FileRead contents = readRegularFile(path, MaxAttachmentBytes);
+    switch (contents.status) {
     case FileReadStatus::Read:
         break;
     case FileReadStatus::Missing:
@@ -75,7 +75,7 @@ unsigned long addAttachment(const MapiFileDesc& file, MailMessage& mail) {
     if (name.empty()) {
         name = std::filesystem::path(path).filename().string();
     }
-    mail.attachments.push_back({name, std::move(read.bytes)});
+    mail.attachments.push_back({name, std::move(contents.bytes)});
     return SUCCESS_SUCCESS;
 }
 
