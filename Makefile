@@ -4,7 +4,11 @@ TYPE     ?= RelWithDebInfo
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test package package-test sanitize bench format clean
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = archive_files section_editor rtf_reader text_numbers mail_message dxf_writer \
+	calc_cli
+
+.PHONY: all deps configure build run test package package-test sanitize fuzz bench format clean
 
 all: build
 
@@ -36,13 +40,21 @@ package-test: package
 sanitize:
 	$(MAKE) test BUILD=build-asan TYPE=Debug CMAKE_FLAGS=-DVARENZO_SANITIZE=ON
 
+# The fuzz targets of fuzz/ (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer), each run
+# for FUZZ_SECONDS; fails on any finding.
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DVARENZO_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+	tools/run-fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS) --target varenzo_bench
 	build-bench/bench/varenzo_bench
 
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-asan build-bench
+	rm -rf $(BUILD) build-asan build-bench build-fuzz

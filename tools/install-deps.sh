@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ pkg-config
+    # the fuzz targets: libFuzzer and the sanitizers come with clang's runtime
+    clang libclang-rt-14-dev
     # libraries
     qt6-base-dev qt6-base-dev-tools libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev
     # fonts metric-compatible with Courier New, Times New Roman and Arial

@@ -1,5 +1,6 @@
 #include "base/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -190,17 +191,12 @@ std::vector<std::string> splitLines(std::string_view bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t lf = bytes.find('\n', start);
-        std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
-        std::size_t stop = end;
-        if (lf != std::string_view::npos && stop > start && bytes[stop - 1] == '\r') {
-            --stop;
+        const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+        lines.emplace_back(bytes.substr(start, end - start));
+        start = end + 1;
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') {
+            ++start;
         }
-        lines.emplace_back(bytes.substr(start, stop - start));
-        if (lf == std::string_view::npos) {
-            break;
-        }
-        start = lf + 1;
     }
     return lines;
 }

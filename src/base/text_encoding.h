@@ -32,8 +32,8 @@ std::string cp1252ToUtf8(std::string_view bytes);
 std::size_t characterCount(std::string_view utf8);
 std::string firstCharacters(std::string_view utf8, std::size_t count);
 
-// The lines of an 8-bit file: a line ends at LF, and a CR just before it is dropped. A last
-// line without LF counts too.
+// The lines of an 8-bit file: a line ends at CR LF, LF or a lone CR, as the file was saved on
+// Windows, Linux or an old Mac. A last line without a line end counts too.
 std::vector<std::string> splitLines(std::string_view bytes);
 
 // The UTF-8 lines as Windows-1252 text, every line (the last one included) ended by CR LF;

@@ -125,6 +125,11 @@ inline constexpr std::string_view SpecialFile = "speciali.txt";
 inline constexpr std::string_view MissingFilePrefix = "il file :";
 inline constexpr std::string_view MissingChannelFilePrefix = "il file:";
 inline constexpr std::string_view MissingFileSuffix = " non esiste!";
+// A pipe whose diameter no section can have: "…/tubazioni.txt: dimensione impossibile
+// (negativa o non finita) alla riga 6, la voce resta vuota!"
+inline constexpr std::string_view ImpossibleSizeLine =
+    ": dimensione impossibile (negativa o non finita) alla riga ";
+inline constexpr std::string_view EntryLeftEmpty = ", la voce resta vuota!";
 
 // Saving files; the system's reasons for the common failures
 inline constexpr std::string_view FileRefusesWrite = "il file non consente la scrittura: ";
@@ -266,6 +271,8 @@ inline constexpr std::string_view MailSentSubject = "PROGRAMMA Varenzo 1.0";
 inline constexpr std::string_view MailAddressPrefix = "SMTP:";
 inline constexpr std::string_view MailSent = "Invio effettuato.";
 inline constexpr std::string_view MailFailed = "Errore durante invio";
+inline constexpr std::string_view MailAttachmentTooLarge =
+    "Allegato troppo grande: si possono inviare file fino a 25 MB.";
 
 } // namespace texts
 

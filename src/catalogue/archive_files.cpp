@@ -1,14 +1,15 @@
 #include "catalogue/archive_files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "base/file_read.h"
 #include "base/number_format.h"
 #include "base/system_error.h"
 #include "base/text_encoding.h"
@@ -33,6 +34,8 @@ class ArchiveReader {
     explicit ArchiveReader(std::string_view bytes) : lines_(splitLines(bytes)) {}
 
     bool atEnd() const { return next_ >= lines_.size(); }
+    // The number, from 1, of the line read last.
+    std::size_t lineNumber() const { return next_; }
 
     // A text line: its first `width` characters (bytes of the 8-bit file), as UTF-8.
     std::string text(std::size_t width) { return cp1252ToUtf8(line().substr(0, width)); }
@@ -42,6 +45,7 @@ class ArchiveReader {
   private:
     std::string_view line() {
         if (atEnd()) {
+            ++next_; // the line numbers go on past the end
             return {};
         }
         return lines_[next_++];
@@ -51,25 +55,41 @@ class ArchiveReader {
     std::size_t next_ = 0;
 };
 
+// The bytes of an archive as 8-bit text: an editor that saved the file as UTF-8 marked it with
+// a byte-order mark, and the names then come back to Windows-1252.
+std::string archiveText(std::string bytes) {
+    constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    if (bytes.starts_with(Bom)) {
+        return utf8ToCp1252(std::string_view(bytes).substr(Bom.size()));
+    }
+    return bytes;
+}
+
 // The archive at `path`, or nothing after telling the user why: `missingPrefix` heads the
-// message for a file that is not there, the system's error text one that cannot be read.
+// message for a file that is not there or is no regular file (a FIFO would block start-up),
+// the system's error text one that cannot be read.
 std::optional<ArchiveReader> openArchive(const std::string& path, std::string_view missingPrefix,
                                          MessageSink& messages) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec)) {
+    FileRead file = readRegularFile(path);
+    switch (file.status) {
+    case FileReadStatus::Read:
+        return ArchiveReader(archiveText(std::move(file.bytes)));
+    case FileReadStatus::Missing:
+    case FileReadStatus::NotRegular:
         messages.showMessage(std::string(missingPrefix) + path +
                              std::string(texts::MissingFileSuffix));
         return std::nullopt;
+    case FileReadStatus::TooLarge:
+    case FileReadStatus::Failed:
+        break;
     }
-    errno = 0;
-    std::optional<std::string> bytes = readWholeFile(path);
-    if (!bytes) {
-        // The open that failed left its reason in errno.
-        const int err = errno != 0 ? errno : EIO;
-        messages.showMessage(path + ": " + systemErrorText(err));
-        return std::nullopt;
-    }
-    return ArchiveReader(*bytes);
+    messages.showMessage(path + ": " + systemErrorText(file.error));
+    return std::nullopt;
+}
+
+// A size that a section can have: finite and not negative.
+bool isPossibleSize(double value) {
+    return std::isfinite(value) && value >= 0.0;
 }
 
 void readChannelFile(ArchiveReader& file, std::array<ChannelSection, ChannelCount>& table) {
@@ -138,11 +158,28 @@ void loadPipeTable(CatalogueState& state, MessageSink& messages) {
     }
     // The count is fixed: a short file still gives 624 pipes, the missing ones empty.
     std::vector<PipeSection> pipes(PipeCount);
+    std::size_t firstBadLine = 0;
     for (PipeSection& pipe : pipes) {
         pipe.name = file->text(NameWidth);
-        pipe.outerDiameter = file->decimal();
-        pipe.innerDiameter = file->decimal();
+        std::size_t badLine = 0;
+        for (double* diameter : {&pipe.outerDiameter, &pipe.innerDiameter}) {
+            *diameter = file->decimal();
+            if (badLine == 0 && !isPossibleSize(*diameter)) {
+                badLine = file->lineNumber();
+            }
+        }
         pipe.series = file->whole();
+        if (badLine != 0) {
+            pipe = PipeSection{};
+            firstBadLine = firstBadLine != 0 ? firstBadLine : badLine;
+        }
+    }
+    // One message for the file, naming its first such line: a damaged file would otherwise
+    // bring a message for each of its 624 entries.
+    if (firstBadLine != 0) {
+        messages.showMessage(state.dataPath(texts::PipeFile) +
+                             std::string(texts::ImpossibleSizeLine) + std::to_string(firstBadLine) +
+                             std::string(texts::EntryLeftEmpty));
     }
     state.SectionTables.pipes = std::move(pipes);
 }
@@ -202,7 +239,8 @@ void loadSpecialSections(CatalogueState& state, MessageSink& messages) {
 
 std::optional<std::string> saveChannelFile(const CatalogueState& state, SectionEditorMode mode,
                                            const std::array<ChannelGridRow, ChannelCount>& rows) {
-    const std::string_view name = mode == SectionEditorMode::Trapezoidal ? texts::TrapezoidalFile : texts::RectangularFile;
+    const std::string_view name =
+        mode == SectionEditorMode::Trapezoidal ? texts::TrapezoidalFile : texts::RectangularFile;
     std::vector<std::string> lines;
     lines.reserve(rows.size() * 3);
     for (const ChannelGridRow& row : rows) {

@@ -1,5 +1,7 @@
 #include "catalogue/section_editor_grid.h"
 
+#include <algorithm>
+
 #include "base/number_format.h"
 #include "base/text_encoding.h"
 #include "base/texts.h"
@@ -92,7 +94,12 @@ std::optional<std::string> refusedSpecialName(int code, std::string_view name) {
 
 void storeSpecialPage(SpecialSection& section, std::string_view name,
                       const std::array<GridRow, SpecialRowCount>& rows) {
-    section.name = firstCharacters(name, NameWidth);
+    // The name as the archive gives it back: one line of Windows-1252 text, where a byte is a
+    // character.
+    std::string line = utf8ToCp1252(name);
+    std::ranges::replace_if(
+        line, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    section.name = cp1252ToUtf8(std::string_view(line).substr(0, NameWidth));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         section.rows[r].depth = readWholeNumberLine(rows[r][0]);
         section.rows[r].perimeter = readWholeNumberLine(rows[r][1]);

@@ -52,9 +52,7 @@ bool isDomainLabel(std::string_view label) {
     return true;
 }
 
-std::string base64(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+void appendBase64(std::string& out, std::string_view bytes) {
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         std::uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) |
@@ -75,18 +73,30 @@ std::string base64(std::string_view bytes) {
         out += i + 1 < bytes.size() ? Base64Digits[(n >> 6) & 63] : '=';
         out += '=';
     }
+}
+
+std::string base64(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    appendBase64(out, bytes);
     return out;
 }
 
-// Base64 in lines of BodyLineWidth characters, each ended by LF.
-std::string base64Lines(std::string_view bytes) {
-    const std::string encoded = base64(bytes);
-    std::string out;
-    for (std::size_t i = 0; i < encoded.size(); i += BodyLineWidth) {
-        out += encoded.substr(i, BodyLineWidth);
+// Bytes per base64 line: 57 bytes are BodyLineWidth characters.
+constexpr std::size_t Base64LineBytes = BodyLineWidth / 4 * 3;
+
+// Characters of `bytes` in base64 lines, line ends included.
+std::size_t base64LinesSize(std::size_t bytes) {
+    return (bytes + 2) / 3 * 4 + (bytes + Base64LineBytes - 1) / Base64LineBytes;
+}
+
+// Base64 in lines of BodyLineWidth characters, each ended by LF, straight onto `out`: an
+// attachment is never held a second time in between.
+void appendBase64Lines(std::string& out, std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); i += Base64LineBytes) {
+        appendBase64(out, bytes.substr(i, Base64LineBytes));
         out += '\n';
     }
-    return out;
 }
 
 // Line breaks and other control characters out of a header value: each becomes a blank.
@@ -330,17 +340,44 @@ std::string percentEncoded(std::string_view text) {
     return out;
 }
 
+// Characters of a file name piece in one line of the Content-Disposition field.
+constexpr std::size_t FileNamePieceWidth = 48;
+
 // The Content-Disposition field of an attachment: a quoted file name when it is plain ASCII,
-// otherwise its UTF-8 bytes percent-encoded as RFC 2231 sets out.
+// otherwise its UTF-8 bytes percent-encoded as RFC 2231 sets out. A name too long for one line
+// goes in numbered pieces, a line each (RFC 2231 section 3), never cut inside a character:
+// readers decode each piece on its own.
 std::string dispositionField(std::string_view fileName) {
     const std::string clean = headerText(fileName);
-    std::string field = "Content-Disposition: attachment;\n filename";
-    if (isPrintableAscii(clean) && clean.find_first_of("\"\\") == std::string::npos) {
-        field += "=\"" + clean + "\"";
-    } else {
-        field += "*=UTF-8''" + percentEncoded(clean);
+    const bool quoted = isPrintableAscii(clean) && clean.find_first_of("\"\\") == std::string::npos;
+    const std::string charset = quoted ? "" : "UTF-8''";
+    const std::string name = quoted ? clean : percentEncoded(clean);
+    std::string field = "Content-Disposition: attachment;\n";
+    if (name.size() <= FileNamePieceWidth) {
+        return field +
+               (quoted ? " filename=\"" + name + "\"\n" : " filename*=" + charset + name + "\n");
     }
-    return field + "\n";
+    std::vector<std::string> pieces(1);
+    for (std::size_t i = 0; i < clean.size();) {
+        std::size_t length = 1;
+        while (i + length < clean.size() &&
+               (static_cast<unsigned char>(clean[i + length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        const std::string_view character = std::string_view(clean).substr(i, length);
+        const std::string written = quoted ? std::string(character) : percentEncoded(character);
+        if (pieces.back().size() + written.size() > FileNamePieceWidth) {
+            pieces.emplace_back();
+        }
+        pieces.back() += written;
+        i += length;
+    }
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+        field += " filename*" + std::to_string(n);
+        field += quoted ? "=\"" + pieces[n] + "\"" : "*=" + (n == 0 ? charset : "") + pieces[n];
+        field += n + 1 < pieces.size() ? ";\n" : "\n";
+    }
+    return field;
 }
 
 std::string textPart() {
@@ -412,14 +449,23 @@ std::string composeMailMessage(const MailMessage& message) {
     // The line break before a boundary belongs to the boundary: the blank line keeps the
     // text's own last line break.
     out += "--" + boundary + "\n" + textPart() + "\n" + quotedPrintable(message.body) + "\n";
+    // Each attachment's head first, then room for the whole message at once, so that the
+    // message never grows by copying what it already holds.
+    std::vector<std::string> heads;
+    std::size_t size = out.size() + boundary.size() + 5;
     for (const auto& attachment : message.attachments) {
-        out += "--" + boundary + "\n";
-        out += "Content-Type: application/octet-stream\n";
-        out += dispositionField(attachment.fileName);
-        out += "Content-Transfer-Encoding: base64\n\n";
-        out += base64Lines(attachment.bytes);
+        heads.push_back("--" + boundary + "\nContent-Type: application/octet-stream\n" +
+                        dispositionField(attachment.fileName) +
+                        "Content-Transfer-Encoding: base64\n\n");
+        size += heads.back().size() + base64LinesSize(attachment.bytes.size());
     }
-    return out + "--" + boundary + "--\n";
+    out.reserve(size);
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        out += heads[i];
+        appendBase64Lines(out, message.attachments[i].bytes);
+    }
+    out += "--" + boundary + "--\n";
+    return out;
 }
 
 } // namespace varenzo

@@ -2,16 +2,14 @@
 
 #include <cctype>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
-#include "mail/mail_message.h"
-#include "mail/mail_transport.h"
-#include "base/atomic_file.h"
+#include "base/file_read.h"
 #include "base/settings.h"
 #include "base/texts.h"
+#include "mail/mail_message.h"
+#include "mail/mail_transport.h"
 
 namespace varenzo {
 
@@ -58,22 +56,26 @@ unsigned long addRecipient(const MapiRecipDesc& recip, MailMessage& mail) {
 
 unsigned long addAttachment(const MapiFileDesc& file, MailMessage& mail) {
     const std::string path = text(file.pathName);
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+    if (path.empty()) {
         return MAPI_E_ATTACHMENT_NOT_FOUND;
     }
-    if (!S_ISREG(st.st_mode)) {
-        return MAPI_E_ATTACHMENT_OPEN_FAILURE;
-    }
-    std::optional<std::string> bytes = readWholeFile(path);
-    if (!bytes) {
+    FileRead contents = readRegularFile(path, MaxAttachmentBytes);
+    switch (contents.status) {
+    case FileReadStatus::Read:
+        break;
+    case FileReadStatus::Missing:
+        return MAPI_E_ATTACHMENT_NOT_FOUND;
+    case FileReadStatus::TooLarge:
+        return MAPI_E_ATTACHMENT_TOO_LARGE;
+    case FileReadStatus::NotRegular:
+    case FileReadStatus::Failed:
         return MAPI_E_ATTACHMENT_OPEN_FAILURE;
     }
     std::string name = text(file.fileName);
     if (name.empty()) {
         name = std::filesystem::path(path).filename().string();
     }
-    mail.attachments.push_back({name, std::move(*bytes)});
+    mail.attachments.push_back({name, std::move(contents.bytes)});
     return SUCCESS_SUCCESS;
 }
 
@@ -126,6 +128,17 @@ unsigned long sendAuthorMail(const AuthorMail& mail, MapiWindowHandle parent) {
     message.fileCount = attached ? 1 : 0;
     message.files = attached ? &file : nullptr;
     return MAPISendMail(0, parent, &message, MAPI_LOGON_UI | MAPI_NEW_SESSION, 0);
+}
+
+std::string_view mailResultText(unsigned long result) {
+    switch (result) {
+    case SUCCESS_SUCCESS:
+        return texts::MailSent;
+    case MAPI_E_ATTACHMENT_TOO_LARGE:
+        return texts::MailAttachmentTooLarge;
+    default:
+        return texts::MailFailed;
+    }
 }
 
 } // namespace varenzo

@@ -5,6 +5,7 @@
 // strings are UTF-8; a null pointer stands for an absent value.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace varenzo {
 
@@ -64,6 +65,11 @@ inline constexpr unsigned long MAPI_E_INVALID_RECIPS =
 inline constexpr unsigned long MAPI_E_BAD_RECIPTYPE = 5; // a recipient class other than To, Cc, Bcc
 inline constexpr unsigned long MAPI_E_ATTACHMENT_NOT_FOUND = 6;    // no file at the path
 inline constexpr unsigned long MAPI_E_ATTACHMENT_OPEN_FAILURE = 7; // not a readable regular file
+inline constexpr unsigned long MAPI_E_ATTACHMENT_TOO_LARGE = 8;    // above MaxAttachmentBytes
+
+// The largest file that goes as an attachment: mail systems commonly refuse a message much
+// larger, and its base64 grows it by a third. A larger file is refused before it is read.
+inline constexpr std::uint64_t MaxAttachmentBytes = 25 * 1024 * 1024;
 
 // Sends `message` and waits until sendmail has taken it. The session, window handle, flags and
 // reserved value are part of the call's shape and are not needed here.
@@ -80,5 +86,8 @@ struct AuthorMail {
     const char* recipientName = nullptr; // the window gives none
 };
 unsigned long sendAuthorMail(const AuthorMail& mail, MapiWindowHandle parent);
+
+// What the mail window tells the user after sendAuthorMail gave `result`.
+std::string_view mailResultText(unsigned long result);
 
 } // namespace varenzo

@@ -122,8 +122,12 @@ void dxfText(PlotFile& file, std::string_view text, std::uint16_t handle, std::u
     file.lines.emplace_back(" 40");
     file.lines.push_back(fixedField(height, 4, 1));
     file.lines.emplace_back("  1");
-    // Escaped, so every reader sees the same characters whatever code page it assumes.
-    file.lines.push_back(unicodeEscaped(firstCharacters(text, MaxTextCharacters)));
+    // Escaped, so every reader sees the same characters whatever code page it assumes; a line
+    // break in the text would end its value line and shift every pair after it.
+    std::string value = firstCharacters(text, MaxTextCharacters);
+    std::ranges::replace_if(
+        value, [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    file.lines.push_back(unicodeEscaped(value));
     file.lines.emplace_back("  0");
 }
 

@@ -24,6 +24,12 @@ constexpr std::int64_t MaxParameter = 2147483647;
 constexpr int DefaultHalfPoints = 24;
 constexpr int MaxHalfPoints = 3276;
 constexpr char32_t ReplacementCharacter = 0xFFFD;
+// What one document may build: a damaged file with huge tables would otherwise take minutes
+// and hundreds of MB. Reading stops at the first limit reached, and the document shows as far
+// as it got. The coefficient tables hold a few dozen rows of a few cells.
+constexpr std::size_t MaxTableRows = 10'000;    // in the whole document
+constexpr std::size_t MaxCellsPerRow = 256;     // cells, and cell edges kept, of a row
+constexpr std::size_t MaxBuiltBytes = 16 << 20; // text, and the records that hold it
 
 // Destinations whose content is never text on the page.
 constexpr std::string_view SkippedDestinations[] = {
@@ -175,7 +181,7 @@ class Reader {
     explicit Reader(std::string_view in) : in_(in) {}
 
     RtfDocument read() {
-        while (pos_ < in_.size()) {
+        while (pos_ < in_.size() && !full_) {
             char c = in_[pos_];
             if (c == '{') {
                 ++pos_;
@@ -359,7 +365,9 @@ class Reader {
         } else if (word == "trowd") {
             cellEdges_.clear();
         } else if (word == "cellx") {
-            cellEdges_.push_back(static_cast<int>(parameter));
+            if (cellEdges_.size() < MaxCellsPerRow) { // edges of cells there cannot be
+                cellEdges_.push_back(static_cast<int>(parameter));
+            }
         } else if (word == "intbl") {
             inTable_ = true;
         } else if (word == "pard") {
@@ -443,10 +451,25 @@ class Reader {
         appendText(text);
     }
 
+    // Counts `bytes` more of what the document holds; past the limit reading stops. False when
+    // the limit was reached before: text is no longer taken, but what is open still closes.
+    bool build(std::size_t bytes) {
+        if (full_) {
+            return false;
+        }
+        built_ += bytes;
+        full_ = built_ > MaxBuiltBytes;
+        return true;
+    }
+
     void appendText(std::string_view text) {
         flushSurrogate();
         auto& runs = paragraph_.runs;
-        if (runs.empty() || !sameFormat(runs.back(), state_.format)) {
+        const bool newRun = runs.empty() || !sameFormat(runs.back(), state_.format);
+        if (!build(text.size() + (newRun ? sizeof(RtfRun) : 0))) {
+            return;
+        }
+        if (newRun) {
             const CharFormat& f = state_.format;
             runs.push_back(RtfRun{{}, f.bold, f.italic, f.underline, f.halfPoints / 2.0});
         }
@@ -455,6 +478,7 @@ class Reader {
 
     void endParagraph() {
         flushSurrogate();
+        build(sizeof(RtfBlock));
         if (inTable_) {
             cell_.paragraphs.push_back(std::exchange(paragraph_, {}));
             return;
@@ -465,6 +489,11 @@ class Reader {
 
     void endCell() {
         flushSurrogate();
+        if (row_.cells.size() >= MaxCellsPerRow) {
+            full_ = true;
+            return;
+        }
+        build(sizeof(RtfTableCell) + sizeof(RtfParagraph));
         if (!paragraph_.runs.empty() || cell_.paragraphs.empty()) {
             cell_.paragraphs.push_back(std::exchange(paragraph_, {}));
         }
@@ -478,6 +507,12 @@ class Reader {
         if (row_.cells.empty()) {
             return;
         }
+        if (++rows_ > MaxTableRows) {
+            full_ = true;
+            row_ = {};
+            return;
+        }
+        build(sizeof(RtfTableRow) + cellEdges_.size() * sizeof(int));
         row_.cellRightEdges = cellEdges_;
         table_.rows.push_back(std::exchange(row_, {}));
     }
@@ -510,6 +545,10 @@ class Reader {
     std::string pendingBytes_; // \'hh bytes and 8-bit text not yet decoded
     int skipFallback_ = 0;
     char32_t highSurrogate_ = 0;
+
+    std::size_t built_ = 0; // bytes of what the document holds, about
+    std::size_t rows_ = 0;
+    bool full_ = false; // a limit was reached: the rest is not read
 
     bool inTable_ = false;
     std::vector<int> cellEdges_;

@@ -150,11 +150,12 @@ TEST(TextEncoding, RoundTripsWindows1252AndSplitsCrLfLines) {
     EXPECT_EQ(bytes, "Velocit\xE0 \x80 \xE8");
     EXPECT_EQ(cp1252ToUtf8(bytes), utf8);
     EXPECT_EQ(utf8ToCp1252("日"), "?");
+    // The bytes Windows-1252 leaves undefined come back as they were.
+    EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8("\x81\x8D\x8F\x90\x9D")), "\x81\x8D\x8F\x90\x9D");
     EXPECT_EQ(joinCp1252Lines({"a", "", "à"}), "a\r\n\r\n\xE0\r\n");
-    auto lines = splitLines("a\r\nb\n\nc");
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "a");
-    EXPECT_EQ(lines[1], "b");
-    EXPECT_EQ(lines[2], "");
-    EXPECT_EQ(lines[3], "c");
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(splitLines("a\r\nb\n\nc"), (Lines{"a", "b", "", "c"}));
+    // Windows, Linux and old Mac line ends, mixed, and a last line without one.
+    EXPECT_EQ(splitLines("a\rb\r\rc\r\n\nd\n\re"), (Lines{"a", "b", "", "c", "", "d", "", "e"}));
+    EXPECT_EQ(splitLines("a\r"), (Lines{"a"}));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sys/socket.h>
@@ -131,6 +132,103 @@ TEST_F(Archives, PipeTableShortFileStillGives624CodesTheMissingOnesEmpty) {
         EXPECT_EQ(pipes[i].innerDiameter, 0.0) << "code " << i + 1;
         EXPECT_EQ(pipes[i].series, 0) << "code " << i + 1;
     }
+}
+
+TEST_F(Archives, PipeTableReadsTheSameWhateverTheLineEndsAndAByteOrderMark) {
+    dir.copyFixture("tubazioni_10.txt", "tubazioni.txt");
+    const std::string crlf = dir.read("tubazioni.txt");
+    loadPipeTable(state, messages);
+    const std::vector<PipeSection> expected = state.SectionTables.pipes;
+    ASSERT_EQ(expected[1].name, "Grès DN200 classe 16");
+
+    auto replaced = [&](std::string_view by) {
+        std::string out;
+        for (std::size_t i = 0; i < crlf.size(); ++i) {
+            if (crlf.compare(i, 2, "\r\n") == 0) {
+                out += by;
+                ++i;
+            } else {
+                out += crlf[i];
+            }
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"LF", replaced("\n")},
+        {"CR", replaced("\r")},
+        {"BOM and CR LF, names in UTF-8", "\xEF\xBB\xBF" + cp1252ToUtf8(crlf)},
+        {"BOM and LF", "\xEF\xBB\xBF" + cp1252ToUtf8(replaced("\n"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("tubazioni.txt", c.bytes);
+        state.SectionTables.pipes.clear();
+        loadPipeTable(state, messages);
+        EXPECT_TRUE(messages.messages.empty());
+        ASSERT_EQ(state.SectionTables.pipes.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(state.SectionTables.pipes[i].name, expected[i].name) << i;
+            EXPECT_EQ(state.SectionTables.pipes[i].innerDiameter, expected[i].innerDiameter) << i;
+            EXPECT_EQ(state.SectionTables.pipes[i].series, expected[i].series) << i;
+        }
+    }
+}
+
+TEST_F(Archives, PipeWithANegativeDiameterReadsEmptyAndItsLineIsNamed) {
+    // Pipe 2's inner diameter, line 7, and pipe 3's outer one, line 10.
+    dir.write("tubazioni.txt", "PVC 250\r\n250\r\n235,4\r\n1\r\n"
+                               "Guasto\r\n315\r\n-300\r\n2\r\n"
+                               "Altro\r\n-1e5\r\n90\r\n3\r\n"
+                               "PE 90\r\n90\r\n79.2\r\n2\r\n");
+    loadPipeTable(state, messages);
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{dir.file("tubazioni.txt") +
+                                       ": dimensione impossibile (negativa o non finita) alla "
+                                       "riga 7, la voce resta vuota!"});
+    const auto& pipes = state.SectionTables.pipes;
+    ASSERT_EQ(pipes.size(), 624u);
+    EXPECT_EQ(pipes[0].name, "PVC 250");
+    EXPECT_DOUBLE_EQ(pipes[0].innerDiameter, 235.4);
+    for (int code : {2, 3}) {
+        const PipeSection& bad = pipes[code - 1];
+        EXPECT_TRUE(bad.name.empty()) << code;
+        EXPECT_EQ(bad.outerDiameter, 0.0) << code;
+        EXPECT_EQ(bad.innerDiameter, 0.0) << code;
+        EXPECT_EQ(bad.series, 0) << code;
+    }
+    EXPECT_EQ(pipes[3].name, "PE 90");
+    EXPECT_DOUBLE_EQ(pipes[3].innerDiameter, 79.2);
+}
+
+TEST_F(Archives, WhatIsNotARegularFileIsRefusedAsMissingWithoutReading) {
+    // Reading a FIFO nobody writes would wait for ever; /dev/zero would never end.
+    ASSERT_EQ(::mkfifo(dir.file("tubazioni.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("serietubi.txt"));
+    std::filesystem::create_symlink("/dev/null", dir.file("speciali.txt"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("rettangolari.txt"));
+    state.SectionTables.special[0].name = "prima";
+    loadArchives(state, messages);
+    EXPECT_EQ(messages.messages,
+              (std::vector<std::string>{missingMessage("il file :", dir.file("tubazioni.txt")),
+                                        missingMessage("il file :", dir.file("serietubi.txt")),
+                                        missingMessage("il file:", dir.file("rettangolari.txt")),
+                                        missingMessage("il file :", dir.file("speciali.txt"))}));
+    EXPECT_TRUE(state.SectionTables.pipes.empty());
+    EXPECT_TRUE(state.SectionTables.series.empty());
+    EXPECT_EQ(state.SectionTables.special[0].name, "prima");
+}
+
+TEST_F(Archives, AReadThatFailsIsReportedNotTakenAsAnEmptyFile) {
+    // A regular file whose reading fails at once: byte 0 of the process's memory.
+    std::filesystem::create_symlink("/proc/self/mem", dir.file("speciali.txt"));
+    state.SectionTables.special[0].name = "prima";
+    loadSpecialSections(state, messages);
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{dir.file("speciali.txt") + ": " + std::strerror(EIO)});
+    EXPECT_EQ(state.SectionTables.special[0].name, "prima");
 }
 
 TEST_F(Archives, PipeSeriesEmptyLineAfterTheLastRecordMakesOneMoreEmptySeries) {

@@ -110,6 +110,12 @@ TEST(EditorGrid, ASpecialPageIsStoredByTheArchiveRulesAndItsNameCutTo20Character
 
     storeSpecialPage(section, "Sezione àèìòù €", page);
     EXPECT_EQ(section.name, "Sezione àèìòù €"); // characters, not bytes, are counted
+
+    // The name as the archive keeps it: one line, in Windows-1252.
+    storeSpecialPage(section, "Canale\r\nsezione 日", page);
+    EXPECT_EQ(section.name, "Canale  sezione ?");
+    storeSpecialPage(section, std::string(25, '\x80'), page); // bytes that are no UTF-8
+    EXPECT_EQ(section.name, std::string(20, '?'));
 }
 
 TEST(EditorLayout, ControlsOnA1024x768Screen) {

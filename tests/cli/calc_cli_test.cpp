@@ -324,12 +324,15 @@ TEST(VarenzoCalc, SectionsNoTableCanHoldAreRefused) {
         // codes beyond any table index: a wrong command line, never a conversion out of range
         {"--section ovoid:1e300", 2, "varenzo-calc: "},
         {"--section ovoid:2147483648", 2, "varenzo-calc: "},
+        {"--section special:-1e300", 2, "varenzo-calc: "},
         {"--section rect:1.5", 2, "varenzo-calc: "},
         // sizes no section can have: the program's message
         {"--circle-mm -300", 1, texts::SectionSpecSizes},
         {"--circle-mm 0", 1, texts::SectionSpecSizes},
         {"--rect-cm 0,50,0", 1, texts::SectionSpecSizes},
         {"--trap-cm 100,-5,30", 1, texts::SectionSpecSizes},
+        {"--rect-cm 100,-50,0", 1, texts::SectionSpecSizes},
+        {"--trap-cm -1,50,30", 1, texts::SectionSpecSizes},
         {"--circle-mm nan", 2, "varenzo-calc: "},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,5 @@
 #include "mail/mail_message.h"
+#include "mail/mail_transport.h"
 #include "mail/mapi.h"
 
 #include <gmock/gmock.h>
@@ -8,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "process_support.h"
 #include "base/texts.h"
+#include "process_support.h"
 
 using namespace varenzo;
 
@@ -269,6 +270,73 @@ TEST_F(MailTest, FailuresAreReportedAndNothingIsSentHalfway) {
     ::setenv("VARENZO_MAIL_FROM", "nessuno", 1);
     EXPECT_EQ(sendAsTheWindowDoes(Author, Subject, Note, ""), MAPI_E_FAILURE);
     EXPECT_EQ(MAPISendMail(0, 0, nullptr, 0, 0), MAPI_E_INVALID_MESSAGE);
+}
+
+TEST_F(MailTest, LongFileNamesAreFoldedIntoPiecesThatReadBack) {
+    const std::string path = dir / "dati.txt";
+    writeFile(path, "riga\r\n");
+    std::string accented;
+    for (int i = 0; i < 400; ++i) {
+        accented += i % 7 == 0 ? "€" : "è"; // three and two UTF-8 bytes
+    }
+    for (const std::string& name : {accented + ".dxf", std::string(1200, 'a') + ".txt",
+                                    std::string("breve è.txt"), std::string("x")}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        const MapiRecipDesc to{0, MAPI_TO, nullptr, Author.c_str(), 0, nullptr};
+        const MapiFileDesc file{0, 0, -1, path.c_str(), name.c_str(), nullptr};
+        MapiMessage message{};
+        message.subject = Subject.c_str();
+        message.recipCount = 1;
+        message.recips = &to;
+        message.fileCount = 1;
+        message.files = &file;
+        ASSERT_EQ(MAPISendMail(0, 0, &message, 0, 0), SUCCESS_SUCCESS);
+
+        for (const auto& line : lines(readFile(dir / "message"))) {
+            EXPECT_LE(line.size(), 78u) << line.substr(0, 100);
+        }
+        Parsed p = parseMessage(dir, dir / "message");
+        EXPECT_THAT(p.facts, Not(Contains(StartsWith("defect"))));
+        ASSERT_EQ(p.attachmentNames.size(), 1u);
+        EXPECT_EQ(p.attachmentNames[0], name);
+        EXPECT_EQ(p.attachmentBytes[0], "riga\r\n");
+    }
+}
+
+TEST_F(MailTest, ASendmailThatHangsIsKilledAtTheTimeLimit) {
+    // One that never reads (the message fills the socket) and one that reads and never exits.
+    const std::string message(4 << 20, 'm');
+    for (const char* script : {"sleep 600", "cat > /dev/null; sleep 600"}) {
+        SCOPED_TRACE(script);
+        writeFile(dir / "hangs", std::string("#!/bin/sh\n") + script + "\n", true);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(sendWithSendmail(dir / "hangs", message, std::chrono::milliseconds(300)));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
+    // Within the time it is as before.
+    EXPECT_TRUE(
+        sendWithSendmail(captureSendmail(dir), "Subject: x\n\ntesto\n", std::chrono::seconds(30)));
+    EXPECT_EQ(readFile(dir / "message"), "Subject: x\n\ntesto\n");
+    EXPECT_EQ(SendmailTimeLimit, std::chrono::seconds(60));
+}
+
+TEST_F(MailTest, AnAttachmentAboveTheLimitIsRefusedWithItsOwnMessage) {
+    const std::string path = dir / "grande.bin";
+    writeFile(path, "");
+    std::filesystem::resize_file(path, MaxAttachmentBytes + 1);
+    std::filesystem::remove(dir / "argv");
+    const unsigned long result = sendAsTheWindowDoes(Author, Subject, Note, path);
+    EXPECT_EQ(result, MAPI_E_ATTACHMENT_TOO_LARGE);
+    EXPECT_FALSE(std::filesystem::exists(dir / "argv"));
+    EXPECT_EQ(mailResultText(result),
+              "Allegato troppo grande: si possono inviare file fino a 25 MB.");
+    EXPECT_EQ(MaxAttachmentBytes, 25u << 20);
+
+    EXPECT_EQ(mailResultText(SUCCESS_SUCCESS), "Invio effettuato.");
+    for (unsigned long other : {MAPI_E_FAILURE, MAPI_E_ATTACHMENT_NOT_FOUND,
+                                MAPI_E_ATTACHMENT_OPEN_FAILURE, MAPI_E_INVALID_RECIPS}) {
+        EXPECT_EQ(mailResultText(other), "Errore durante invio") << other;
+    }
 }
 
 TEST(PlainAddress, AcceptsOnlyABareAddress) {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "plot/device_layer.h"
-#include "plot_test_support.h"
 #include "base/atomic_file.h"
 #include "base/text_encoding.h"
 #include "base/texts.h"
+#include "plot/device_layer.h"
+#include "plot_test_support.h"
 
 using namespace varenzo;
 
@@ -76,6 +76,18 @@ TEST_F(DxfDrawing, TextsAndCirclesWithTheirNumbers) {
                                                                 {" 20", "50.00"},
                                                                 {" 30", "0.0"},
                                                                 {" 40", "2.35"}}));
+}
+
+TEST_F(DxfDrawing, LineBreaksInATextStayInsideItsValue) {
+    const Lines lines = draw("breaks.dxf", [](Plotter& p) {
+        p.outText("#riga 1\r\nriga 2\rriga 3\n\t", 0, 0);
+        p.drawCircle(100, 50, 2);
+    });
+    const auto entities = entitiesOf(lines);
+    ASSERT_EQ(entities.size(), 2u);
+    EXPECT_EQ(entities[0]["  1"], " riga 1  riga 2 riga 3  ");
+    EXPECT_EQ(entities[1].type, "CIRCLE");
+    EXPECT_EQ(lines.back(), "EOF");
 }
 
 TEST_F(DxfDrawing, ColourCodesMapToDxfColours) {

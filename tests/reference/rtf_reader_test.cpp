@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "reference/coefficient_choice.h"
 #include "base/atomic_file.h"
+#include "reference/coefficient_choice.h"
 
 using namespace varenzo;
 
@@ -189,6 +189,69 @@ TEST(RtfReader, SurvivesDamagedInput) {
     }
     const auto big = std::get<RtfParagraph>(read(huge).blocks[0]).runs[0];
     EXPECT_EQ(big.pointSize, 1638.0);
+}
+
+TEST(RtfReader, DamagedHugeTablesStopAtTheLimitsAndShowWhatCameBefore) {
+    auto repeated = [](std::string_view piece, std::size_t times) {
+        std::string out;
+        out.reserve(piece.size() * times);
+        for (std::size_t i = 0; i < times; ++i) {
+            out += piece;
+        }
+        return out;
+    };
+    const std::string head = "{\\rtf1 Titolo\\par\\trowd";
+    struct Case {
+        const char* what;
+        std::string rtf;
+    } cases[] = {
+        {"rows", head + "\\cellx100" + repeated("\\intbl a\\cell\\row ", 30000)},
+        {"cells",
+         head + repeated("\\cellx100", 2000) + repeated("\\intbl a\\cell", 2000) + "\\row"},
+        {"edges copied into every row",
+         head + repeated("\\cellx1", 100) + repeated("\\intbl\\cell\\row", 60000)},
+        {"cells of empty rows", head + repeated("\\intbl\\cell", 300) + repeated("\\row", 50000)},
+        {"text", "{\\rtf1 Titolo\\par " + std::string(24 << 20, 'x')},
+        {"runs", "{\\rtf1 Titolo\\par " + repeated("\\b a\\b0 a", 2 << 20)},
+        {"paragraphs", "{\\rtf1 Titolo\\par " + repeated("\\par", 4 << 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RtfDocument doc = read(c.rtf);
+        ASSERT_FALSE(doc.blocks.empty());
+        EXPECT_EQ(paragraphText(std::get<RtfParagraph>(doc.blocks[0])), "Titolo");
+        std::size_t rows = 0;
+        std::size_t text = 0;
+        std::size_t records = doc.blocks.size();
+        auto count = [&](const RtfParagraph& p) {
+            records += p.runs.size();
+            for (const auto& run : p.runs) {
+                text += run.text.size();
+            }
+        };
+        for (const auto& block : doc.blocks) {
+            if (const auto* p = std::get_if<RtfParagraph>(&block)) {
+                count(*p);
+                continue;
+            }
+            for (const auto& row : std::get<RtfTable>(block).rows) {
+                ++rows;
+                EXPECT_LE(row.cells.size(), 256u);
+                EXPECT_LE(row.cellRightEdges.size(), 256u);
+                records += row.cells.size() + row.cellRightEdges.size();
+                for (const auto& cell : row.cells) {
+                    for (const auto& p : cell.paragraphs) {
+                        count(p);
+                    }
+                }
+            }
+        }
+        EXPECT_LE(rows, 10000u);
+        EXPECT_LE(text, 16u << 20);
+        EXPECT_LE(records, 2u << 20); // each takes a few bytes at least
+        // As far as it goes: the document is read up to the limit, not dropped.
+        EXPECT_GT(text + records, 200u);
+    }
 }
 
 TEST(RtfReader, RefusesWhatIsNotRtfAndNamesTheFile) {

@@ -9,11 +9,11 @@
 #include <QShowEvent>
 #include <string>
 
-#include "mail/mail_layout.h"
-#include "mail/mapi.h"
 #include "base/settings.h"
 #include "base/texts.h"
 #include "base/ui/qt_user_interface.h"
+#include "mail/mail_layout.h"
+#include "mail/mapi.h"
 
 namespace varenzo {
 
@@ -141,7 +141,7 @@ void TFmMail::BtInviaClick() {
     if (result == SUCCESS_SUCCESS) {
         QMessageBox::information(this, ProgramName, toQt(texts::MailSent));
     } else {
-        QMessageBox::critical(this, ProgramName, toQt(texts::MailFailed));
+        QMessageBox::critical(this, ProgramName, toQt(mailResultText(result)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -250,8 +251,19 @@ class SectionEditorTest : public QObject {
             QTest::keyClicks(cellEditor, QStringLiteral("7.0"));
             setCell(e, 2, 3, QStringLiteral(" 90 "));
             setCell(e, 3, 2, QString());
+            // A shortcut goes to the active window, and on a loaded machine the chooser closed
+            // before can still take the activation back, late: the editor takes it here.
+            QApplication::setActiveWindow(e);
+            QEventLoop finished;
+            QObject::connect(e, &QDialog::finished, &finished, &QEventLoop::quit);
             QTest::keyClick(cellEditor, Qt::Key_U, Qt::AltModifier);
-            QTRY_VERIFY(!e->isVisible());
+            // The mnemonic pressed the button, which clicks from a timer: wait for the window
+            // to finish, however long that takes.
+            QVERIFY(e->BitBtn1->isDown());
+            if (e->isVisible()) {
+                finished.exec();
+            }
+            QVERIFY(!e->isVisible());
             QCOMPARE(e->result(), int(QDialog::Accepted));
         });
         const QList<QByteArray> saved = lines("rettangolari.txt");

@@ -306,15 +306,25 @@ class MailWindowTest : public QObject {
     void failedSendingKeepsTheFields_data() {
         QTest::addColumn<QString>("sendmailTail"); // a script's last line; empty: no program
         QTest::addColumn<QString>("attachment");   // relative to the test's folder
-        QTest::newRow("sendmail exits 1") << "exit 1" << QString();
-        QTest::newRow("sendmail missing") << QString() << QString();
+        QTest::addColumn<QString>("message");
+        const QString failed = toQt(texts::MailFailed);
+        QTest::newRow("sendmail exits 1") << "exit 1" << QString() << failed;
+        QTest::newRow("sendmail missing") << QString() << QString() << failed;
         QTest::newRow("attachment missing") << "exit 0"
-                                            << "assente.txt";
+                                            << "assente.txt" << failed;
+        QTest::newRow("attachment too large")
+            << "exit 0"
+            << "grande.bin" << toQt(texts::MailAttachmentTooLarge);
     }
 
     void failedSendingKeepsTheFields() {
         QFETCH(QString, sendmailTail);
         QFETCH(QString, attachment);
+        QFETCH(QString, message);
+        if (attachment == QStringLiteral("grande.bin")) {
+            QFile big(dir->filePath(attachment)); // sparse: no disk is spent on it
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(26 * 1024 * 1024));
+        }
         qputenv("VARENZO_SENDMAIL", sendmailTail.isEmpty()
                                         ? dir->filePath(QStringLiteral("assente")).toUtf8()
                                         : sendmail(sendmailTail).toUtf8());
@@ -332,7 +342,7 @@ class MailWindowTest : public QObject {
                       m->EtMessaggio->toPlainText()};
             m->close();
         });
-        QCOMPARE(answer.text, QStringLiteral("Errore durante invio"));
+        QCOMPARE(answer.text, message);
         QCOMPARE(answer.icon, QMessageBox::Critical);
         QVERIFY(stillOpen);
         QCOMPARE(fields, (QStringList{Author, path, QStringLiteral("PROGRAMMA Varenzo 1.0"),

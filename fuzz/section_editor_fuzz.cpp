@@ -1,0 +1,83 @@
+// The section editor's page store and save on any typed texts: a stored cell holds what the
+// cell reads back as from its file, a page without an unstorable cell holds the numbers typed,
+// what is stored saves and loads back unchanged, and a refusal names a cell that is refused.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "archive_round_trip.h"
+#include "base/number_format.h"
+#include "base/text_encoding.h"
+#include "catalogue/archive_files.h"
+#include "catalogue/section_editor_grid.h"
+
+using namespace varenzo;
+
+namespace {
+
+template <std::size_t N>
+void checkRefusal(SectionEditorMode mode, const std::array<GridRow, N>& rows) {
+    const std::optional<GridCell> bad = firstUnstorableCell(rows);
+    if (!bad) {
+        for (const GridRow& row : rows) {
+            for (const std::string& cell : row) {
+                fuzz::check(readWholeNumberLine(cell) == parseDecimal(cell, false).value_or(0.0),
+                            "a storable cell reads back as the number typed");
+            }
+        }
+        return;
+    }
+    fuzz::check(bad->row >= 1 && static_cast<std::size_t>(bad->row) <= N && bad->column >= 1 &&
+                    bad->column <= 3,
+                "the refused cell is in the grid");
+    fuzz::check(!isStorableWholeNumber(rows[bad->row - 1][bad->column - 1]),
+                "the refused cell is unstorable");
+    fuzz::check(!unstorableCellMessage(mode, *bad).empty(), "the refusal has a message");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    fuzz::clearScratch();
+    CatalogueState state;
+    state.ProgramDirectory = fuzz::scratchDirectory();
+
+    const int code = in.ConsumeIntegralInRange(1, SpecialCount);
+    const std::string name = in.ConsumeRandomLengthString(60);
+    std::array<GridRow, SpecialRowCount> page;
+    std::array<GridRow, ChannelCount> channels;
+    channels.fill({"   0.0", "   0.0", "   0.0"});
+    for (std::size_t r = 0; r < page.size(); ++r) {
+        for (std::string& cell : page[r]) {
+            cell = in.ConsumeRandomLengthString(16);
+        }
+        channels[r] = page[r];
+    }
+
+    SpecialSection& section = *state.SectionTables.specialSection(code);
+    storeSpecialPage(section, name, page);
+    fuzz::check(characterCount(section.name) <= NameWidth, "the name is cut to its width");
+    for (std::size_t r = 0; r < page.size(); ++r) {
+        fuzz::check(section.rows[r].depth == readWholeNumberLine(page[r][0]) &&
+                        section.rows[r].perimeter == readWholeNumberLine(page[r][1]) &&
+                        section.rows[r].area == readWholeNumberLine(page[r][2]),
+                    "the page holds what its cells read back as");
+    }
+    checkRefusal(SectionEditorMode::Special, page);
+    checkRefusal(SectionEditorMode::Rectangular, channels);
+
+    const CatalogueState reloaded = fuzz::saveAndReload(state, channels, channels);
+    fuzz::check(reloaded.SectionTables.special == state.SectionTables.special,
+                "the special sections read back as stored");
+    if (firstUnstorableCell(channels)) {
+        return 0; // the editor refuses to save such a grid
+    }
+    for (std::size_t r = 0; r < channels.size(); ++r) {
+        const ChannelSection& channel = reloaded.SectionTables.rectangular[r];
+        fuzz::check(channel.width == readWholeNumberLine(channels[r][0]) &&
+                        channel.sideAngle == readWholeNumberLine(channels[r][1]) &&
+                        channel.maxDepth == readWholeNumberLine(channels[r][2]) &&
+                        channel == reloaded.SectionTables.trapezoidal[r],
+                    "a channel reads back as its cells");
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Reading a whole file that the user may have replaced by anything: a FIFO or a device is
+// refused before a byte is read (reading one could wait for ever), so is a file above the
+// caller's limit, and a read that fails is told apart from an empty file.
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace varenzo {
+
+enum class FileReadStatus {
+    Read,       // `bytes` holds the whole file
+    Missing,    // nothing at the path
+    NotRegular, // a directory, FIFO, device or socket file that opened
+    TooLarge,   // more bytes than the limit
+    Failed,     // the open or a read failed, or memory ran out: `error` says why
+};
+
+struct FileRead {
+    FileReadStatus status = FileReadStatus::Failed;
+    std::string bytes;
+    int error = 0; // errno, when Failed
+};
+
+FileRead readRegularFile(const std::string& path,
+                         std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
+
+} // namespace varenzo
