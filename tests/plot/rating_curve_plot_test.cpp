@@ -201,9 +201,10 @@ TEST(RatingCurvePlot, TheCurveStaysInsideTheAxesOnTheScreen) {
             EXPECT_LE(row, 664);
         }
     }
-    EXPECT_EQ(textsOf(r.surface).back(),
-              (PlacedText{0, 688, " " + describeSection(state.SectionTables, 3, 1)}));
-    EXPECT_EQ(ratingCurveTitle(state), describeSection(state.SectionTables, 3, 1));
+    // the title names the pipe with its series, one blank ahead of it
+    const std::string title = "Circolare codice:  1  Dest=PVC 300     PVC SN8";
+    EXPECT_EQ(textsOf(r.surface).back(), (PlacedText{0, 688, " " + title}));
+    EXPECT_EQ(ratingCurveTitle(state), title);
 }
 
 TEST(RedrawPlot, RunsTheProcedureOnTheCurrentDeviceAndCloses) {
