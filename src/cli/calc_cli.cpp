@@ -320,7 +320,8 @@ int dxf(AppState& state, Options& options, StreamMessageSink& messages) {
         return 1;
     }
     Plotter plotter(state.plot, messages);
-    const ScopedRatingCurvePlot installed(state, state.RatingCurve, plotter);
+    const ScopedRatingCurvePlot installed(state, state.RatingCurve, plotter,
+                                          ratingCurveSubtitle(state.roughness(), GraphSlope));
     try {
         exportDxf(plotter, file);
     } catch (const PlotRangeError& e) {
@@ -352,7 +353,8 @@ int plot(AppState& state, Options& options, StreamMessageSink& messages,
         return 1;
     }
     try {
-        pictures(state, state.RatingCurve, state.plot, file, format, messages);
+        pictures(state, state.RatingCurve, ratingCurveSubtitle(state.roughness(), GraphSlope),
+                 state.plot, file, format, messages);
     } catch (const PlotRangeError& e) {
         messages.showMessage(e.what());
     }

@@ -14,8 +14,8 @@ namespace varenzo {
 // Writes the graph command's picture of `curve` to a file; false, with the reason told
 // through the sink, when nothing was written. The picture program supplies one.
 using PictureWriter = std::function<bool(
-    const CatalogueState& catalogue, const RatingCurveTable& curve, PlotState& plot,
-    const std::string& path, PictureFormat format, MessageSink& messages)>;
+    const CatalogueState& catalogue, const RatingCurveTable& curve, const std::string& subtitle,
+    PlotState& plot, const std::string& path, PictureFormat format, MessageSink& messages)>;
 
 // Runs one command line (without the program name) on `state`, whose ProgramDirectory says
 // where the archives are. Returns the exit status: 0 done, 1 the program refused with a

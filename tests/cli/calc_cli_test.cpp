@@ -169,11 +169,18 @@ TEST(VarenzoCalc, DxfDrawsTheGraphsCurve) {
     EXPECT_EQ(dxf.auditFixes, 0);
     EXPECT_EQ(std::ranges::count_if(dxf.texts,
                                     [](const PlacedText& t) {
-                                        return t.x == 0 && t.y == 0 &&
+                                        return t.x == 0 && t.y == 24 &&
                                                t.text.starts_with(" Trapezoidale codice:");
                                     }),
               1)
         << "the title";
+    EXPECT_EQ(std::ranges::count_if(dxf.texts,
+                                    [](const PlacedText& t) {
+                                        return t.x == 0 && t.y == 12 &&
+                                               t.text == " manning n=0.015  J=0.0001";
+                                    }),
+              1)
+        << "the formula, its coefficient and the slope, as the graph window writes them";
     // The curve is the last 19 lines, from the origin of the axes (where the x axis, the first
     // line, starts) out to the rating curve at J = 0.0001, scaled to the last point.
     const auto points = ratingCurve(section);
@@ -261,6 +268,7 @@ TEST(VarenzoCalc, PlotPaintsTheScreenAndThePrintedPage) {
     EXPECT_THAT(text, HasSubstr("Q[mc/s]"));
     EXPECT_THAT(text, HasSubstr("h[m]"));
     EXPECT_THAT(text, HasSubstr("Circolare codice:"));
+    EXPECT_THAT(text, HasSubstr("manning n=0.013"));
 }
 #endif
 

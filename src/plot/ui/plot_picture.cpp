@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "plot/rating_curve_plot.h"
-#include "plot/ui/qpainter_surface.h"
 #include "base/texts.h"
 #include "base/ui/qt_text.h"
+#include "plot/rating_curve_plot.h"
+#include "plot/ui/qpainter_surface.h"
 
 namespace varenzo {
 
@@ -22,7 +22,7 @@ constexpr int PictureWidth = 1024; // pixels
 constexpr int PictureHeight = 768; // pixels
 const char* const ScreenFont = "TIMES NEW ROMAN";
 // The PDF page as a high-resolution printer lays it out: A4 with 10-point margins.
-constexpr int PdfResolution = 1200; // dots per inch
+constexpr int PdfResolution = 1200;                     // dots per inch
 const QMarginsF PrinterMargins(10.0, 10.0, 10.0, 10.0); // points
 
 // Runs the PlotProcedure on `surface`, which the plotter holds only for this drawing.
@@ -88,10 +88,10 @@ bool printPlot(Plotter& plotter, QPagedPaintDevice& printer) {
 }
 
 bool saveRatingCurvePicture(const CatalogueState& catalogue, const RatingCurveTable& curve,
-                            PlotState& plot, const std::string& path, PictureFormat format,
-                            MessageSink& messages) {
+                            const std::string& subtitle, PlotState& plot, const std::string& path,
+                            PictureFormat format, MessageSink& messages) {
     Plotter plotter(plot, messages);
-    const ScopedRatingCurvePlot installed(catalogue, curve, plotter);
+    const ScopedRatingCurvePlot installed(catalogue, curve, plotter, subtitle);
     const QString file = toQt(path);
     bool written = false;
     if (format == PictureFormat::Png) {

@@ -36,7 +36,7 @@ bool printPlot(Plotter& plotter, QPagedPaintDevice& printer);
 // the offscreen platform. False, with the reason told through `messages`, when nothing was
 // written.
 bool saveRatingCurvePicture(const CatalogueState& catalogue, const RatingCurveTable& curve,
-                            PlotState& plot, const std::string& path, PictureFormat format,
-                            MessageSink& messages);
+                            const std::string& subtitle, PlotState& plot, const std::string& path,
+                            PictureFormat format, MessageSink& messages);
 
 } // namespace varenzo
