@@ -22,7 +22,7 @@ set(generated ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS varenzo-calc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(VARENZO_GUI)
-    install(TARGETS varenzo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS varenzo varenzo-calc-plot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/varenzo)
 
@@ -43,7 +43,7 @@ endforeach()
 
 # Manual pages and the changelog, compressed as Debian wants them.
 set(compressed)
-foreach(source varenzo.1 varenzo-calc.1 changelog.in)
+foreach(source varenzo.1 varenzo-calc.1 varenzo-calc-plot.1 changelog.in)
     string(REGEX REPLACE "\\.in$" "" name ${source})
     configure_file(${pkg}/${source} ${generated}/${name} @ONLY)
     add_custom_command(OUTPUT ${generated}/${name}.gz
@@ -54,6 +54,7 @@ foreach(source varenzo.1 varenzo-calc.1 changelog.in)
 endforeach()
 add_custom_target(varenzo_docs ALL DEPENDS ${compressed})
 install(FILES ${generated}/varenzo.1.gz ${generated}/varenzo-calc.1.gz
+              ${generated}/varenzo-calc-plot.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${generated}/changelog.gz ${pkg}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -89,6 +89,11 @@ inline constexpr std::string_view CalibrationNoCoefficient =
 inline constexpr std::string_view SectionSpecInvalid =
     "sezione non valida (FAMIGLIA:CODICE, circle-mm:D, rect-cm:B/HMAX/ALFA, trap-cm:B/HMAX/ALFA): ";
 inline constexpr std::string_view SectionSpecSizes = "dimensioni della sezione non positive: ";
+inline constexpr std::string_view BatchLine = "riga ";
+inline constexpr std::string_view BatchMissingColumn = ": manca la colonna ";
+inline constexpr std::string_view BatchOpenQuote = ": virgolette non chiuse";
+inline constexpr std::string_view BatchFieldCount = ": numero di campi diverso dall'intestazione";
+inline constexpr std::string_view BatchUnknownFormula = "formula sconosciuta: ";
 inline constexpr std::string_view SizingNoPipes = "nessuna tubazione nella serie scelta!";
 inline constexpr std::string_view SizingLargestPipe = "nessuna tubazione adatta: la più grande (";
 inline constexpr std::string_view SizingCapacity = ") non porta la portata data!";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -12,11 +14,15 @@
 #include "app/worked_examples.h"
 #include "base/json_writer.h"
 #include "base/number_format.h"
+#include "base/system_error.h"
 #include "base/texts.h"
 #include "base/user_interface.h"
 #include "catalogue/archive_files.h"
+#include "catalogue/pipe_sizing.h"
 #include "catalogue/section_listing.h"
+#include "cli/batch.h"
 #include "cli/section_spec.h"
+#include "engine/calibration.h"
 #include "engine/formulas.h"
 #include "engine/hydraulic_details.h"
 #include "engine/uniform_flow.h"
@@ -33,6 +39,12 @@ constexpr const char* Usage =
     "       varenzo-calc dxf SECTION --formula manning|chezy|Pvc [--coef C] --out FILE\n"
     "       varenzo-calc plot SECTION --formula manning|chezy|Pvc [--coef C] --out "
     "FILE.png|FILE.pdf\n"
+    "       varenzo-calc size --flow Q --slope S --formula manning|chezy|Pvc [--coef C]\n"
+    "                    [--series TEXT] [--max-fill R] [--min-velocity V] [--max-velocity V]\n"
+    "                    [--json]\n"
+    "       varenzo-calc coef SECTION --formula manning|chezy --flow Q --slope S --depth H\n"
+    "                    [--json]\n"
+    "       varenzo-calc batch [FILE|-]\n"
     "       varenzo-calc demo\n"
     "       varenzo-calc list pipes|ovoids\n"
     "SECTION is one of\n"
@@ -46,7 +58,13 @@ constexpr const char* Usage =
     "(.DXF is added unless FILE ends in .dxf), plot a PNG of the 1024 x 768 screen or a PDF of\n"
     "the printed page.\n"
     "--details adds the hydraulic details to the report; --json prints the solved state and\n"
-    "its details as one JSON object in SI units instead (a refusal as {\"error\": ...}).\n";
+    "its details as one JSON object in SI units instead (a refusal as {\"error\": ...}).\n"
+    "size lists the pipes of the catalogue that carry Q at S within the fill ratio h/D (0.7)\n"
+    "and the velocities (0.5 to 4 m/s), smallest first; --series keeps the series whose name\n"
+    "holds TEXT. coef gives the coefficient with which the section carries Q at S and H.\n"
+    "batch reads a CSV (standard input for - or no FILE) with the columns section (as FAMILY:CODE\n"
+    "or circle-mm:D, rect-cm:B/HMAX/ALFA, trap-cm:B/HMAX/ALFA), formula, coef, flow, slope and\n"
+    "depth, one of the last three empty, and writes it back with the results added.\n";
 
 struct UsageError {
     std::string what;
@@ -303,6 +321,110 @@ int list(AppState& state, const std::vector<std::string>& args, std::ostream& ou
     return messages.shown() ? 1 : 0;
 }
 
+int batch(AppState& state, const std::vector<std::string>& args, std::ostream& out,
+          std::ostream& err, StreamMessageSink& messages) {
+    if (args.size() > 2) {
+        throw UsageError{"batch takes one FILE, or - for standard input"};
+    }
+    loadArchives(state, messages);
+    if (args.size() < 2 || args[1] == "-") {
+        return runBatch(state.SectionTables, std::cin, out, err);
+    }
+    std::ifstream file(args[1], std::ios::binary);
+    if (!file) {
+        messages.showMessage(args[1] + ": " + systemErrorText(errno));
+        return 1;
+    }
+    return runBatch(state.SectionTables, file, out, err);
+}
+
+// A number option given in the main window's units, or its default.
+double numberOption(Options& options, const std::string& name, double fallback) {
+    const auto text = take(options, name);
+    return text ? number(*text, name) : fallback;
+}
+
+std::string candidateJson(const SizingCandidate& c) {
+    return JsonObject()
+        .number("code", c.code)
+        .text("description", c.description)
+        .number("inner_diameter_mm", c.innerDiameter)
+        .number("depth_m", c.depth)
+        .number("fill_ratio", c.fillRatio)
+        .number("velocity_ms", c.velocity)
+        .number("shear_pa", c.shearStress)
+        .str();
+}
+
+// The pipes that carry --flow at --slope; a short table of the first ones, or JSON.
+int size(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
+    selectFormula(state, options);
+    takeCoefficient(state, options);
+    const double flow = number(take(options, "--flow").value_or(""), "--flow");
+    const double slope = number(take(options, "--slope").value_or(""), "--slope") / 10000.0;
+    SizingLimits limits;
+    limits.series = take(options, "--series").value_or("");
+    limits.maxFill = numberOption(options, "--max-fill", limits.maxFill);
+    limits.minVelocity = numberOption(options, "--min-velocity", limits.minVelocity);
+    limits.maxVelocity = numberOption(options, "--max-velocity", limits.maxVelocity);
+    const bool json = take(options, "--json").has_value();
+    rejectUnused(options, "size");
+    const SizingResult result =
+        sizePipes(state.SectionTables, flow, slope, state.roughness(), limits);
+    if (result.candidates.empty()) {
+        if (json) {
+            out << JsonObject().text("error", result.refusal).str() << '\n';
+        } else {
+            messages.showMessage(result.refusal);
+        }
+        return 1;
+    }
+    if (json) {
+        std::string list = "[";
+        for (const SizingCandidate& c : result.candidates) {
+            list += (list.size() > 1 ? ", " : "") + candidateJson(c);
+        }
+        const std::string first = candidateJson(result.candidates.front());
+        // the first candidate's fields, then all of them
+        out << first.substr(0, first.size() - 1) << ", \"candidates\": " << list << "]}\n";
+        return 0;
+    }
+    constexpr std::size_t Shown = 10;
+    out << "codice  tubazione             Dint[mm]  h[cm]  h/D   V[m/s]  tau[Pa]\n";
+    for (std::size_t i = 0; i < std::min(Shown, result.candidates.size()); ++i) {
+        const SizingCandidate& c = result.candidates[i];
+        out << intField(c.code, 6) << "  " << padRight(state.SectionTables.pipe(c.code)->name, 20)
+            << fixedField(c.innerDiameter, 9, 1) << fixedField(100.0 * c.depth, 7, 2)
+            << fixedField(c.fillRatio, 6, 2) << fixedField(c.velocity, 8, 3)
+            << fixedField(c.shearStress, 9, 2) << '\n';
+    }
+    return 0;
+}
+
+// The coefficient with which the selected section carries --flow at --slope and --depth.
+int coef(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
+    const double flow = number(take(options, "--flow").value_or(""), "--flow");
+    const double slope = number(take(options, "--slope").value_or(""), "--slope") / 10000.0;
+    const double depth = number(take(options, "--depth").value_or(""), "--depth") / 100.0;
+    const bool json = take(options, "--json").has_value();
+    rejectUnused(options, "coef");
+    const auto shape = state.selectedShape();
+    const CalibrationResult result =
+        shape ? calibrateCoefficient(*shape, state.formulaSelection, flow, slope, depth)
+              : CalibrationResult{std::nullopt, std::string(texts::NoSectionCode)};
+    if (json) {
+        out << (result.coefficient ? JsonObject().number("coef", *result.coefficient)
+                                   : JsonObject().text("error", result.refusal))
+                   .str()
+            << '\n';
+    } else if (result.coefficient) {
+        out << fixedField(*result.coefficient, 0, 6) << '\n';
+    } else {
+        messages.showMessage(result.refusal);
+    }
+    return result.coefficient ? 0 : 1;
+}
+
 // The options of dxf and plot, which draw the graph command's curve; gives --out.
 std::string graphFileOptions(AppState& state, const std::string& command, Options& options) {
     auto file = take(options, "--out");
@@ -374,6 +496,9 @@ int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream&
         if (command == "list") {
             return list(state, args, out, messages);
         }
+        if (command == "batch") {
+            return batch(state, args, out, err, messages);
+        }
         Options options = parseOptions(args, 1);
         int status = 0;
         if (command == "demo") {
@@ -383,8 +508,12 @@ int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream&
             dimostrativo(state, pane, messages);
             printPane(pane, out);
             status = messages.shown() ? 1 : 0;
+        } else if (command == "size") {
+            loadArchives(state, messages);
+            status = size(state, options, out, messages);
         } else if (command == "flow" || command == "depth" || command == "slope" ||
-                   command == "rating" || command == "dxf" || command == "plot") {
+                   command == "rating" || command == "dxf" || command == "plot" ||
+                   command == "coef") {
             loadArchives(state, messages);
             if (!selectSection(state, options, messages)) {
                 return 1;
@@ -392,6 +521,8 @@ int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream&
             selectFormula(state, options);
             if (command == "rating") {
                 status = rating(state, options, out, messages);
+            } else if (command == "coef") {
+                status = coef(state, options, out, messages);
             } else if (command == "dxf") {
                 status = dxf(state, options, messages);
             } else if (command == "plot") {

@@ -352,6 +352,114 @@ TEST(VarenzoCalc, SectionsNoTableCanHoldAreRefused) {
     }
 }
 
+// Runs a command with `input` on its standard input; what it prints and its exit status.
+CalcRun calcWithInput(const std::string& args, const std::string& input) {
+    TempDir dir;
+    const std::string file = dir.file("input");
+    FILE* f = fopen(file.c_str(), "w");
+    fputs(input.c_str(), f);
+    fclose(f);
+    return calc(args + " < " + file);
+}
+
+// `csv` read by Python's csv module with `delimiter`: one line per row, fields joined by "|".
+std::string csvByPython(const std::string& csv, char delimiter) {
+    TempDir dir;
+    const std::string file = dir.file("out.csv");
+    FILE* f = fopen(file.c_str(), "w");
+    fputs(csv.c_str(), f);
+    fclose(f);
+    const std::string command =
+        std::string(VARENZO_SYSTEM_PYTHON) +
+        " -c \"import csv,sys; [print('|'.join(r)) for r in csv.reader(open(sys.argv[1], "
+        "newline=''), delimiter=sys.argv[2])]\" " +
+        file + " '" + delimiter + "' 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
+        out.append(buf.data(), n);
+    }
+    pclose(pipe);
+    return out;
+}
+
+TEST(VarenzoCalc, BatchSolvesEachRowAndKeepsGoingPastRefusedOnes) {
+    // Italian spreadsheet style: ";" with decimal commas, a quoted field holding the separator
+    const CalcRun semi =
+        calcWithInput("batch -", "id;section;formula;coef;flow;slope;depth\n"
+                                 "\"uno; due\";circle-mm:300;manning;0,013;;10;30\n"
+                                 "2;ovoid:99;manning;0,013;;1;10\n"
+                                 "3;rect-cm:100/50/0;chezy;0,16;0,5;;40\n");
+    EXPECT_EQ(semi.status, 1) << semi.err; // a row was refused
+    const std::string rows = csvByPython(semi.out, ';');
+    std::istringstream lines(rows);
+    std::string header, first, refused, third;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    std::getline(lines, refused);
+    std::getline(lines, third);
+    EXPECT_EQ(header, "id|section|formula|coef|flow|slope|depth|flow_m3s|slope_x10000|depth_cm|"
+                      "velocity_ms|area_m2|hydraulic_radius_m|fill_ratio|froude|"
+                      "critical_depth_cm|regime|shear_pa|message");
+    // the full 300 mm pipe, as the flow problem gives it: 0.03058 m3/s, filled to the top
+    EXPECT_THAT(first, testing::StartsWith("uno; due|circle-mm:300|manning|0,013||10|30|0,0305"));
+    EXPECT_THAT(first, HasSubstr("|10|30|"));
+    EXPECT_THAT(first, testing::EndsWith("|"));
+    EXPECT_EQ(refused,
+              "2|ovoid:99|manning|0,013||1|10||||||||||||" + std::string(texts::NoSectionCode));
+    EXPECT_THAT(third, HasSubstr("|0,5||40|0,49999"));
+    EXPECT_THAT(third, HasSubstr("|subcritical|"));
+
+    // "," with the columns in another order: every row solved
+    const CalcRun comma = calcWithInput("batch", "depth,flow,slope,coef,formula,section\n"
+                                                 ",0.02,10,,Pvc,circle-mm:300\n");
+    EXPECT_EQ(comma.status, 0) << comma.err;
+    EXPECT_THAT(csvByPython(comma.out, ','), HasSubstr("\n|0.02|10||Pvc|circle-mm:300|"));
+}
+
+TEST(VarenzoCalc, BatchNamesTheLineOfAMalformedFile) {
+    struct Case {
+        const char* input;
+        std::string message;
+    } cases[] = {
+        {"section,formula,coef,flow,slope\n", "riga 1: manca la colonna depth"},
+        {"section,formula,coef,flow,slope,depth\npipe:1,manning,0.013,,1\n",
+         "riga 2: numero di campi diverso dall'intestazione"},
+        {"section,formula,coef,flow,slope,depth\n\"pipe:1,manning,0.013,,1,10\n",
+         "riga 2: virgolette non chiuse"},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = calcWithInput("batch", c.input);
+        EXPECT_EQ(run.status, 1) << c.input;
+        EXPECT_EQ(run.err, c.message + "\n");
+    }
+}
+
+TEST(VarenzoCalc, SizeAndCoefAnswerTheDesignersQuestions) {
+    const CalcRun size = calc("size --flow 0.05 --slope 50 --formula manning --coef 0.013 "
+                              "--series SN8 --json");
+    ASSERT_EQ(size.status, 0) << size.err;
+    const std::string read = readByPython(size.out, "code,fill_ratio");
+    EXPECT_THAT(read, testing::StartsWith("code,description,inner_diameter_mm,depth_m,fill_ratio,"
+                                          "velocity_ms,shear_pa,candidates\n"));
+    const CalcRun table =
+        calc("size --flow 0.05 --slope 50 --formula manning --coef 0.013 --series SN8");
+    EXPECT_THAT(table.out, HasSubstr("\n    34  PVC 315 SN8"));
+    const CalcRun none = calc("size --flow 50 --slope 50 --formula manning --coef 0.013");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_THAT(none.err, testing::StartsWith(std::string(texts::SizingLargestPipe)));
+
+    const CalcRun coef = calc("coef --circle-mm 300 --formula chezy --flow 0.05 --slope 10 "
+                              "--depth 30 --json");
+    ASSERT_EQ(coef.status, 0) << coef.err;
+    EXPECT_THAT(readByPython(coef.out, "coef"), testing::StartsWith("coef\ncoef="));
+    const CalcRun pvc =
+        calc("coef --circle-mm 300 --formula Pvc --flow 0.05 --slope 10 --depth 30");
+    EXPECT_EQ(pvc.status, 1);
+    EXPECT_EQ(pvc.err, std::string(texts::CalibrationPvc) + "\n");
+}
+
 TEST(VarenzoCalc, DemoPrintsTheSixExamples) {
     const CalcRun run = calc("demo");
     ASSERT_EQ(run.status, 0) << run.err;
