@@ -1,9 +1,13 @@
 // The engine's hot paths: a depth solve, a rating curve, and reading every archive.
 #include <benchmark/benchmark.h>
+#include <sstream>
+#include <string>
 
 #include "app/app_state.h"
 #include "base/user_interface.h"
 #include "catalogue/archive_files.h"
+#include "catalogue/pipe_sizing.h"
+#include "cli/batch.h"
 #include "engine/uniform_flow.h"
 
 using namespace varenzo;
@@ -55,5 +59,39 @@ void BM_LoadAllArchives(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_LoadAllArchives)->Unit(benchmark::kMillisecond);
+
+CatalogueState deliveredPipes() {
+    CatalogueState state;
+    state.ProgramDirectory = VARENZO_DATA_DIR "/";
+    RecordingMessageSink messages;
+    loadArchives(state, messages);
+    return state;
+}
+
+void BM_SizeAllPipes(benchmark::State& st) {
+    const CatalogueState state = deliveredPipes();
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(
+            sizePipes(state.SectionTables, 0.05, 0.005, {ResistanceFormula::Manning, 0.013}, {}));
+    }
+}
+BENCHMARK(BM_SizeAllPipes)->Unit(benchmark::kMillisecond);
+
+// 100,000 depth problems on catalogue pipes, read from and written to CSV text.
+void BM_Batch100k(benchmark::State& st) {
+    const CatalogueState state = deliveredPipes();
+    std::string csv = "section,formula,coef,flow,slope,depth\n";
+    for (int i = 0; i < 100000; ++i) {
+        csv += "pipe:" + std::to_string(100 + i % 400) + ",manning,0.013," +
+               std::to_string(0.01 + 0.0001 * (i % 100)) + ",20,\n";
+    }
+    for (auto _ : st) {
+        std::istringstream in(csv);
+        std::ostringstream out;
+        std::ostringstream err;
+        benchmark::DoNotOptimize(runBatch(state.SectionTables, in, out, err));
+    }
+}
+BENCHMARK(BM_Batch100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

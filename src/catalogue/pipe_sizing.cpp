@@ -29,12 +29,7 @@ Trial tryPipe(const SectionCatalogue& tables, int code, double flow, double slop
         return t;
     }
     const SolvedState& s = *result.solved;
-    t.candidate = {code,
-                   describeSection(tables, static_cast<int>(SectionFamily::Pipe), code),
-                   pipe.innerDiameter,
-                   s.depth,
-                   s.depth / s.maxDepth,
-                   s.velocity,
+    t.candidate = {code,          {}, pipe.innerDiameter, s.depth, s.depth / s.maxDepth, s.velocity,
                    shearStress(s)};
     if (t.candidate.fillRatio > limits.maxFill) {
         t.verdict = Verdict::Fill;
@@ -84,6 +79,9 @@ SizingResult sizePipes(const SectionCatalogue& tables, double flow, double slope
     for (const int code : codes) {
         Trial t = tryPipe(tables, code, flow, slope, roughness, limits);
         if (t.verdict == Verdict::Fits) {
+            // named only when it fits: the text costs more than the solve
+            t.candidate.description =
+                describeSection(tables, static_cast<int>(SectionFamily::Pipe), code);
             result.candidates.push_back(std::move(t.candidate));
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "base/number_format.h"
 #include "base/texts.h"
@@ -53,36 +54,25 @@ double flowAt(const SectionShape& shape, Roughness roughness, double slope, doub
     return flowVelocity(roughness, at.radius, slope) * at.area;
 }
 
-// The depth where g·A³ = Q²·T, by halving the bracket where the difference changes sign.
+// The depth where g·A³ = Q²·T: where A³/T, rising with the depth, reaches Q²/g. A surface
+// without width (the crown of a full pipe) holds any flow below it critical.
 std::optional<double> criticalDepth(const SectionShape& shape, double flow, double maxDepth) {
     if (!(flow > 0.0)) {
         return 0.0;
     }
-    const auto excess = [&](double h) -> std::optional<double> {
+    const auto cubeOverWidth = [&](double h) {
         const auto width = topWidth(shape, h);
         if (!width) {
-            return std::nullopt;
+            return h > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
         }
         const double area = sectionAtDepth(shape, h).area;
-        return Gravity * area * area * area - flow * flow * *width;
+        return area * area * area / *width;
     };
-    const auto atTop = excess(maxDepth);
-    // a surface without width at the top (a full pipe) holds any flow below it critical
-    if (atTop && *atTop < 0.0) {
+    const CrossingResult c = findCrossing(0.0, maxDepth, flow * flow / Gravity, cubeOverWidth);
+    if (c.bracket == Bracket::Above) {
         return std::nullopt;
     }
-    double low = 0.0;
-    double high = maxDepth;
-    for (int i = 0; i < Refinements; ++i) {
-        const double mid = (low + high) / 2.0;
-        const auto e = excess(mid);
-        if (e && *e < 0.0) {
-            low = mid;
-        } else {
-            high = mid;
-        }
-    }
-    return (low + high) / 2.0;
+    return c.value;
 }
 
 struct Peak {
