@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -44,6 +45,7 @@ std::optional<double> readNumber(const QLineEdit* edit, std::string_view notANum
 
 QLineEdit* addField(QGridLayout* grid, int row, std::string_view label, const QString& text) {
     auto* edit = new QLineEdit(text);
+    edit->setMaximumWidth(120);
     auto* caption = new QLabel(toQt(label));
     caption->setBuddy(edit);
     grid->addWidget(caption, row, 0);
@@ -71,6 +73,10 @@ TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
     inputs->addWidget(new QLabel(toQt(texts::SizingSeries)), 5, 0);
     inputs->addWidget(seriesBox, 5, 1);
     formulaLabel = new QLabel;
+    formulaLabel->setWordWrap(true);
+    for (QWidget* w : {static_cast<QWidget*>(seriesBox), static_cast<QWidget*>(formulaLabel)}) {
+        w->setMaximumWidth(220);
+    }
     inputs->addWidget(new QLabel(toQt(texts::SizingFormula)), 6, 0);
     inputs->addWidget(formulaLabel, 6, 1);
     calculateButton = new QPushButton(toQt(texts::SizingCalculate));
@@ -88,8 +94,10 @@ TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
     candidates->setEditTriggers(QAbstractItemView::NoEditTriggers);
     candidates->verticalHeader()->hide();
     candidates->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    candidates->horizontalHeader()->setStretchLastSection(true);
-    candidates->setMinimumWidth(560);
+    // the description gives way to the numbers; its whole text is the line's tool tip
+    candidates->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    candidates->setMinimumSize(520, 240);
+    candidates->setWordWrap(false);
     chooseButton = new QPushButton(toQt(texts::SizingChoose));
 
     auto* list = new QVBoxLayout;
@@ -159,6 +167,12 @@ void TFormDimensionamento::showEvent(QShowEvent* event) {
                              state_.SelectedSection.code)));
     calibrationResult->clear();
     QDialog::showEvent(event);
+    // within the screen, whatever the window system does with a dialog's place
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(sizeHint().width(), screen.width()),
+           std::min(sizeHint().height(), screen.height()));
+    move(screen.left() + (screen.width() - width()) / 2,
+         screen.top() + (screen.height() - height()) / 2);
 }
 
 void TFormDimensionamento::calcola() {
@@ -217,6 +231,7 @@ void TFormDimensionamento::calcola() {
                                  QString::number(c.shearStress, 'f', 2)};
         for (int column = 0; column < 7; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
+            item->setToolTip(cells[1]);
             if (column == 0) {
                 item->setData(Qt::UserRole, c.code);
             }
