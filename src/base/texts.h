@@ -173,6 +173,7 @@ inline constexpr std::string_view ButtonGraph = "&Grafico";
 inline constexpr std::string_view ButtonHelp = "&Help";
 inline constexpr std::string_view ButtonDemo = "&Demo";
 inline constexpr std::string_view ButtonExit = "&Uscita";
+inline constexpr std::string_view ButtonSizing = "Di&mensionamento";
 inline constexpr std::string_view HelpMessage = "ISTRUZIONI NEL FILE:MANUALE_VARENZO.DOC";
 inline constexpr std::string_view PrintJobTitle = "Risultati";
 inline constexpr std::string_view NoPrinter = "Nessuna stampante disponibile!";
@@ -278,6 +279,36 @@ inline constexpr std::string_view MailSent = "Invio effettuato.";
 inline constexpr std::string_view MailFailed = "Errore durante invio";
 inline constexpr std::string_view MailAttachmentTooLarge =
     "Allegato troppo grande: si possono inviare file fino a 25 MB.";
+
+// Sizing of a pipe and calibration of the coefficient
+inline constexpr std::string_view SizingCaption = "Dimensionamento";
+inline constexpr std::string_view SizingGroup = "Scelta del diametro";
+inline constexpr std::string_view SizingFlow = "portata Q [mc/s]:";
+inline constexpr std::string_view SizingSlope = "pendenza J X 10000:";
+inline constexpr std::string_view SizingMaxFill = "riempimento max h/D:";
+inline constexpr std::string_view SizingMinVelocity = "velocità min [m/s]:";
+inline constexpr std::string_view SizingMaxVelocity = "velocità max [m/s]:";
+inline constexpr std::string_view SizingSeries = "serie:";
+inline constexpr std::string_view SizingAllSeries = "tutte le serie";
+inline constexpr std::string_view SizingFormula = "formula:";
+inline constexpr std::string_view SizingCalculate = "&Calcola";
+inline constexpr std::string_view SizingChoose = "&Scegli";
+inline constexpr std::string_view SizingHeaderCode = "codice";
+inline constexpr std::string_view SizingHeaderDescription = "tubazione";
+inline constexpr std::string_view SizingHeaderDiameter = "D int [mm]";
+inline constexpr std::string_view SizingHeaderDepth = "h [m]";
+inline constexpr std::string_view SizingHeaderFill = "h/D";
+inline constexpr std::string_view SizingHeaderVelocity = "V [m/s]";
+inline constexpr std::string_view SizingHeaderShear = "tau [Pa]";
+inline constexpr std::string_view SizingNoChoice = "nessuna tubazione scelta nell'elenco!";
+inline constexpr std::string_view SizingMaxFillNotANumber = "riempimento non numerico!";
+inline constexpr std::string_view SizingVelocityNotANumber = "velocità non numerica!";
+inline constexpr std::string_view CalibrationGroup =
+    "Taratura del coefficiente sulla sezione scelta";
+inline constexpr std::string_view CalibrationDepth = "altezza misurata [cm]:";
+inline constexpr std::string_view CalibrationRun = "&Tara coefficiente";
+inline constexpr std::string_view CalibrationFound = "coefficiente trovato:";
+inline constexpr std::string_view SizingClose = "C&hiudi";
 
 } // namespace texts
 

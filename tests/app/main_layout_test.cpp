@@ -59,6 +59,15 @@ TEST(MainWindowLayout, NothingFallsOutsideOrOverlapsOnWideScreens) {
             EXPECT_LT(k.detailsBox.bottom(), k.resetButton.top);
             EXPECT_GT(k.detailsBox.top, k.indicatorText.top + 20);
             EXPECT_GE(k.results.top, k.edits[3].bottom() + k.verticalGap);
+            // every button of the column keeps the size of the first and stands clear of the
+            // one above it and of the bottom row
+            for (std::size_t i = 1; i < k.rightColumn.size(); ++i) {
+                EXPECT_EQ(k.rightColumn[i].left, k.rightColumn[0].left);
+                EXPECT_EQ(k.rightColumn[i].width, k.rightColumn[0].width);
+                EXPECT_GT(k.rightColumn[i].top, k.rightColumn[i - 1].bottom());
+            }
+            EXPECT_EQ(k.rightColumn.back().height, k.rightColumn[0].height);
+            EXPECT_LT(k.rightColumn.back().bottom(), k.bottomRow[0].top);
         }
     }
 }

@@ -15,6 +15,7 @@
 
 #include "app/calculation.h"
 #include "app/main_layout.h"
+#include "app/ui/sizing_window.h"
 #include "app/worked_examples.h"
 #include "base/settings.h"
 #include "base/texts.h"
@@ -119,6 +120,7 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
         {10, texts::ButtonPrint, QStyle::SP_DialogSaveButton, &TForm1::vai_stampa, true},
         {11, texts::ButtonMail, QStyle::SP_MessageBoxInformation, &TForm1::mailautore, true},
         {12, texts::ButtonGraph, QStyle::SP_FileDialogContentsView, &TForm1::BitBtn12Click, true},
+        {15, texts::ButtonSizing, QStyle::SP_FileDialogInfoView, &TForm1::dimensionamento, false},
         {14, texts::ButtonDemo, QStyle::SP_MediaPlay, &TForm1::dimostrativo, true},
         {4, texts::ButtonExit, QStyle::SP_DialogCloseButton, nullptr, true},
     };
@@ -203,8 +205,8 @@ void TForm1::layOut(int width, int height) {
     for (std::size_t i = 0; i < 6; ++i) {
         place(BitBtn[row[i]], l.bottomRow[i]);
     }
-    const int column[] = {1, 3, 5, 6, 8, 7, 13};
-    for (std::size_t i = 0; i < 7; ++i) {
+    const int column[] = {1, 3, 5, 6, 8, 7, 13, 15};
+    for (std::size_t i = 0; i < 8; ++i) {
         place(BitBtn[column[i]], l.rightColumn[i]);
     }
 }
@@ -314,6 +316,16 @@ void TForm1::BitBtn12Click() {
 
 void TForm1::vai_help() {
     messages_.showMessage(texts::HelpMessage);
+}
+
+void TForm1::dimensionamento() {
+    if (windows_.sizing && windows_.sizing->exec() == QDialog::Accepted) {
+        // the window chose a pipe of the archive
+        if (windows_.chooser) {
+            windows_.chooser->setFamilySelection(static_cast<int>(state_.SelectedSection.family));
+        }
+        showSelectedSection();
+    }
 }
 
 void TForm1::dimostrativo() {

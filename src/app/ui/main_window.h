@@ -17,6 +17,7 @@ class QDialog;
 
 namespace varenzo {
 class TForm2;
+class TFormDimensionamento;
 
 // The windows the main window opens; each is made once by main() and reused. A window that
 // is missing leaves its button without effect.
@@ -25,6 +26,7 @@ struct WindowSet {
     QDialog* editor = nullptr;
     QDialog* viewer = nullptr;
     QDialog* mail = nullptr;
+    TFormDimensionamento* sizing = nullptr;
     // The graph command, given the main window as parent.
     std::function<void(QWidget*)> showGraph;
 };
@@ -44,7 +46,7 @@ class TForm1 : public QWidget {
     QCheckBox* detailsBox; // the hydraulic details under the report
     QButtonGroup* formulaButtons;
     QTextEdit* RichEdit1;
-    std::array<QPushButton*, 15> BitBtn{}; // BitBtn[1] .. BitBtn[14]
+    std::array<QPushButton*, 16> BitBtn{}; // BitBtn[1] .. BitBtn[15]
 
     // Selects a FORMULACALC item as a click would (relabels the coefficient field when the
     // selection changes).
@@ -68,6 +70,7 @@ class TForm1 : public QWidget {
     void BitBtn12Click();
     void vai_help();
     void dimostrativo();
+    void dimensionamento();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 #include "app/ui/program_windows.h"
 
 #include "app/ui/main_window.h"
+#include "app/ui/sizing_window.h"
 #include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/section_editor.h"
@@ -26,12 +27,15 @@ ProgramWindows makeProgramWindows(AppState& state, const std::string& programDir
     w.form4 = new TForm4(state, w.form1.get());
     w.form5 = new TForm5(state, w.form1.get());
     w.fmMail = new TFmMail(w.form1.get());
+    w.sizing = new TFormDimensionamento(state, w.form1.get());
+    w.sizing->setCoefficientField(w.form1->Edit4);
 
     WindowSet windows;
     windows.chooser = w.form2;
     windows.editor = w.form4;
     windows.viewer = w.form5;
     windows.mail = w.fmMail;
+    windows.sizing = w.sizing;
     windows.showGraph = [&state](QWidget* parent) {
         showRatingCurve(state, state, state.plot, parent);
     };

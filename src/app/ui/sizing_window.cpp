@@ -1,0 +1,292 @@
+#include "app/ui/sizing_window.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+
+#include "app/calculation.h"
+#include "base/number_format.h"
+#include "base/texts.h"
+#include "base/ui/qt_text.h"
+#include "catalogue/pipe_sizing.h"
+#include "catalogue/section_description.h"
+#include "engine/calibration.h"
+#include "engine/formulas.h"
+
+namespace varenzo {
+
+namespace {
+
+// A field's number as the main window reads it (a decimal comma counts), or nothing after the
+// message that refuses it.
+std::optional<double> readNumber(const QLineEdit* edit, std::string_view notANumber,
+                                 std::string_view negative, MessageSink& messages) {
+    const auto value = parseDecimal(edit->text().toStdString(), true);
+    if (!value) {
+        messages.showMessage(notANumber);
+        return std::nullopt;
+    }
+    if (*value < 0.0) {
+        messages.showMessage(negative);
+        return std::nullopt;
+    }
+    return value;
+}
+
+QLineEdit* addField(QGridLayout* grid, int row, std::string_view label, const QString& text) {
+    auto* edit = new QLineEdit(text);
+    edit->setMaximumWidth(120);
+    auto* caption = new QLabel(toQt(label));
+    caption->setBuddy(edit);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(edit, row, 1);
+    return edit;
+}
+
+} // namespace
+
+TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
+    : QDialog(parent), state_(state), messages_(this) {
+    setWindowTitle(toQt(texts::SizingCaption));
+
+    auto* sizing = new QGroupBox(toQt(texts::SizingGroup));
+    auto* inputs = new QGridLayout;
+    const SizingLimits defaults;
+    flowEdit = addField(inputs, 0, texts::SizingFlow, {});
+    slopeEdit = addField(inputs, 1, texts::SizingSlope, {});
+    maxFillEdit = addField(inputs, 2, texts::SizingMaxFill, QString::number(defaults.maxFill));
+    minVelocityEdit =
+        addField(inputs, 3, texts::SizingMinVelocity, QString::number(defaults.minVelocity));
+    maxVelocityEdit =
+        addField(inputs, 4, texts::SizingMaxVelocity, QString::number(defaults.maxVelocity));
+    seriesBox = new QComboBox;
+    inputs->addWidget(new QLabel(toQt(texts::SizingSeries)), 5, 0);
+    inputs->addWidget(seriesBox, 5, 1);
+    formulaLabel = new QLabel;
+    formulaLabel->setWordWrap(true);
+    for (QWidget* w : {static_cast<QWidget*>(seriesBox), static_cast<QWidget*>(formulaLabel)}) {
+        w->setMaximumWidth(220);
+    }
+    inputs->addWidget(new QLabel(toQt(texts::SizingFormula)), 6, 0);
+    inputs->addWidget(formulaLabel, 6, 1);
+    calculateButton = new QPushButton(toQt(texts::SizingCalculate));
+    inputs->addWidget(calculateButton, 7, 1);
+    inputs->setRowStretch(8, 1);
+
+    candidates = new QTableWidget(0, 7);
+    candidates->setHorizontalHeaderLabels(
+        {toQt(texts::SizingHeaderCode), toQt(texts::SizingHeaderDescription),
+         toQt(texts::SizingHeaderDiameter), toQt(texts::SizingHeaderDepth),
+         toQt(texts::SizingHeaderFill), toQt(texts::SizingHeaderVelocity),
+         toQt(texts::SizingHeaderShear)});
+    candidates->setSelectionBehavior(QAbstractItemView::SelectRows);
+    candidates->setSelectionMode(QAbstractItemView::SingleSelection);
+    candidates->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    candidates->verticalHeader()->hide();
+    candidates->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // the description gives way to the numbers; its whole text is the line's tool tip
+    candidates->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    candidates->setMinimumSize(520, 240);
+    candidates->setWordWrap(false);
+    chooseButton = new QPushButton(toQt(texts::SizingChoose));
+
+    auto* list = new QVBoxLayout;
+    list->addWidget(candidates);
+    list->addWidget(chooseButton, 0, Qt::AlignRight);
+    auto* sizingLayout = new QHBoxLayout(sizing);
+    sizingLayout->addLayout(inputs);
+    sizingLayout->addLayout(list, 1);
+
+    auto* calibration = new QGroupBox(toQt(texts::CalibrationGroup));
+    auto* calibrationLayout = new QGridLayout(calibration);
+    sectionLabel = new QLabel;
+    calibrationLayout->addWidget(new QLabel(toQt(texts::SectionIndicator)), 0, 0);
+    calibrationLayout->addWidget(sectionLabel, 0, 1, 1, 3);
+    calibrationFlowEdit = addField(calibrationLayout, 1, texts::SizingFlow, {});
+    calibrationSlopeEdit = addField(calibrationLayout, 2, texts::SizingSlope, {});
+    calibrationDepthEdit = addField(calibrationLayout, 3, texts::CalibrationDepth, {});
+    calibrateButton = new QPushButton(toQt(texts::CalibrationRun));
+    calibrationLayout->addWidget(calibrateButton, 1, 2);
+    calibrationLayout->addWidget(new QLabel(toQt(texts::CalibrationFound)), 2, 2);
+    calibrationResult = new QLabel;
+    calibrationLayout->addWidget(calibrationResult, 2, 3);
+    calibrationLayout->setColumnStretch(3, 1);
+
+    closeButton = new QPushButton(toQt(texts::SizingClose));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sizing, 1);
+    layout->addWidget(calibration);
+    layout->addWidget(closeButton, 0, Qt::AlignRight);
+
+    connect(calculateButton, &QPushButton::clicked, this, &TFormDimensionamento::calcola);
+    connect(chooseButton, &QPushButton::clicked, this, &TFormDimensionamento::scegli);
+    connect(candidates, &QTableWidget::cellDoubleClicked, this, &TFormDimensionamento::scegli);
+    connect(calibrateButton, &QPushButton::clicked, this, &TFormDimensionamento::tara);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in a field runs its section's command, not the dialog's default.
+    for (QLineEdit* e : {flowEdit, slopeEdit, maxFillEdit, minVelocityEdit, maxVelocityEdit}) {
+        connect(e, &QLineEdit::returnPressed, calculateButton, &QPushButton::click);
+    }
+    for (QLineEdit* e : {calibrationFlowEdit, calibrationSlopeEdit, calibrationDepthEdit}) {
+        connect(e, &QLineEdit::returnPressed, calibrateButton, &QPushButton::click);
+    }
+    for (QPushButton* b : {calculateButton, chooseButton, calibrateButton, closeButton}) {
+        b->setAutoDefault(false);
+    }
+}
+
+void TFormDimensionamento::showEvent(QShowEvent* event) {
+    // The archive, the formula, the coefficient and the section may have changed since the
+    // window was last open.
+    const QString series = seriesBox->currentText();
+    seriesBox->clear();
+    seriesBox->addItem(toQt(texts::SizingAllSeries));
+    for (const PipeSeries& s : state_.SectionTables.series) {
+        seriesBox->addItem(toQt(s.name));
+    }
+    seriesBox->setCurrentIndex(std::max(0, seriesBox->findText(series)));
+    const FormulaTexts& formula = formulaTexts(state_.formulaSelection);
+    QString text = toQt(formula.item);
+    if (state_.formulaSelection != ResistanceFormula::Pvc && coefficientField_) {
+        text += QStringLiteral(", ") + toQt(formula.coefficientLabel).trimmed() +
+                QStringLiteral(" = ") + coefficientField_->text();
+    }
+    formulaLabel->setText(text);
+    sectionLabel->setText(
+        toQt(describeSection(state_.SectionTables, static_cast<int>(state_.SelectedSection.family),
+                             state_.SelectedSection.code)));
+    calibrationResult->clear();
+    QDialog::showEvent(event);
+    // within the screen, whatever the window system does with a dialog's place
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(sizeHint().width(), screen.width()),
+           std::min(sizeHint().height(), screen.height()));
+    move(screen.left() + (screen.width() - width()) / 2,
+         screen.top() + (screen.height() - height()) / 2);
+}
+
+void TFormDimensionamento::calcola() {
+    const auto flow = readNumber(flowEdit, texts::FlowNotANumber, texts::NegativeFlow, messages_);
+    if (!flow) {
+        return;
+    }
+    const auto slope =
+        readNumber(slopeEdit, texts::SlopeNotANumber, texts::NegativeSlope, messages_);
+    if (!slope) {
+        return;
+    }
+    SizingLimits limits;
+    const auto maxFill = readNumber(maxFillEdit, texts::SizingMaxFillNotANumber,
+                                    texts::SizingMaxFillNotANumber, messages_);
+    if (!maxFill) {
+        return;
+    }
+    const auto minVelocity = readNumber(minVelocityEdit, texts::SizingVelocityNotANumber,
+                                        texts::SizingVelocityNotANumber, messages_);
+    if (!minVelocity) {
+        return;
+    }
+    const auto maxVelocity = readNumber(maxVelocityEdit, texts::SizingVelocityNotANumber,
+                                        texts::SizingVelocityNotANumber, messages_);
+    if (!maxVelocity) {
+        return;
+    }
+    limits.maxFill = *maxFill;
+    limits.minVelocity = *minVelocity;
+    limits.maxVelocity = *maxVelocity;
+    if (seriesBox->currentIndex() > 0) {
+        limits.series = seriesBox->currentText().toStdString();
+    }
+    const std::string coefficient = coefficientField_ ? coefficientField_->text().toStdString()
+                                                      : std::to_string(state_.RoughnessCoefficient);
+    if (!takeCoefficient(state_, coefficient, messages_)) {
+        return;
+    }
+    candidates->setRowCount(0);
+    const SizingResult result =
+        sizePipes(state_.SectionTables, *flow, *slope / 10000.0, state_.roughness(), limits);
+    if (result.candidates.empty()) {
+        messages_.showMessage(result.refusal);
+        return;
+    }
+    candidates->setRowCount(static_cast<int>(result.candidates.size()));
+    int row = 0;
+    for (const SizingCandidate& c : result.candidates) {
+        const QString cells[] = {QString::number(c.code),
+                                 toQt(c.description),
+                                 QString::number(c.innerDiameter, 'f', 1),
+                                 QString::number(c.depth, 'f', 3),
+                                 QString::number(c.fillRatio, 'f', 2),
+                                 QString::number(c.velocity, 'f', 2),
+                                 QString::number(c.shearStress, 'f', 2)};
+        for (int column = 0; column < 7; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setToolTip(cells[1]);
+            if (column == 0) {
+                item->setData(Qt::UserRole, c.code);
+            }
+            candidates->setItem(row, column, item);
+        }
+        ++row;
+    }
+    candidates->selectRow(0);
+}
+
+void TFormDimensionamento::scegli() {
+    const int row = candidates->currentRow();
+    if (row < 0 || !candidates->item(row, 0)) {
+        messages_.showMessage(texts::SizingNoChoice);
+        return;
+    }
+    state_.SelectedSection = {SectionFamily::Pipe,
+                              candidates->item(row, 0)->data(Qt::UserRole).toInt()};
+    accept();
+}
+
+void TFormDimensionamento::tara() {
+    const auto flow =
+        readNumber(calibrationFlowEdit, texts::FlowNotANumber, texts::NegativeFlow, messages_);
+    if (!flow) {
+        return;
+    }
+    const auto slope =
+        readNumber(calibrationSlopeEdit, texts::SlopeNotANumber, texts::NegativeSlope, messages_);
+    if (!slope) {
+        return;
+    }
+    const auto depth =
+        readNumber(calibrationDepthEdit, texts::DepthNotANumber, texts::NegativeDepth, messages_);
+    if (!depth) {
+        return;
+    }
+    const auto shape = state_.selectedShape();
+    if (!shape) {
+        messages_.showMessage(texts::NoMaximumDepth);
+        return;
+    }
+    const CalibrationResult result = calibrateCoefficient(*shape, state_.formulaSelection, *flow,
+                                                          *slope / 10000.0, *depth / 100.0);
+    if (!result.coefficient) {
+        calibrationResult->clear();
+        messages_.showMessage(result.refusal);
+        return;
+    }
+    const QString text = QString::number(*result.coefficient, 'g', 6);
+    calibrationResult->setText(text);
+    state_.RoughnessCoefficient = *result.coefficient;
+    if (coefficientField_) {
+        coefficientField_->setText(text);
+    }
+}
+
+} // namespace varenzo

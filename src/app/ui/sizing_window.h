@@ -1,0 +1,50 @@
+#pragma once
+// Choosing a pipe of the archive for a flow and a slope, and calibrating the roughness
+// coefficient of the selected section from a measured flow.
+#include <QDialog>
+
+#include "app/app_state.h"
+#include "base/ui/qt_user_interface.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace varenzo {
+
+class TFormDimensionamento : public QDialog {
+    Q_OBJECT
+  public:
+    TFormDimensionamento(AppState& state, QWidget* parent = nullptr);
+    // The main window's coefficient field: read with the main window's rules, and given the
+    // coefficient that the calibration finds.
+    void setCoefficientField(QLineEdit* field) { coefficientField_ = field; }
+
+    QLineEdit *flowEdit, *slopeEdit, *maxFillEdit, *minVelocityEdit, *maxVelocityEdit;
+    QComboBox* seriesBox;
+    QLabel* formulaLabel;
+    QPushButton *calculateButton, *chooseButton;
+    QTableWidget* candidates;
+    QLabel* sectionLabel;
+    QLineEdit *calibrationFlowEdit, *calibrationSlopeEdit, *calibrationDepthEdit;
+    QPushButton* calibrateButton;
+    QLabel* calibrationResult;
+    QPushButton* closeButton;
+
+  public slots:
+    void calcola();
+    void scegli();
+    void tara();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    AppState& state_;
+    QLineEdit* coefficientField_ = nullptr;
+    MessageBoxSink messages_;
+};
+
+} // namespace varenzo

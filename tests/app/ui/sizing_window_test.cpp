@@ -1,0 +1,155 @@
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <cmath>
+#include <variant>
+
+#include "app/ui/main_window.h"
+#include "app/ui/sizing_window.h"
+#include "base/number_format.h"
+#include "base/texts.h"
+#include "engine/formulas.h"
+#include "engine/uniform_flow.h"
+#include "support/modal.h"
+#include "support/start_main_window.h"
+
+using namespace varenzo;
+
+namespace {
+
+double cellNumber(const QTableWidget* table, int row, int column) {
+    return table->item(row, column)->text().toDouble();
+}
+
+} // namespace
+
+class SizingWindowTest : public QObject {
+    Q_OBJECT
+    AppState state;
+    ProgramWindows windows;
+    TForm1* form = nullptr;
+
+    // Opens the window from the main window's button and runs `act` in its modal loop; the
+    // window must have closed when the button's command returns.
+    void withSizingWindow(std::function<void(TFormDimensionamento*)> act) {
+        bool acted = false;
+        whenModal<TFormDimensionamento>([&](TFormDimensionamento* w) {
+            acted = true;
+            act(w);
+            if (w->isVisible()) {
+                QTest::mouseClick(w->closeButton, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(form->BitBtn[15], Qt::LeftButton);
+        QVERIFY(acted);
+        QVERIFY(!windows.sizing->isVisible());
+    }
+
+  private slots:
+    void init() {
+        state = AppState{};
+        windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
+        form = windows.form1.get();
+        QVERIFY(startMainWindow(windows));
+    }
+
+    void cleanup() { windows = ProgramWindows{}; }
+
+    void theButtonStandsBelowHelpAndOpensTheWindow() {
+        QVERIFY(form->BitBtn[15]->isVisible());
+        QCOMPARE(form->BitBtn[15]->size(), form->BitBtn[13]->size());
+        QVERIFY(form->BitBtn[15]->geometry().top() > form->BitBtn[13]->geometry().bottom());
+        QVERIFY(form->BitBtn[15]->geometry().bottom() < form->BitBtn[2]->geometry().top());
+        QVERIFY(form->rect().contains(form->BitBtn[15]->geometry()));
+    }
+
+    void choosingACandidateSelectsThePipe() {
+        QString series;
+        int code = 0;
+        QString description;
+        withSizingWindow([&](TFormDimensionamento* w) {
+            // the archive's series follow the choice of all of them
+            QCOMPARE(w->seriesBox->count(), int(state.SectionTables.series.size()) + 1);
+            QCOMPARE(w->seriesBox->itemText(0), toQt(texts::SizingAllSeries));
+            w->flowEdit->setText(QStringLiteral("0,05"));
+            w->slopeEdit->setText(QStringLiteral("50"));
+            w->seriesBox->setCurrentIndex(1);
+            series = w->seriesBox->currentText();
+            QTest::mouseClick(w->calculateButton, Qt::LeftButton);
+            QTableWidget* list = w->candidates;
+            QVERIFY(list->rowCount() > 0);
+            for (int row = 0; row < list->rowCount(); ++row) {
+                // within the limits, of the chosen series, smallest first
+                QVERIFY(cellNumber(list, row, 4) <= 0.7);
+                QVERIFY(cellNumber(list, row, 5) >= 0.5 && cellNumber(list, row, 5) <= 4.0);
+                const PipeSection* pipe =
+                    state.SectionTables.pipe(list->item(row, 0)->text().toInt());
+                QVERIFY(pipe);
+                QVERIFY(toQt(state.SectionTables.seriesOf(*pipe)->name).contains(series));
+                if (row > 0) {
+                    QVERIFY(cellNumber(list, row, 2) >= cellNumber(list, row - 1, 2));
+                }
+            }
+            code = list->item(0, 0)->text().toInt();
+            description = list->item(0, 1)->text();
+            const QRect line = list->visualItemRect(list->item(0, 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line.center());
+        });
+        QCOMPARE(state.SelectedSection.family, SectionFamily::Pipe);
+        QCOMPARE(state.SelectedSection.code, code);
+        QVERIFY(!description.isEmpty());
+        QVERIFY(form->Label6->text().contains(description.trimmed()));
+    }
+
+    void calibrationFindsTheCoefficientThatGaveTheFlow() {
+        QAbstractButton* manning =
+            form->formulaButtons->button(formulaIndex(ResistanceFormula::Manning));
+        QTest::mouseClick(manning, Qt::LeftButton, {}, QPoint(8, manning->height() / 2));
+        QCOMPARE(state.formulaSelection, ResistanceFormula::Manning);
+        state.SelectedSection = {SectionFamily::Pipe, 40};
+        const auto shape = state.selectedShape();
+        QVERIFY(shape);
+        const double depth = 0.5 * std::get<CircleShape>(shape->dimensions).innerDiameter / 1000.0;
+        const ProblemResult measured =
+            solveFlow(*shape, {ResistanceFormula::Manning, 0.013}, 0.005, depth);
+        QVERIFY(measured.solved);
+        withSizingWindow([&](TFormDimensionamento* w) {
+            w->calibrationFlowEdit->setText(
+                QString::number(measured.solved->flow, 'f', 9).replace('.', ','));
+            w->calibrationSlopeEdit->setText(QStringLiteral("50"));
+            w->calibrationDepthEdit->setText(QString::number(depth * 100.0, 'f', 9));
+            QTest::mouseClick(w->calibrateButton, Qt::LeftButton);
+            QVERIFY(!w->calibrationResult->text().isEmpty());
+        });
+        const auto found = parseDecimal(form->Edit4->text().toStdString(), true);
+        QVERIFY(found);
+        QVERIFY(std::abs(*found - 0.013) < 1e-5);
+    }
+
+    void aFlowThatNoPipeCarriesIsRefused() {
+        QString message;
+        withSizingWindow([&](TFormDimensionamento* w) {
+            w->flowEdit->setText(QStringLiteral("500"));
+            w->slopeEdit->setText(QStringLiteral("50"));
+            answerMessage(&message);
+            QTest::mouseClick(w->calculateButton, Qt::LeftButton);
+            QCOMPARE(w->candidates->rowCount(), 0);
+            // a flow that is no number gets the main window's message
+            QString notANumber;
+            w->flowEdit->setText(QStringLiteral("0.05x"));
+            answerMessage(&notANumber);
+            QTest::mouseClick(w->calculateButton, Qt::LeftButton);
+            QCOMPARE(notANumber, toQt(texts::FlowNotANumber));
+        });
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(state.SelectedSection.family, SectionFamily::Ovoid);
+    }
+};
+
+QTEST_MAIN(SizingWindowTest)
+#include "sizing_window_test.moc"
