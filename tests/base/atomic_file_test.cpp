@@ -183,10 +183,12 @@ TEST_F(AtomicFile, TheFolderIsSyncedAfterTheRename) {
     }
     put(path("input"), "bytes", 0644);
     const std::string trace = path("trace");
-    const auto [status, output] = run("strace -o '" + trace + "' -e trace=openat,rename,fsync '" +
-                                          std::string(VARENZO_ATOMIC_WRITE_HELPER) + "' '" +
-                                          path("saved.txt") + "' < '" + path("input") + "'",
-                                      dir / "output");
+    // LeakSanitizer cannot run under ptrace: the sanitizer build's helper leaves it off here
+    const auto [status, output] =
+        run("ASAN_OPTIONS=detect_leaks=0 strace -o '" + trace + "' -e trace=openat,rename,fsync '" +
+                std::string(VARENZO_ATOMIC_WRITE_HELPER) + "' '" + path("saved.txt") + "' < '" +
+                path("input") + "'",
+            dir / "output");
     ASSERT_EQ(status, 0) << output;
     // openat(AT_FDCWD, "<dir>", O_RDONLY|O_CLOEXEC|O_DIRECTORY) = 4, after the rename
     const std::string calls = contents(trace);
