@@ -115,21 +115,6 @@ std::string numberText(std::optional<double> value, char separator) {
     return text;
 }
 
-std::string_view regimeWord(std::optional<FlowRegime> regime) {
-    if (!regime) {
-        return {};
-    }
-    switch (*regime) {
-    case FlowRegime::Subcritical:
-        return "subcritical";
-    case FlowRegime::Critical:
-        return "critical";
-    case FlowRegime::Supercritical:
-        break;
-    }
-    return "supercritical";
-}
-
 // The added fields of one row: the results, or empty numbers and the message.
 std::vector<std::string> solveRow(const SectionCatalogue& tables,
                                   const std::array<std::string, ColumnCount>& row, char separator) {
@@ -171,7 +156,7 @@ std::vector<std::string> solveRow(const SectionCatalogue& tables,
     for (std::size_t i = 0; i < std::size(values); ++i) {
         added[i] = numberText(values[i], separator);
     }
-    added[9] = regimeWord(surface.regime);
+    added[9] = surface.regime ? regimeName(*surface.regime) : std::string_view{};
     added[10] = numberText(shearStress(s), separator);
     return added;
 }

@@ -184,21 +184,6 @@ void rejectUnused(const Options& options, const std::string& command) {
     }
 }
 
-std::optional<std::string_view> regimeName(std::optional<FlowRegime> regime) {
-    if (!regime) {
-        return std::nullopt;
-    }
-    switch (*regime) {
-    case FlowRegime::Subcritical:
-        return "subcritical";
-    case FlowRegime::Critical:
-        return "critical";
-    case FlowRegime::Supercritical:
-        break;
-    }
-    return "supercritical";
-}
-
 // A solved state with its details, in SI units.
 std::string problemJson(const SolvedState& s, const HydraulicDetails& d) {
     return JsonObject()
@@ -214,7 +199,7 @@ std::string problemJson(const SolvedState& s, const HydraulicDetails& d) {
         .number("fill_ratio", d.fillRatio)
         .number("froude", d.froude)
         .number("critical_depth_m", d.criticalDepth)
-        .text("regime", regimeName(d.regime))
+        .text("regime", d.regime ? std::optional(regimeName(*d.regime)) : std::nullopt)
         .number("shear_pa", d.shearStress)
         .number("specific_energy_m", d.specificEnergy)
         .number("reynolds", d.reynolds)

@@ -150,6 +150,18 @@ FlowRegime regimeOf(double froude) {
 
 } // namespace
 
+std::string_view regimeName(FlowRegime regime) {
+    switch (regime) {
+    case FlowRegime::Subcritical:
+        return "subcritical";
+    case FlowRegime::Critical:
+        return "critical";
+    case FlowRegime::Supercritical:
+        break;
+    }
+    return "supercritical";
+}
+
 std::optional<double> topWidth(const SectionShape& shape, double depth) {
     const double maxDepth = fullSection(shape).maxDepth;
     if (depth < 0.0 || depth > maxDepth) {

@@ -2,6 +2,7 @@
 // What an engineer checks beyond the ten-line report: the regime of the flow, the critical
 // depth, how full the section runs, the shear on the bed and the most the section carries.
 #include <optional>
+#include <string_view>
 
 #include "base/user_interface.h"
 #include "engine/engine_types.h"
@@ -11,6 +12,9 @@
 namespace varenzo {
 
 enum class FlowRegime { Subcritical, Critical, Supercritical };
+
+// The regime's name in machine-readable output: "subcritical", "critical", "supercritical".
+std::string_view regimeName(FlowRegime regime);
 
 // Froude numbers within this distance of 1 count as critical flow.
 inline constexpr double CriticalBand = 0.02;

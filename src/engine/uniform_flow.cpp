@@ -113,6 +113,25 @@ std::optional<double> slopeInClosedForm(Roughness roughness, double flow, double
     return q * q;
 }
 
+// The full section and the section at the depth the user gave, or the message that refuses
+// them.
+struct GivenDepth {
+    FullSectionValues full;
+    DepthValues at;
+};
+std::optional<GivenDepth> givenDepth(const SectionShape& shape, double depth,
+                                     std::string& refusal) {
+    const auto full = usableFullSection(shape, refusal);
+    if (!full) {
+        return std::nullopt;
+    }
+    const auto at = sectionUpTo(shape, *full, depth, refusal);
+    if (!at) {
+        return std::nullopt;
+    }
+    return GivenDepth{*full, *at};
+}
+
 } // namespace
 
 std::string_view coefficientRefusal(Roughness roughness) {
@@ -130,15 +149,11 @@ ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double s
         return refused(message);
     }
     ProblemResult result;
-    const auto full = usableFullSection(shape, result.refusal);
-    if (!full) {
+    const auto given = givenDepth(shape, depth, result.refusal);
+    if (!given) {
         return result;
     }
-    const auto at = sectionUpTo(shape, *full, depth, result.refusal);
-    if (!at) {
-        return result;
-    }
-    return finiteResult(stateAt(*full, *at, roughness, depth, slope));
+    return finiteResult(stateAt(given->full, given->at, roughness, depth, slope));
 }
 
 ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double flow,
@@ -172,15 +187,12 @@ ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double 
         return refused(message);
     }
     ProblemResult result;
-    const auto full = usableFullSection(shape, result.refusal);
-    if (!full) {
+    const auto given = givenDepth(shape, depth, result.refusal);
+    if (!given) {
         return result;
     }
-    const auto at = sectionUpTo(shape, *full, depth, result.refusal);
-    if (!at) {
-        return result;
-    }
-    const auto flowAt = [&](double j) { return flowVelocity(roughness, at->radius, j) * at->area; };
+    const DepthValues& at = given->at;
+    const auto flowAt = [&](double j) { return flowVelocity(roughness, at.radius, j) * at.area; };
     double slope = 0.0;
     if (const auto closed = slopeInClosedForm(roughness, flow, flowAt(1.0))) {
         if (*closed > SlopeHigh) {
@@ -200,7 +212,7 @@ ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double 
         }
         slope = crossing.value;
     }
-    return finiteResult(stateAt(*full, *at, roughness, depth, slope));
+    return finiteResult(stateAt(given->full, at, roughness, depth, slope));
 }
 
 namespace {

@@ -49,6 +49,24 @@ CalcRun calc(const std::string& args) {
     return run;
 }
 
+// What a command prints on its standard output.
+std::string toolOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
+        out.append(buf.data(), n);
+    }
+    pclose(pipe);
+    return out;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    FILE* f = fopen(path.c_str(), "w");
+    fputs(text.c_str(), f);
+    fclose(f);
+}
+
 TEST(VarenzoCalc, TheThreeProblemsPrintTheReport) {
     const CalcRun flow =
         calc("flow --section ovoid:9 --formula chezy --coef 0.16 --slope 1 --depth 20");
@@ -124,8 +142,8 @@ TEST(VarenzoCalc, CurvesRefuseACoefficientTheProblemsRefuse) {
     for (const std::string coefficient :
          {"--formula manning --coef 1e-310", "--formula manning --coef 11",
           "--formula chezy --coef 100.5", "--formula chezy --coef 1e300"}) {
-        for (const std::string command : {std::string("rating"), "dxf --out " + dir.file("c"),
-                                          "plot --out " + dir.file("c.png")}) {
+        for (const std::string& command : {std::string("rating"), "dxf --out " + dir.file("c"),
+                                           "plot --out " + dir.file("c.png")}) {
             const std::string args = command + " --section ovoid:9 " + coefficient;
             const CalcRun run = calc(args);
             EXPECT_EQ(run.status, 1) << args;
@@ -225,17 +243,6 @@ TEST(VarenzoCalc, GraphFileFailuresAreMessages) {
 }
 
 #ifdef VARENZO_CALC_PLOT
-std::string toolOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
-        out.append(buf.data(), n);
-    }
-    pclose(pipe);
-    return out;
-}
-
 // Pure blue pixels in the part of the PNG that lies inside the axes of the 1024 x 768 screen
 // (the y axis at x 54, the x axis at row 664), clear of the axes themselves and their arrows.
 int bluePixelsInsideTheAxes(const std::string& png) {
@@ -276,23 +283,14 @@ TEST(VarenzoCalc, PlotPaintsTheScreenAndThePrintedPage) {
 std::string readByPython(const std::string& json, const std::string& keys) {
     TempDir dir;
     const std::string file = dir.file("out.json");
-    FILE* f = fopen(file.c_str(), "w");
-    fputs(json.c_str(), f);
-    fclose(f);
+    writeText(file, json);
     const std::string script =
         "import json,sys; d=json.load(open(sys.argv[1])); "
         "print(','.join(d)); "
         "[print(k + '=' + json.dumps(d[k])) for k in sys.argv[2].split(',')]";
     const std::string command = std::string(VARENZO_SYSTEM_PYTHON) + " -c \"" + script + "\" " +
                                 file + " " + keys + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
-        out.append(buf.data(), n);
-    }
-    pclose(pipe);
-    return out;
+    return toolOutput(command);
 }
 
 TEST(VarenzoCalc, DetailsFollowTheReportAndJsonCarriesThemInSIUnits) {
@@ -356,9 +354,7 @@ TEST(VarenzoCalc, SectionsNoTableCanHoldAreRefused) {
 CalcRun calcWithInput(const std::string& args, const std::string& input) {
     TempDir dir;
     const std::string file = dir.file("input");
-    FILE* f = fopen(file.c_str(), "w");
-    fputs(input.c_str(), f);
-    fclose(f);
+    writeText(file, input);
     return calc(args + " < " + file);
 }
 
@@ -366,22 +362,13 @@ CalcRun calcWithInput(const std::string& args, const std::string& input) {
 std::string csvByPython(const std::string& csv, char delimiter) {
     TempDir dir;
     const std::string file = dir.file("out.csv");
-    FILE* f = fopen(file.c_str(), "w");
-    fputs(csv.c_str(), f);
-    fclose(f);
+    writeText(file, csv);
     const std::string command =
         std::string(VARENZO_SYSTEM_PYTHON) +
         " -c \"import csv,sys; [print('|'.join(r)) for r in csv.reader(open(sys.argv[1], "
         "newline=''), delimiter=sys.argv[2])]\" " +
         file + " '" + delimiter + "' 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
-        out.append(buf.data(), n);
-    }
-    pclose(pipe);
-    return out;
+    return toolOutput(command);
 }
 
 TEST(VarenzoCalc, BatchSolvesEachRowAndKeepsGoingPastRefusedOnes) {
