@@ -1,11 +1,13 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -29,21 +31,35 @@ constexpr std::string_view AddedColumns[] = {"flow_m3s",    "slope_x10000", "dep
                                              "fill_ratio",  "froude",       "critical_depth_cm",
                                              "regime",      "shear_pa",     "message"};
 
-// One record of the file: its fields, or nothing at the end of the input.
+// One record of the file. Its fields keep their buffers from record to record, so that a long
+// file is read without an allocation per field.
 struct Record {
-    std::vector<std::string> fields;
+    std::vector<std::string> buffers;
+    std::size_t size = 0;   // fields in use
     bool openQuote = false; // the input ended inside a quoted field
+
+    std::string& nextField() {
+        if (size == buffers.size()) {
+            buffers.emplace_back();
+        }
+        std::string& field = buffers[size++];
+        field.clear();
+        return field;
+    }
+    std::span<const std::string> fields() const { return {buffers.data(), size}; }
 };
 
-// Reads the next record; a quoted field may hold separators, doubled quotes and line breaks.
-std::optional<Record> readRecord(std::istream& in, char separator, long& lineNumber) {
-    std::string line;
+// Reads the next record into `record`; false at the end of the input. A quoted field may hold
+// separators, doubled quotes and line breaks.
+bool readRecord(std::istream& in, char separator, long& lineNumber, std::string& line,
+                Record& record) {
     if (!std::getline(in, line)) {
-        return std::nullopt;
+        return false;
     }
     ++lineNumber;
-    Record record;
-    std::string field;
+    record.size = 0;
+    record.openQuote = false;
+    std::string* field = &record.nextField();
     bool quoted = false;
     for (std::size_t i = 0;; ++i) {
         if (i == line.size()) {
@@ -55,73 +71,75 @@ std::optional<Record> readRecord(std::istream& in, char separator, long& lineNum
                 break;
             }
             ++lineNumber;
-            field += '\n';
+            *field += '\n';
             i = static_cast<std::size_t>(-1);
             continue;
         }
         const char c = line[i];
         if (quoted) {
             if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
+                *field += '"';
                 ++i;
             } else if (c == '"') {
                 quoted = false;
             } else {
-                field += c;
+                *field += c;
             }
         } else if (c == '"') {
             quoted = true;
         } else if (c == separator) {
-            record.fields.push_back(std::move(field));
-            field.clear();
+            field = &record.nextField();
         } else if (c != '\r' || i + 1 != line.size()) {
-            field += c;
+            *field += c;
         }
     }
-    record.fields.push_back(std::move(field));
-    return record;
+    return true;
 }
 
-void writeField(std::ostream& out, std::string_view text, char separator) {
-    if (text.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string_view::npos) {
-        out << text;
+void appendField(std::string& out, std::string_view text, char separator) {
+    const bool plain = std::ranges::none_of(
+        text, [separator](char c) { return c == separator || c == '"' || c == '\n' || c == '\r'; });
+    if (plain) {
+        out += text;
         return;
     }
-    out << '"';
+    out += '"';
     for (const char c : text) {
-        out << c;
+        out += c;
         if (c == '"') {
-            out << '"';
+            out += '"';
         }
     }
-    out << '"';
+    out += '"';
 }
 
-// A number at full precision; a ";" file writes it with a decimal comma.
-std::string numberText(std::optional<double> value, char separator) {
+// A number at full precision; a ";" file writes it with a decimal comma. Nothing for no value.
+void appendNumber(std::string& out, std::optional<double> value, char separator) {
     if (!value || !std::isfinite(*value)) {
-        return {};
+        return;
     }
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, *value).ptr;
-    std::string text(buffer, end);
     if (separator == ';') {
-        for (char& c : text) {
-            if (c == '.') {
-                c = ',';
-            }
-        }
+        std::replace(buffer, end, '.', ',');
     }
-    return text;
+    out.append(buffer, end);
 }
 
-// The added fields of one row: the results, or empty numbers and the message.
-std::vector<std::string> solveRow(const SectionCatalogue& tables,
-                                  const std::array<std::string, ColumnCount>& row, char separator) {
-    std::vector<std::string> added(std::size(AddedColumns));
-    const auto refuse = [&](std::string_view message) {
-        added.back() = std::string(message);
-        return added;
+// The results of one row, or the message that refuses it.
+struct RowResult {
+    std::array<std::optional<double>, 9> values; // flow_m3s to critical_depth_cm
+    std::string_view regime;
+    std::optional<double> shear;
+    std::string message;
+};
+
+RowResult solveRow(const SectionCatalogue& tables,
+                   const std::array<std::string_view, ColumnCount>& row) {
+    RowResult r;
+    const auto refuse = [&](std::string_view message, std::string_view detail = {}) {
+        r.message.assign(message).append(detail);
+        return r;
     };
     const auto spec = parseSectionSpec(row[Section]);
     if (const auto* error = std::get_if<SpecError>(&spec)) {
@@ -133,11 +151,12 @@ std::vector<std::string> solveRow(const SectionCatalogue& tables,
     }
     const auto formula = formulaNamed(row[Formula]);
     if (!formula) {
-        return refuse(std::string(texts::BatchUnknownFormula) + row[Formula]);
+        return refuse(texts::BatchUnknownFormula, row[Formula]);
     }
     RecordingMessageSink messages;
-    const auto read =
-        readProblemFields({row[Flow], row[Slope], row[Depth], row[Coef]}, *formula, messages);
+    const auto read = readProblemFields({std::string(row[Flow]), std::string(row[Slope]),
+                                         std::string(row[Depth]), std::string(row[Coef])},
+                                        *formula, messages);
     if (!read) {
         return refuse(messages.messages.front());
     }
@@ -150,15 +169,13 @@ std::vector<std::string> solveRow(const SectionCatalogue& tables,
     const SurfaceDetails surface = surfaceDetails(*shape, s);
     const std::optional<double> critical =
         surface.criticalDepth ? std::optional(100.0 * *surface.criticalDepth) : std::nullopt;
-    const std::optional<double> values[] = {
-        s.flow,   10000.0 * s.slope,    100.0 * s.depth, s.velocity, s.area,
-        s.radius, s.depth / s.maxDepth, surface.froude,  critical};
-    for (std::size_t i = 0; i < std::size(values); ++i) {
-        added[i] = numberText(values[i], separator);
+    r.values = {s.flow,   10000.0 * s.slope,    100.0 * s.depth, s.velocity, s.area,
+                s.radius, s.depth / s.maxDepth, surface.froude,  critical};
+    if (surface.regime) {
+        r.regime = regimeName(*surface.regime);
     }
-    added[9] = surface.regime ? regimeName(*surface.regime) : std::string_view{};
-    added[10] = numberText(shearStress(s), separator);
-    return added;
+    r.shear = shearStress(s);
+    return r;
 }
 
 std::string lineMessage(long line, std::string_view what, std::string_view detail = {}) {
@@ -170,66 +187,75 @@ std::string lineMessage(long line, std::string_view what, std::string_view detai
 
 int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out,
              std::ostream& err) {
-    std::string headerLine;
-    if (!std::getline(in, headerLine)) {
+    std::string line;
+    if (!std::getline(in, line)) {
         err << lineMessage(1, texts::BatchMissingColumn, ColumnNames[Section]) << '\n';
         return 1;
     }
-    const char separator = headerLine.find(';') != std::string::npos ? ';' : ',';
-    std::istringstream headerStream(headerLine);
+    const char separator = line.find(';') != std::string::npos ? ';' : ',';
+    std::istringstream headerStream(line);
     long lineNumber = 0;
-    const Record header = readRecord(headerStream, separator, lineNumber).value_or(Record{});
+    Record header;
+    readRecord(headerStream, separator, lineNumber, line, header);
+    const auto headerFields = header.fields();
     std::array<std::size_t, ColumnCount> where{};
     for (std::size_t c = 0; c < ColumnCount; ++c) {
-        std::size_t i = 0;
-        while (i < header.fields.size() && header.fields[i] != ColumnNames[c]) {
-            ++i;
-        }
-        if (i == header.fields.size()) {
+        const auto found = std::ranges::find(headerFields, ColumnNames[c]);
+        if (found == headerFields.end()) {
             err << lineMessage(1, texts::BatchMissingColumn, ColumnNames[c]) << '\n';
             return 1;
         }
-        where[c] = i;
+        where[c] = static_cast<std::size_t>(found - headerFields.begin());
     }
     lineNumber = 1;
-    const auto writeRecord = [&](const std::vector<std::string>& first,
-                                 const std::vector<std::string>& second) {
-        bool firstField = true;
-        for (const auto* part : {&first, &second}) {
-            for (const std::string& field : *part) {
-                if (!firstField) {
-                    out << separator;
-                }
-                writeField(out, field, separator);
-                firstField = false;
-            }
+    std::string output;
+    const auto appendFields = [&](std::span<const std::string> fields) {
+        for (const std::string& field : fields) {
+            appendField(output, field, separator);
+            output += separator;
         }
-        out << '\n';
     };
-    writeRecord(header.fields,
-                std::vector<std::string>(std::begin(AddedColumns), std::end(AddedColumns)));
+    appendFields(headerFields);
+    for (const std::string_view added : AddedColumns) {
+        output.append(added) += separator;
+    }
+    output.back() = '\n';
+    out << output;
     int status = 0;
-    while (const auto record = readRecord(in, separator, lineNumber)) {
-        if (record->openQuote) {
+    Record record;
+    while (readRecord(in, separator, lineNumber, line, record)) {
+        if (record.openQuote) {
             err << lineMessage(lineNumber, texts::BatchOpenQuote) << '\n';
             return 1;
         }
-        if (record->fields.size() == 1 && record->fields[0].empty()) {
+        const auto fields = record.fields();
+        if (fields.size() == 1 && fields[0].empty()) {
             continue; // a blank line
         }
-        if (record->fields.size() != header.fields.size()) {
+        if (fields.size() != headerFields.size()) {
             err << lineMessage(lineNumber, texts::BatchFieldCount) << '\n';
             return 1;
         }
-        std::array<std::string, ColumnCount> row;
+        std::array<std::string_view, ColumnCount> row;
         for (std::size_t c = 0; c < ColumnCount; ++c) {
-            row[c] = record->fields[where[c]];
+            row[c] = fields[where[c]];
         }
-        const std::vector<std::string> added = solveRow(tables, row, separator);
-        if (!added.back().empty()) {
+        const RowResult result = solveRow(tables, row);
+        output.clear();
+        appendFields(fields);
+        for (const std::optional<double> value : result.values) {
+            appendNumber(output, value, separator);
+            output += separator;
+        }
+        output.append(result.regime) += separator;
+        appendNumber(output, result.shear, separator);
+        output += separator;
+        appendField(output, result.message, separator);
+        output += '\n';
+        out << output;
+        if (!result.message.empty()) {
             status = 1;
         }
-        writeRecord(record->fields, added);
     }
     return status;
 }

@@ -113,7 +113,10 @@ Shape trapezoidalAt(double b, double h, double theta) {
 Shape pipeAt(double r, double h) {
     const double phi = h < r ? std::numbers::pi - 2.0 * std::asin((r - h) / r)
                              : std::numbers::pi + 2.0 * std::asin((h - r) / r);
-    return {r * r * (phi - std::sin(phi)) / 2.0, r * phi};
+    // sin(phi) = 2·(r - h)·(half chord)/r², without a sine of its own
+    const double halfChord = std::sqrt(std::max(h * (2.0 * r - h), 0.0));
+    const double sinPhi = 2.0 * (r - h) * halfChord / (r * r);
+    return {r * r * (phi - sinPhi) / 2.0, r * phi};
 }
 
 // The last row that holds a depth (row 1 when no later row does), as an index from 0.
