@@ -4,7 +4,9 @@
 
 #include "base/texts.h"
 #include "catalogue/section_description.h"
+#include "engine/formulas.h"
 #include "engine/hydraulic_details.h"
+#include "engine/section_geometry.h"
 #include "engine/uniform_flow.h"
 
 namespace varenzo {
@@ -43,6 +45,21 @@ Trial tryPipe(const SectionCatalogue& tables, int code, double flow, double slop
     return t;
 }
 
+// Up to about 0.94 D a pipe's flow rises with the depth. Under a fill limit below this, a pipe
+// that carries less than Q filled to the limit runs fuller than it: no solve needed.
+constexpr double RisingFillLimit = 0.9;
+
+bool overfills(double innerDiameter, double flow, double slope, Roughness roughness,
+               const SizingLimits& limits) {
+    if (limits.maxFill > RisingFillLimit) {
+        return false;
+    }
+    const DepthValues at =
+        sectionAtDepth(SectionShape{SectionFamily::Pipe, CircleShape{innerDiameter}},
+                       limits.maxFill * innerDiameter / 1000.0);
+    return flowVelocity(roughness, at.radius, slope) * at.area < flow;
+}
+
 std::string_view failure(Verdict v) {
     switch (v) {
     case Verdict::Fill:
@@ -62,31 +79,46 @@ std::string_view failure(Verdict v) {
 
 SizingResult sizePipes(const SectionCatalogue& tables, double flow, double slope,
                        Roughness roughness, const SizingLimits& limits) {
-    std::vector<int> codes;
+    struct Pipe {
+        double innerDiameter;
+        int code;
+        auto operator<=>(const Pipe&) const = default;
+    };
+    std::vector<Pipe> pipes;
     for (int code = 1; code <= static_cast<int>(tables.pipes.size()); ++code) {
         const PipeSection& pipe = *tables.pipe(code);
         if (pipe.innerDiameter > 0.0 &&
-            pipeSeriesName(tables, pipe).find(limits.series) != std::string::npos) {
-            codes.push_back(code);
+            pipeSeriesName(tables, pipe).find(limits.series) != std::string_view::npos) {
+            pipes.push_back({pipe.innerDiameter, code});
         }
     }
     SizingResult result;
-    if (codes.empty()) {
+    if (pipes.empty()) {
         result.refusal = texts::SizingNoPipes;
         return result;
     }
-    std::ranges::stable_sort(codes, {}, [&](int code) { return tables.pipe(code)->innerDiameter; });
-    for (const int code : codes) {
-        Trial t = tryPipe(tables, code, flow, slope, roughness, limits);
+    std::ranges::sort(pipes); // smallest first, then in catalogue order
+    // Series share many inner diameters: each one is solved once, for its first pipe.
+    Trial t;
+    double solvedDiameter = 0.0;
+    for (const Pipe& pipe : pipes) {
+        if (pipe.innerDiameter != solvedDiameter) {
+            t = overfills(pipe.innerDiameter, flow, slope, roughness, limits)
+                    ? Trial{Verdict::Fill, {}}
+                    : tryPipe(tables, pipe.code, flow, slope, roughness, limits);
+            solvedDiameter = pipe.innerDiameter;
+        }
         if (t.verdict == Verdict::Fits) {
+            SizingCandidate candidate = t.candidate;
+            candidate.code = pipe.code;
             // named only when it fits: the text costs more than the solve
-            t.candidate.description =
-                describeSection(tables, static_cast<int>(SectionFamily::Pipe), code);
-            result.candidates.push_back(std::move(t.candidate));
+            candidate.description =
+                describeSection(tables, static_cast<int>(SectionFamily::Pipe), pipe.code);
+            result.candidates.push_back(std::move(candidate));
         }
     }
     if (result.candidates.empty()) {
-        const int largest = codes.back();
+        const int largest = pipes.back().code;
         result.refusal =
             std::string(texts::SizingLargestPipe) + tables.pipe(largest)->name +
             std::string(failure(tryPipe(tables, largest, flow, slope, roughness, limits).verdict));

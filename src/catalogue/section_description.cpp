@@ -13,9 +13,9 @@ std::string codeField(int code, int width) {
 
 } // namespace
 
-std::string pipeSeriesName(const SectionCatalogue& tables, const PipeSection& pipe) {
+std::string_view pipeSeriesName(const SectionCatalogue& tables, const PipeSection& pipe) {
     const PipeSeries* s = tables.seriesOf(pipe);
-    return s ? s->name : std::string();
+    return s ? std::string_view(s->name) : std::string_view();
 }
 
 std::string channelSizeText(const ChannelSection& channel) {
@@ -23,7 +23,7 @@ std::string channelSizeText(const ChannelSection& channel) {
 }
 
 std::string pipeNameAndSeries(const SectionCatalogue& tables, const PipeSection& pipe) {
-    return padRight(pipe.name, 10) + "  " + pipeSeriesName(tables, pipe);
+    return (padRight(pipe.name, 10) + "  ").append(pipeSeriesName(tables, pipe));
 }
 
 std::string describeSection(const SectionCatalogue& tables, int family, int code) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "catalogue/section_tables.h"
 
@@ -9,7 +10,7 @@ namespace varenzo {
 std::string describeSection(const SectionCatalogue& tables, int family, int code);
 
 // A pipe's series name, empty when its series number names no loaded series.
-std::string pipeSeriesName(const SectionCatalogue& tables, const PipeSection& pipe);
+std::string_view pipeSeriesName(const SectionCatalogue& tables, const PipeSection& pipe);
 
 // How a section is named in the descriptions and in the chooser's list.
 // A channel: b and h max (cm), each with one decimal in 5 characters, joined by "X".

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "catalogue/section_description.h"
 #include "base/number_format.h"
 #include "base/texts.h"
+#include "catalogue/section_description.h"
 
 namespace varenzo {
 
@@ -83,9 +83,9 @@ std::string ovoidListingLine(const OvoidSection& ovoid) {
 
 std::string pipeListingLine(const SectionCatalogue& tables, const PipeSection& pipe) {
     const double thickness = (pipe.outerDiameter - pipe.innerDiameter) * 0.5; // mm
-    return padRight(pipe.name, 10) + fixedField(pipe.outerDiameter, 10, 1) +
-           fixedField(pipe.innerDiameter, 10, 1) + fixedField(thickness, 10, 2) +
-           pipeSeriesName(tables, pipe);
+    return (padRight(pipe.name, 10) + fixedField(pipe.outerDiameter, 10, 1) +
+            fixedField(pipe.innerDiameter, 10, 1) + fixedField(thickness, 10, 2))
+        .append(pipeSeriesName(tables, pipe));
 }
 
 } // namespace

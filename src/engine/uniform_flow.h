@@ -66,17 +66,34 @@ struct CrossingResult {
 // A search never evaluates its function more often than this, whatever the bracket.
 inline constexpr int CrossingEvaluationCap = 200;
 
+// Where a power law through (low, fLow) and (high, fHigh) reaches `target` (all above 0 but
+// fLow, which may be 0 at low = 0: then the law is h² from the origin). A flow curve is close
+// to one (Q ∝ h^5/3 in a wide channel, about h^2 at the bottom of a pipe, √J along the
+// slopes), far closer than to the straight line of false position while the bracket spans
+// orders of magnitude.
+inline double powerLawEstimate(double low, double fLow, double high, double fHigh, double target) {
+    if (low > 0.0 && fLow > 0.0) {
+        return std::exp(std::log(low) +
+                        std::log(target / fLow) * std::log(high / low) / std::log(fHigh / fLow));
+    }
+    return high * std::sqrt(target / fHigh);
+}
+
 // Where the rising function `f` crosses `target` in [low, high]: the bracket keeps f(low) <=
 // target < f(high) (a tie moves the lower end) and shrinks by Anderson–Björck's false position
 // until its ends are neighbouring doubles, then gives their midpoint as a double, the same
-// value a bisection to the last bit gives. When three steps have not halved the bracket the
-// next one halves it, so a step-shaped f ends all the same. The bracket never narrows below a
-// hundred halvings of its first width.
+// value a bisection to the last bit gives. While the bracket spans more than a factor of two
+// and f is not below 0 at its lower end, its next point is where a power law through the ends
+// reaches the target instead. When three
+// steps have not halved the bracket the next one halves it, so a step-shaped f ends all the
+// same. The bracket never narrows below a hundred halvings of its first width.
 template <typename RisingFunction>
 CrossingResult findCrossing(double low, double high, double target, const RisingFunction& f) {
     CrossingResult result;
-    double below = f(low) - target; // <= 0 while Inside
-    double above = f(high) - target;
+    double lowValue = f(low);
+    double highValue = f(high);
+    double below = lowValue - target; // <= 0 while Inside; scaled by Anderson–Björck
+    double above = highValue - target;
     result.evaluations = 2;
     if (below > 0.0) {
         result.bracket = Bracket::Below;
@@ -104,7 +121,13 @@ CrossingResult findCrossing(double low, double high, double target, const Rising
         }
         // An upper end where f equals the target (a full pipe carrying its capacity) tells
         // nothing of where f first rises past it: halve until an end lies above it.
-        if (!halve && above > 0.0) {
+        if (!halve && above > 0.0 && target > 0.0 && lowValue >= 0.0 &&
+            (low <= 0.0 || high > 2.0 * low)) {
+            x = powerLawEstimate(low, lowValue, high, highValue, target);
+            if (!(x > low && x < high)) {
+                x = mid;
+            }
+        } else if (!halve && above > 0.0) {
             x = low - below * (high - low) / (above - below);
             if (!(x > low && x < high)) {
                 // False position sits on an end: the crossing is within rounding of it, so
@@ -129,7 +152,8 @@ CrossingResult findCrossing(double low, double high, double target, const Rising
                 }
             }
         }
-        const double value = f(x) - target;
+        const double fx = f(x);
+        const double value = fx - target;
         ++result.evaluations;
         if (value > 0.0) {
             // Anderson–Björck: the end that stays twice has its value scaled down, so the
@@ -140,6 +164,7 @@ CrossingResult findCrossing(double low, double high, double target, const Rising
             }
             run = keptSide < 0 ? run + 1 : 1;
             high = x;
+            highValue = fx;
             above = value;
             keptSide = -1;
         } else {
@@ -149,6 +174,7 @@ CrossingResult findCrossing(double low, double high, double target, const Rising
             }
             run = keptSide > 0 ? run + 1 : 1;
             low = x;
+            lowValue = fx;
             below = value;
             keptSide = 1;
         }

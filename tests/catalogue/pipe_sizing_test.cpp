@@ -49,7 +49,7 @@ TEST(PipeSizing, TheChosenPipeFitsAndEverySmallerOneOfTheSeriesBreaksALimit) {
     EXPECT_THAT(chosen.description, testing::HasSubstr(Series));
     for (int code = 1; code <= PipeCount; ++code) {
         const PipeSection& pipe = *delivered().pipe(code);
-        if (pipeSeriesName(delivered(), pipe).find(Series) != std::string::npos &&
+        if (pipeSeriesName(delivered(), pipe).find(Series) != std::string_view::npos &&
             pipe.innerDiameter < chosen.innerDiameter) {
             EXPECT_FALSE(fits(code, 0.05, 0.005, limits)) << pipe.name;
         }
