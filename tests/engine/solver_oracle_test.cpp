@@ -158,7 +158,7 @@ TEST(Search, ReachesTheLastBitInFewEvaluationsAndEndsOnAnyFunction) {
     } cases[] = {
         {"line", [](double x) { return 2.0 * x; }, 1.0, 6},
         {"power", [](double x) { return x * x * std::sqrt(x); }, 0.3, 14},
-        // a shallow flow: a straight line from 0 to f(1) would take 45 evaluations
+        // a shallow flow: false position alone takes 45 evaluations here
         {"power, far below its top", [](double x) { return x * x * std::sqrt(x); }, 1e-6, 14},
         // false position ends on either end in turn, each time within a bit of the crossing
         {"steep in the middle", [](double x) { return std::atan(30.0 * (x - 0.7)); }, 0.2, 13},
