@@ -46,16 +46,16 @@ Trial tryPipe(const SectionCatalogue& tables, int code, double flow, double slop
 std::string_view failure(Verdict v) {
     switch (v) {
     case Verdict::Fill:
-        return texts::SizingFill;
+        return text(TextId::SizingFill);
     case Verdict::Slow:
-        return texts::SizingSlow;
+        return text(TextId::SizingSlow);
     case Verdict::Fast:
-        return texts::SizingFast;
+        return text(TextId::SizingFast);
     case Verdict::Capacity:
     case Verdict::Fits:
         break;
     }
-    return texts::SizingCapacity;
+    return text(TextId::SizingCapacity);
 }
 
 } // namespace
@@ -72,7 +72,7 @@ SizingResult sizePipes(const SectionCatalogue& tables, double flow, double slope
     }
     SizingResult result;
     if (codes.empty()) {
-        result.refusal = texts::SizingNoPipes;
+        result.refusal = text(TextId::SizingNoPipes);
         return result;
     }
     std::ranges::stable_sort(codes, {}, [&](int code) { return tables.pipe(code)->innerDiameter; });
@@ -88,7 +88,7 @@ SizingResult sizePipes(const SectionCatalogue& tables, double flow, double slope
     if (result.candidates.empty()) {
         const int largest = codes.back();
         result.refusal =
-            std::string(texts::SizingLargestPipe) + tables.pipe(largest)->name +
+            std::string(text(TextId::SizingLargestPipe)) + tables.pipe(largest)->name +
             std::string(failure(tryPipe(tables, largest, flow, slope, roughness, limits).verdict));
     }
     return result;

@@ -129,11 +129,11 @@ std::vector<std::string> solveRow(const SectionCatalogue& tables,
     }
     const auto shape = specShape(tables, std::get<SectionSpec>(spec));
     if (!shape) {
-        return refuse(texts::NoSectionCode);
+        return refuse(text(TextId::NoSectionCode));
     }
     const auto formula = formulaNamed(row[Formula]);
     if (!formula) {
-        return refuse(std::string(texts::BatchUnknownFormula) + row[Formula]);
+        return refuse(std::string(text(TextId::BatchUnknownFormula)) + row[Formula]);
     }
     RecordingMessageSink messages;
     const auto read =
@@ -162,7 +162,7 @@ std::vector<std::string> solveRow(const SectionCatalogue& tables,
 }
 
 std::string lineMessage(long line, std::string_view what, std::string_view detail = {}) {
-    return std::string(texts::BatchLine) + std::to_string(line) + std::string(what) +
+    return std::string(text(TextId::BatchLine)) + std::to_string(line) + std::string(what) +
            std::string(detail);
 }
 
@@ -172,7 +172,7 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
              std::ostream& err) {
     std::string headerLine;
     if (!std::getline(in, headerLine)) {
-        err << lineMessage(1, texts::BatchMissingColumn, ColumnNames[Section]) << '\n';
+        err << lineMessage(1, text(TextId::BatchMissingColumn), ColumnNames[Section]) << '\n';
         return 1;
     }
     const char separator = headerLine.find(';') != std::string::npos ? ';' : ',';
@@ -186,7 +186,7 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
             ++i;
         }
         if (i == header.fields.size()) {
-            err << lineMessage(1, texts::BatchMissingColumn, ColumnNames[c]) << '\n';
+            err << lineMessage(1, text(TextId::BatchMissingColumn), ColumnNames[c]) << '\n';
             return 1;
         }
         where[c] = i;
@@ -211,14 +211,14 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
     int status = 0;
     while (const auto record = readRecord(in, separator, lineNumber)) {
         if (record->openQuote) {
-            err << lineMessage(lineNumber, texts::BatchOpenQuote) << '\n';
+            err << lineMessage(lineNumber, text(TextId::BatchOpenQuote)) << '\n';
             return 1;
         }
         if (record->fields.size() == 1 && record->fields[0].empty()) {
             continue; // a blank line
         }
         if (record->fields.size() != header.fields.size()) {
-            err << lineMessage(lineNumber, texts::BatchFieldCount) << '\n';
+            err << lineMessage(lineNumber, text(TextId::BatchFieldCount)) << '\n';
             return 1;
         }
         std::array<std::string, ColumnCount> row;

@@ -147,13 +147,13 @@ TEST(VarenzoCalc, CurvesRefuseACoefficientTheProblemsRefuse) {
             const std::string args = command + " --section ovoid:9 " + coefficient;
             const CalcRun run = calc(args);
             EXPECT_EQ(run.status, 1) << args;
-            EXPECT_THAT(run.err, HasSubstr(texts::CoefficientOutOfRange)) << args;
+            EXPECT_THAT(run.err, HasSubstr(text(TextId::CoefficientOutOfRange))) << args;
             EXPECT_THAT(run.out, testing::Not(HasSubstr("inf"))) << args;
         }
         // and the problems refuse it as well
         const CalcRun flow =
             calc("flow --section ovoid:9 " + coefficient + " --slope 1 --depth 20");
-        EXPECT_THAT(flow.err, HasSubstr(texts::CoefficientOutOfRange)) << coefficient;
+        EXPECT_THAT(flow.err, HasSubstr(text(TextId::CoefficientOutOfRange))) << coefficient;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("c.DXF")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("c.png")));
@@ -229,16 +229,16 @@ TEST(VarenzoCalc, GraphFileFailuresAreMessages) {
     TempDir dir;
     const CalcRun none = calc("dxf --section ovoid:0 --formula chezy --out " + dir.file("curva"));
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.err, std::string(texts::NoSectionCode) + "\n");
+    EXPECT_EQ(none.err, std::string(text(TextId::NoSectionCode)) + "\n");
     // the last rectangular channel of the delivered archive is empty
     const CalcRun flat =
         calc("dxf --section rect:100 --formula manning --coef 0.015 --out " + dir.file("curva"));
     EXPECT_EQ(flat.status, 1);
-    EXPECT_EQ(flat.err, std::string(texts::CurveNotDrawable) + "\n");
+    EXPECT_EQ(flat.err, std::string(text(TextId::CurveNotDrawable)) + "\n");
     const CalcRun nowhere =
         calc("dxf --circle-mm 300 --formula Pvc --out " + dir.file("missing/curva"));
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_THAT(nowhere.err, testing::StartsWith(std::string(texts::DiskIoError)));
+    EXPECT_THAT(nowhere.err, testing::StartsWith(std::string(text(TextId::DiskIoError))));
     EXPECT_TRUE(dir.entries().empty());
 }
 
@@ -333,12 +333,12 @@ TEST(VarenzoCalc, SectionsNoTableCanHoldAreRefused) {
         {"--section special:-1e300", 2, "varenzo-calc: "},
         {"--section rect:1.5", 2, "varenzo-calc: "},
         // sizes no section can have: the program's message
-        {"--circle-mm -300", 1, texts::SectionSpecSizes},
-        {"--circle-mm 0", 1, texts::SectionSpecSizes},
-        {"--rect-cm 0,50,0", 1, texts::SectionSpecSizes},
-        {"--trap-cm 100,-5,30", 1, texts::SectionSpecSizes},
-        {"--rect-cm 100,-50,0", 1, texts::SectionSpecSizes},
-        {"--trap-cm -1,50,30", 1, texts::SectionSpecSizes},
+        {"--circle-mm -300", 1, text(TextId::SectionSpecSizes)},
+        {"--circle-mm 0", 1, text(TextId::SectionSpecSizes)},
+        {"--rect-cm 0,50,0", 1, text(TextId::SectionSpecSizes)},
+        {"--trap-cm 100,-5,30", 1, text(TextId::SectionSpecSizes)},
+        {"--rect-cm 100,-50,0", 1, text(TextId::SectionSpecSizes)},
+        {"--trap-cm -1,50,30", 1, text(TextId::SectionSpecSizes)},
         {"--circle-mm nan", 2, "varenzo-calc: "},
     };
     for (const auto& c : cases) {
@@ -393,8 +393,8 @@ TEST(VarenzoCalc, BatchSolvesEachRowAndKeepsGoingPastRefusedOnes) {
     EXPECT_THAT(first, testing::StartsWith("uno; due|circle-mm:300|manning|0,013||10|30|0,0305"));
     EXPECT_THAT(first, HasSubstr("|10|30|"));
     EXPECT_THAT(first, testing::EndsWith("|"));
-    EXPECT_EQ(refused,
-              "2|ovoid:99|manning|0,013||1|10||||||||||||" + std::string(texts::NoSectionCode));
+    EXPECT_EQ(refused, "2|ovoid:99|manning|0,013||1|10||||||||||||" +
+                           std::string(text(TextId::NoSectionCode)));
     EXPECT_THAT(third, HasSubstr("|0,5||40|0,49999"));
     EXPECT_THAT(third, HasSubstr("|subcritical|"));
 
@@ -435,7 +435,7 @@ TEST(VarenzoCalc, SizeAndCoefAnswerTheDesignersQuestions) {
     EXPECT_THAT(table.out, HasSubstr("\n    34  PVC 315 SN8"));
     const CalcRun none = calc("size --flow 50 --slope 50 --formula manning --coef 0.013");
     EXPECT_EQ(none.status, 1);
-    EXPECT_THAT(none.err, testing::StartsWith(std::string(texts::SizingLargestPipe)));
+    EXPECT_THAT(none.err, testing::StartsWith(std::string(text(TextId::SizingLargestPipe))));
 
     const CalcRun coef = calc("coef --circle-mm 300 --formula chezy --flow 0.05 --slope 10 "
                               "--depth 30 --json");
@@ -444,7 +444,7 @@ TEST(VarenzoCalc, SizeAndCoefAnswerTheDesignersQuestions) {
     const CalcRun pvc =
         calc("coef --circle-mm 300 --formula Pvc --flow 0.05 --slope 10 --depth 30");
     EXPECT_EQ(pvc.status, 1);
-    EXPECT_EQ(pvc.err, std::string(texts::CalibrationPvc) + "\n");
+    EXPECT_EQ(pvc.err, std::string(text(TextId::CalibrationPvc)) + "\n");
 }
 
 TEST(VarenzoCalc, DemoPrintsTheSixExamples) {
@@ -525,18 +525,18 @@ TEST(VarenzoCalc, EdgesAndOutOfRangeValuesGiveSoundAnswers) {
         {"flow --section pipe:6" + manning + " --slope 1 --depth 38.42", 0,
          "Altezza:   38.42 altezza massima=    38.42", ""},
         {"flow --section ovoid:9 --formula manning --coef 1e-310 --slope 1 --depth 20", 1,
-         std::string(texts::CoefficientOutOfRange), "inf"},
+         std::string(text(TextId::CoefficientOutOfRange)), "inf"},
         {"flow --section ovoid:9 --formula manning --coef 1e-310 --slope 1 --depth 0", 1,
-         std::string(texts::CoefficientOutOfRange), "nan"},
+         std::string(text(TextId::CoefficientOutOfRange)), "nan"},
         {"flow --section ovoid:9" + manning + " --slope 1e308 --depth 20", 1,
-         std::string(texts::SlopeOutOfRange), "Velocit"},
+         std::string(text(TextId::SlopeOutOfRange)), "Velocit"},
         {"depth --rect-cm 100,1e15,0" + manning + " --slope 1 --flow 4845850191900", 1,
-         std::string(texts::FlowOutOfRange), ""},
+         std::string(text(TextId::FlowOutOfRange)), ""},
         {"depth --rect-cm 100,1e15,0" + manning + " --slope 1 --flow 1000", 0, "Altezza:", ""},
         {"flow --trap-cm 100,50,90" + manning + " --slope 1 --depth 20", 1,
-         std::string(texts::SideAngleOutOfRange), "Area"},
+         std::string(text(TextId::SideAngleOutOfRange)), "Area"},
         {"flow --rect-cm 100,50,90" + manning + " --slope 1 --depth 20", 1,
-         std::string(texts::SideAngleOutOfRange), "Area"},
+         std::string(text(TextId::SideAngleOutOfRange)), "Area"},
         {"flow --circle-mm 300 --formula Pvc --slope 1 --depth 0.01", 0, "Velocità[m/s]=  0.000",
          "-"},
         {"flow --circle-mm 300" + manning + " --slope 1 --depth -0", 0, "Altezza:    0.00", "-0"},
