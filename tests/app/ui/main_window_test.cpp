@@ -27,6 +27,7 @@
 #include "plot/ui/graph_window.h"
 #include "reference/ui/coefficient_viewer.h"
 #include "support/cups_server.h"
+#include "support/mnemonics.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
 
@@ -305,15 +306,8 @@ class MainWindowTest : public QObject {
         const QList<QWidget*> all = {form,          chooser,       windows.form3,
                                      windows.form4, windows.form5, windows.fmMail};
         for (QWidget* window : all) {
-            QMap<QString, QString> owner; // mnemonic -> caption
-            for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-                const QString key = QKeySequence::mnemonic(b->text()).toString();
-                if (b->window() != window || key.isEmpty()) {
-                    continue;
-                }
-                QVERIFY2(!owner.contains(key), qPrintable(owner.value(key) + " / " + b->text()));
-                owner.insert(key, b->text());
-            }
+            const QString shared = sharedMnemonic(window);
+            QVERIFY2(shared.isEmpty(), qPrintable(shared));
         }
         QCOMPARE(QKeySequence::mnemonic(form->BitBtn[2]->text()),
                  QKeySequence(Qt::ALT | Qt::Key_C));
