@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/atomic_file.h"
 #include "base/number_format.h"
 #include "base/texts.h"
 #include "plot/plot_test_support.h"
+#include "support/aligned_columns.h"
 
 using namespace varenzo;
 
@@ -26,12 +28,14 @@ struct CalcRun {
     int status = -1;
 };
 
-CalcRun calc(const std::string& args) {
+// Runs varenzo-calc with `args`; `environment` comes before it on the shell's command line
+// ("VARENZO_LANG=en", "env -u LANG").
+CalcRun calc(const std::string& args, const std::string& environment = "") {
     // One file per test process: CTest runs the tests of this file side by side.
     const std::string errFile =
         testing::TempDir() + "varenzo-calc." + std::to_string(::getpid()) + ".err";
-    const std::string command =
-        std::string(VARENZO_BIN_DIR) + "/varenzo-calc " + args + " 2>" + errFile;
+    const std::string command = environment + " " + std::string(VARENZO_BIN_DIR) +
+                                "/varenzo-calc " + args + " 2>" + errFile;
     CalcRun run;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buf{};
@@ -553,6 +557,96 @@ TEST(VarenzoCalc, EdgesAndOutOfRangeValuesGiveSoundAnswers) {
     // the comma reads as the point
     EXPECT_EQ(calc("rating --circle-mm 300" + manning + " --slope 1,5").out,
               calc("rating --circle-mm 300" + manning + " --slope 1.5").out);
+}
+
+// The outputs kept in golden/: what the Italian program printed before it had a second
+// language (*_it.txt, usage.txt), and the English of the start-up report and the examples.
+std::string golden(const std::string& name) {
+    return readWholeFile(std::string(VARENZO_TEST_DIR "/cli/golden/") + name).value();
+}
+
+struct GoldenRun {
+    const char* args;
+    const char* file; // golden/FILE_it.txt, and FILE_en.txt when there is one
+};
+// "Calcolo" with the main window's start-up values, with the details; the examples; listings.
+constexpr GoldenRun GoldenRuns[] = {
+    {"flow --section ovoid:9 --formula chezy --coef 0.16 --slope 1 --depth 20 --details",
+     "startup"},
+    {"demo", "demo"},
+    {"list pipes", "list_pipes"},
+    {"list ovoids", "list_ovoids"},
+};
+
+TEST(VarenzoCalc, ItalianIsTheDefaultAndSpeaksAsBefore) {
+    const char* environments[] = {
+        "env -u VARENZO_LANG -u LC_ALL -u LC_MESSAGES -u LANG",
+        "env -u VARENZO_LANG LC_ALL= LC_MESSAGES= LANG=it_IT.UTF-8",
+        "env -u VARENZO_LANG LC_ALL=C LANG=en_US.UTF-8",
+        "VARENZO_LANG=it LC_ALL=en_US.UTF-8",
+    };
+    for (const char* environment : environments) {
+        SCOPED_TRACE(environment);
+        for (const GoldenRun& run : GoldenRuns) {
+            const CalcRun italian = calc(run.args, environment);
+            EXPECT_EQ(italian.status, 0) << italian.err;
+            EXPECT_EQ(italian.out, golden(std::string(run.file) + "_it.txt")) << run.args;
+        }
+        const CalcRun usage = calc("", environment);
+        EXPECT_EQ(usage.status, 2);
+        EXPECT_EQ(usage.err, golden("usage.txt"));
+    }
+}
+
+TEST(VarenzoCalc, EnglishByVarenzoLangOrTheLocale) {
+    for (const char* environment :
+         {"VARENZO_LANG=en LANG=it_IT.UTF-8",
+          "env -u VARENZO_LANG -u LC_ALL LC_MESSAGES=en_GB.UTF-8 LANG=it_IT.UTF-8"}) {
+        SCOPED_TRACE(environment);
+        for (const char* file : {"startup", "demo"}) {
+            const GoldenRun& run =
+                *std::ranges::find(GoldenRuns, std::string_view(file), &GoldenRun::file);
+            EXPECT_EQ(calc(run.args, environment).out, golden(std::string(file) + "_en.txt"));
+        }
+        const CalcRun refused =
+            calc("depth --circle-mm 300 --formula manning --coef 0.013 --flow 5 --slope 10",
+                 environment);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_THAT(refused.err, testing::StartsWith("The section carries a flow of at most:"));
+        // The command line's own words were English already, and stay as they were.
+        EXPECT_EQ(calc("", environment).err, golden("usage.txt"));
+    }
+}
+
+TEST(VarenzoCalc, EnglishLinesKeepTheColumnsOfTheirItalianTwins) {
+    std::vector<std::string> args;
+    for (const GoldenRun& run : GoldenRuns) {
+        args.emplace_back(run.args);
+    }
+    // the depth and slope problems, on every family, with their details
+    args.emplace_back("depth --section rect:4 --formula chezy --coef 0.16 --flow 0.5 --slope 1 "
+                      "--details");
+    args.emplace_back("slope --section pipe:624 --formula Pvc --flow 2 --depth 150 --details");
+    args.emplace_back("depth --section special:1 --formula manning --coef 0.013 --flow 0.1 "
+                      "--slope 10 --details");
+    for (const std::string& a : args) {
+        const CalcRun italian = calc(a, "VARENZO_LANG=it");
+        const CalcRun english = calc(a, "VARENZO_LANG=en");
+        ASSERT_EQ(italian.status, 0) << a << ": " << italian.err;
+        ASSERT_EQ(english.status, 0) << a << ": " << english.err;
+        std::istringstream it(italian.out), en(english.out);
+        std::string itLine, enLine;
+        int lines = 0;
+        while (std::getline(it, itLine)) {
+            ASSERT_TRUE(std::getline(en, enLine)) << a;
+            EXPECT_EQ(alignmentProblem(itLine, enLine), "") << a << "\n"
+                                                            << itLine << "\n"
+                                                            << enLine;
+            lines += itLine == enLine ? 0 : 1;
+        }
+        EXPECT_FALSE(std::getline(en, enLine)) << a << ": English has more lines";
+        EXPECT_GT(lines, 0) << a << ": nothing in English";
+    }
 }
 
 } // namespace
