@@ -229,6 +229,30 @@ TEST(VarenzoCalc, DxfDrawsTheGraphsCurve) {
     }
 }
 
+// The drawing's words in English, through the file's Windows-1252 ("³" included).
+TEST(VarenzoCalc, DxfSpeaksTheLanguage) {
+    TempDir dir;
+    const struct {
+        const char* language;
+        const char* title;
+        const char* flowAxis;
+    } cases[] = {{"it", " Trapezoidale codice:", " Q[mc/s]"},
+                 {"en", " Trapezoidal code:   ", " Q[m³/s]"}};
+    for (const auto& c : cases) {
+        const std::string file = dir.file(std::string("curva_") + c.language + ".dxf");
+        const CalcRun run =
+            calc("dxf --section trap:1 --formula manning --coef 0.015 --out " + file,
+                 std::string("VARENZO_LANG=") + c.language);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const DxfReading dxf = readWithEzdxf(file);
+        SCOPED_TRACE(dxf.output);
+        EXPECT_EQ(std::ranges::count_if(
+                      dxf.texts, [&](const PlacedText& t) { return t.text.starts_with(c.title); }),
+                  1);
+        EXPECT_EQ(std::ranges::count(dxf.texts, std::string(c.flowAxis), &PlacedText::text), 1);
+    }
+}
+
 TEST(VarenzoCalc, GraphFileFailuresAreMessages) {
     TempDir dir;
     const CalcRun none = calc("dxf --section ovoid:0 --formula chezy --out " + dir.file("curva"));
