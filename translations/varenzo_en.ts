@@ -104,7 +104,7 @@
     </message>
     <message>
         <source>Sc&amp;rivi autore</source>
-        <translation>&amp;Write to the author</translation>
+        <translation>&amp;Mail the author</translation>
     </message>
     <message>
         <source>&amp;Grafico</source>
