@@ -78,7 +78,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VARENZO_HOMEPAGE})
 # The Qt libraries come from the executables' own needs; the fonts are the ones the windows
-# and the printed pages are laid out with.
+# and the printed pages are laid out with. The windows' English is compiled into the program
+# (lrelease, at build time, from qt6-l10n-tools) and the English documents are in data/, so
+# English needs no package of its own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 set(CPACK_STRIP_FILES ON)

@@ -9,6 +9,8 @@ packages=(
     clang libclang-rt-14-dev
     # libraries
     qt6-base-dev qt6-base-dev-tools libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev
+    # the windows' English: lupdate and lrelease, and CMake's Qt6LinguistTools
+    qt6-l10n-tools qt6-tools-dev
     # fonts metric-compatible with Courier New, Times New Roman and Arial
     fonts-liberation
     # tools the tests use to check real outputs

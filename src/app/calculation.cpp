@@ -32,22 +32,22 @@ std::optional<double> readField(const std::string& text, FieldCheck check, Messa
 
 // Manning's n divides the velocity, so it must be above 0; Bazin's gamma may be 0 but not
 // negative; "Pvc" ignores the coefficient, and an empty field then reads 0.
-std::optional<double> readCoefficient(const std::string& text, ResistanceFormula formula,
+std::optional<double> readCoefficient(const std::string& field, ResistanceFormula formula,
                                       MessageSink& messages) {
-    if (formula == ResistanceFormula::Pvc && text.empty()) {
+    if (formula == ResistanceFormula::Pvc && field.empty()) {
         return 0.0;
     }
-    const auto value = parseDecimal(text, true);
+    const auto value = parseDecimal(field, true);
     if (!value) {
-        messages.showMessage(texts::CoefficientNotANumber);
+        messages.showMessage(text(TextId::CoefficientNotANumber));
         return std::nullopt;
     }
     if (formula == ResistanceFormula::Manning && *value <= 0.0) {
-        messages.showMessage(texts::CoefficientNotPositive);
+        messages.showMessage(text(TextId::CoefficientNotPositive));
         return std::nullopt;
     }
     if (formula == ResistanceFormula::Chezy && *value < 0.0) {
-        messages.showMessage(texts::CoefficientNegative);
+        messages.showMessage(text(TextId::CoefficientNegative));
         return std::nullopt;
     }
     return value;
@@ -65,19 +65,19 @@ std::optional<Problem> classify(const CalculationFields& f, MessageSink& message
     case 4:
         return Problem::Depth;
     case 0:
-        messages.showMessage(texts::OneFieldMustBeEmpty);
+        messages.showMessage(text(TextId::OneFieldMustBeEmpty));
         break;
     case 3:
-        messages.showMessage(texts::FirstAndSecondEmpty);
+        messages.showMessage(text(TextId::FirstAndSecondEmpty));
         break;
     case 5:
-        messages.showMessage(texts::FirstAndThirdEmpty);
+        messages.showMessage(text(TextId::FirstAndThirdEmpty));
         break;
     case 6:
-        messages.showMessage(texts::SecondAndThirdEmpty);
+        messages.showMessage(text(TextId::SecondAndThirdEmpty));
         break;
     default:
-        messages.showMessage(texts::AllThreeEmpty);
+        messages.showMessage(text(TextId::AllThreeEmpty));
         break;
     }
     return std::nullopt;
@@ -106,17 +106,20 @@ std::optional<FieldProblem> readProblemFields(const CalculationFields& fields,
     }
     std::optional<double> flow, slope, depth;
     if (*problem != Problem::Flow &&
-        !(flow = readField(fields.flow, {texts::FlowNotANumber, texts::NegativeFlow}, messages))) {
+        !(flow = readField(fields.flow, {text(TextId::FlowNotANumber), text(TextId::NegativeFlow)},
+                           messages))) {
         return std::nullopt;
     }
     if (*problem != Problem::Slope &&
         !(slope =
-              readField(fields.slope, {texts::SlopeNotANumber, texts::NegativeSlope}, messages))) {
+              readField(fields.slope, {text(TextId::SlopeNotANumber), text(TextId::NegativeSlope)},
+                        messages))) {
         return std::nullopt;
     }
     if (*problem != Problem::Depth &&
         !(depth =
-              readField(fields.depth, {texts::DepthNotANumber, texts::NegativeDepth}, messages))) {
+              readField(fields.depth, {text(TextId::DepthNotANumber), text(TextId::NegativeDepth)},
+                        messages))) {
         return std::nullopt;
     }
     const auto coefficient = readCoefficient(fields.coefficient, formula, messages);
@@ -137,14 +140,14 @@ std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
         pane.appendLine(
             describeSection(state.SectionTables, static_cast<int>(selected.family), selected.code));
         if (selected.code < 0) {
-            messages.showMessage(texts::NoPipeSelected);
+            messages.showMessage(text(TextId::NoPipeSelected));
             return std::nullopt;
         }
     }
     const auto shape = state.selectedShape();
     if (!shape) {
         // An entry that is not in the tables has no depth at all.
-        messages.showMessage(texts::NoMaximumDepth);
+        messages.showMessage(text(TextId::NoMaximumDepth));
         return std::nullopt;
     }
     const ProblemResult result = solveProblem(*shape, state.roughness(), problem, inputs);
@@ -172,7 +175,7 @@ bool takeCoefficient(AppState& state, const std::string& field, MessageSink& mes
 std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fields,
                                    ResultsPane& pane, MessageSink& messages) {
     if (state.SelectedSection.code < 1) {
-        messages.showMessage(texts::NoSectionCode);
+        messages.showMessage(text(TextId::NoSectionCode));
         return std::nullopt;
     }
     pane.clear();

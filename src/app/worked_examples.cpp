@@ -9,7 +9,7 @@ namespace varenzo {
 
 namespace {
 void heading(ResultsPane& pane, int example) {
-    pane.appendLine(std::string(texts::ExampleTitle) + std::to_string(example));
+    pane.appendLine(std::string(text(TextId::ExampleTitle)) + std::to_string(example));
 }
 } // namespace
 
@@ -21,7 +21,7 @@ void dimostrativo(AppState& state, ResultsPane& pane, MessageSink& messages) {
     pane.clear();
     selected.family = SectionFamily::Ovoid;
     state.formulaSelection = ResistanceFormula::Manning;
-    pane.appendLine(texts::ExamplesFlowHeading);
+    pane.appendLine(text(TextId::ExamplesFlowHeading));
     heading(pane, 1);
     selected.code = 1;
     state.RoughnessCoefficient = 0.016;
@@ -45,14 +45,14 @@ void dimostrativo(AppState& state, ResultsPane& pane, MessageSink& messages) {
     selected.code = 624;
     run(Problem::Flow, {.slope = 0.001, .depth = 0.6});
 
-    pane.appendLine(texts::ExamplesDepthHeading);
+    pane.appendLine(text(TextId::ExamplesDepthHeading));
     heading(pane, 5);
     selected = {SectionFamily::Ovoid, 1};
     state.RoughnessCoefficient = 0.016;
     run(Problem::Depth, {.flow = 0.138, .slope = 0.015});
 
     heading(pane, 6);
-    pane.appendLine(texts::ExamplesSlopeHeading);
+    pane.appendLine(text(TextId::ExamplesSlopeHeading));
     run(Problem::Slope, {.flow = 0.138, .depth = 0.35});
 }
 

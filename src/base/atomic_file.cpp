@@ -23,11 +23,11 @@ std::string failure(const std::string& path, int err) {
 }
 
 std::string fileRefusal(const std::string& path, int err) {
-    return path + ": " + std::string(texts::FileRefusesWrite) + systemErrorText(err);
+    return path + ": " + std::string(text(TextId::FileRefusesWrite)) + systemErrorText(err);
 }
 
 std::string folderRefusal(const std::string& folder, int err) {
-    return folder + ": " + std::string(texts::FolderRefusesWrite) + systemErrorText(err);
+    return folder + ": " + std::string(text(TextId::FolderRefusesWrite)) + systemErrorText(err);
 }
 
 // Where a chain of symbolic links at `path` ends; a link's relative target counts from the

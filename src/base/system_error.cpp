@@ -10,16 +10,16 @@ namespace varenzo {
 std::string systemErrorText(int err) {
     switch (err) {
     case ENOENT:
-        return std::string(texts::SystemNoSuchFile);
+        return std::string(text(TextId::SystemNoSuchFile));
     case EACCES:
     case EPERM:
-        return std::string(texts::SystemPermissionDenied);
+        return std::string(text(TextId::SystemPermissionDenied));
     case EROFS:
-        return std::string(texts::SystemReadOnly);
+        return std::string(text(TextId::SystemReadOnly));
     case ENOSPC:
-        return std::string(texts::SystemDiskFull);
+        return std::string(text(TextId::SystemDiskFull));
     case EISDIR:
-        return std::string(texts::SystemIsFolder);
+        return std::string(text(TextId::SystemIsFolder));
     default:
         return std::strerror(err);
     }

@@ -77,7 +77,7 @@ std::optional<ArchiveReader> openArchive(const std::string& path, std::string_vi
     case FileReadStatus::Missing:
     case FileReadStatus::NotRegular:
         messages.showMessage(std::string(missingPrefix) + path +
-                             std::string(texts::MissingFileSuffix));
+                             std::string(text(TextId::MissingFileSuffix)));
         return std::nullopt;
     case FileReadStatus::TooLarge:
     case FileReadStatus::Failed:
@@ -152,7 +152,8 @@ bool isStorableWholeNumber(std::string_view cell) {
 }
 
 void loadPipeTable(CatalogueState& state, MessageSink& messages) {
-    auto file = openArchive(state.dataPath(texts::PipeFile), texts::MissingFilePrefix, messages);
+    auto file =
+        openArchive(state.dataPath(texts::PipeFile), text(TextId::MissingFilePrefix), messages);
     if (!file) {
         return;
     }
@@ -177,15 +178,16 @@ void loadPipeTable(CatalogueState& state, MessageSink& messages) {
     // One message for the file, naming its first such line: a damaged file would otherwise
     // bring a message for each of its 624 entries.
     if (firstBadLine != 0) {
-        messages.showMessage(state.dataPath(texts::PipeFile) +
-                             std::string(texts::ImpossibleSizeLine) + std::to_string(firstBadLine) +
-                             std::string(texts::EntryLeftEmpty));
+        messages.showMessage(
+            state.dataPath(texts::PipeFile) + std::string(text(TextId::ImpossibleSizeLine)) +
+            std::to_string(firstBadLine) + std::string(text(TextId::EntryLeftEmpty)));
     }
     state.SectionTables.pipes = std::move(pipes);
 }
 
 void loadPipeSeries(CatalogueState& state, MessageSink& messages) {
-    auto file = openArchive(state.dataPath(texts::SeriesFile), texts::MissingFilePrefix, messages);
+    auto file =
+        openArchive(state.dataPath(texts::SeriesFile), text(TextId::MissingFilePrefix), messages);
     if (!file) {
         return;
     }
@@ -206,13 +208,13 @@ void loadPipeSeries(CatalogueState& state, MessageSink& messages) {
 
 void loadChannelTables(CatalogueState& state, MessageSink& messages) {
     auto rectangular = openArchive(state.dataPath(texts::RectangularFile),
-                                   texts::MissingChannelFilePrefix, messages);
+                                   text(TextId::MissingChannelFilePrefix), messages);
     if (!rectangular) {
         return;
     }
     readChannelFile(*rectangular, state.SectionTables.rectangular);
     auto trapezoidal = openArchive(state.dataPath(texts::TrapezoidalFile),
-                                   texts::MissingChannelFilePrefix, messages);
+                                   text(TextId::MissingChannelFilePrefix), messages);
     if (!trapezoidal) {
         return;
     }
@@ -220,7 +222,8 @@ void loadChannelTables(CatalogueState& state, MessageSink& messages) {
 }
 
 void loadSpecialSections(CatalogueState& state, MessageSink& messages) {
-    auto file = openArchive(state.dataPath(texts::SpecialFile), texts::MissingFilePrefix, messages);
+    auto file =
+        openArchive(state.dataPath(texts::SpecialFile), text(TextId::MissingFilePrefix), messages);
     if (!file) {
         return;
     }

@@ -63,16 +63,16 @@ bool overfills(double innerDiameter, double flow, double slope, Roughness roughn
 std::string_view failure(Verdict v) {
     switch (v) {
     case Verdict::Fill:
-        return texts::SizingFill;
+        return text(TextId::SizingFill);
     case Verdict::Slow:
-        return texts::SizingSlow;
+        return text(TextId::SizingSlow);
     case Verdict::Fast:
-        return texts::SizingFast;
+        return text(TextId::SizingFast);
     case Verdict::Capacity:
     case Verdict::Fits:
         break;
     }
-    return texts::SizingCapacity;
+    return text(TextId::SizingCapacity);
 }
 
 } // namespace
@@ -94,7 +94,7 @@ SizingResult sizePipes(const SectionCatalogue& tables, double flow, double slope
     }
     SizingResult result;
     if (pipes.empty()) {
-        result.refusal = texts::SizingNoPipes;
+        result.refusal = text(TextId::SizingNoPipes);
         return result;
     }
     std::ranges::sort(pipes); // smallest first, then in catalogue order
@@ -120,7 +120,7 @@ SizingResult sizePipes(const SectionCatalogue& tables, double flow, double slope
     if (result.candidates.empty()) {
         const int largest = pipes.back().code;
         result.refusal =
-            std::string(texts::SizingLargestPipe) + tables.pipe(largest)->name +
+            std::string(text(TextId::SizingLargestPipe)) + tables.pipe(largest)->name +
             std::string(failure(tryPipe(tables, largest, flow, slope, roughness, limits).verdict));
     }
     return result;

@@ -33,28 +33,28 @@ std::string describeSection(const SectionCatalogue& tables, int family, int code
     switch (static_cast<SectionFamily>(family)) {
     case SectionFamily::Ovoid:
         if (const auto* o = tables.ovoid(code)) {
-            return std::string(texts::DescribeOvoid) + codeField(code, 2) + "=" + o->name;
+            return std::string(text(TextId::DescribeOvoid)) + codeField(code, 2) + "=" + o->name;
         }
         break;
     case SectionFamily::Rectangular:
     case SectionFamily::Trapezoidal: {
         const auto f = static_cast<SectionFamily>(family);
         if (const auto* c = tables.channel(f, code)) {
-            const auto prefix = f == SectionFamily::Rectangular ? texts::DescribeRectangular
-                                                                : texts::DescribeTrapezoidal;
+            const auto prefix = f == SectionFamily::Rectangular ? text(TextId::DescribeRectangular)
+                                                                : text(TextId::DescribeTrapezoidal);
             return std::string(prefix) + codeField(code, 2) + " =" + channelSizeText(*c);
         }
         break;
     }
     case SectionFamily::Pipe:
         if (const auto* p = tables.pipe(code)) {
-            return std::string(texts::DescribePipe) + codeField(code, 3) +
-                   std::string(texts::DescribePipeName) + pipeNameAndSeries(tables, *p);
+            return std::string(text(TextId::DescribePipe)) + codeField(code, 3) +
+                   std::string(text(TextId::DescribePipeName)) + pipeNameAndSeries(tables, *p);
         }
         break;
     case SectionFamily::Special:
         if (const auto* s = tables.specialSection(code)) {
-            return std::string(texts::DescribeSpecial) + codeField(code, 2) + " =" + s->name;
+            return std::string(text(TextId::DescribeSpecial)) + codeField(code, 2) + " =" + s->name;
         }
         break;
     }

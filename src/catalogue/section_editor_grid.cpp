@@ -22,11 +22,11 @@ int editorRowCount(SectionEditorMode mode) {
 
 std::array<std::string_view, 4> editorHeaders(SectionEditorMode mode) {
     if (mode == SectionEditorMode::Special) {
-        return {texts::EditorHeaderRow, texts::EditorHeaderDepth, texts::EditorHeaderPerimeter,
-                texts::EditorHeaderArea};
+        return {text(TextId::EditorHeaderRow), text(TextId::EditorHeaderDepth),
+                text(TextId::EditorHeaderPerimeter), text(TextId::EditorHeaderArea)};
     }
-    return {texts::EditorHeaderCode, texts::EditorHeaderWidth, texts::EditorHeaderAngle,
-            texts::EditorHeaderMaxDepth};
+    return {text(TextId::EditorHeaderCode), text(TextId::EditorHeaderWidth),
+            text(TextId::EditorHeaderAngle), text(TextId::EditorHeaderMaxDepth)};
 }
 
 std::string editorRowNumber(int row) {
@@ -46,7 +46,7 @@ GridRow specialGridRow(const SpecialPoint& point) {
 }
 
 std::string specialEditorCaption(int code) {
-    return std::string(texts::EditorCaptionSpecial) + intField(code, CaptionCodeWidth);
+    return std::string(text(TextId::EditorCaptionSpecial)) + intField(code, CaptionCodeWidth);
 }
 
 std::optional<GridCell> firstUnstorableCell(std::span<const GridRow> rows) {
@@ -61,8 +61,8 @@ std::optional<GridCell> firstUnstorableCell(std::span<const GridRow> rows) {
 }
 
 std::string unstorableCellMessage(SectionEditorMode mode, GridCell cell) {
-    return std::string(texts::UnstorableCellRow) + std::to_string(cell.row) +
-           std::string(texts::UnstorableCellColumn) +
+    return std::string(text(TextId::UnstorableCellRow)) + std::to_string(cell.row) +
+           std::string(text(TextId::UnstorableCellColumn)) +
            std::string(editorHeaders(mode).at(static_cast<std::size_t>(cell.column))) + "!";
 }
 
@@ -76,7 +76,7 @@ std::optional<int> firstUnusableAngleRow(std::span<const GridRow> rows) {
 }
 
 std::string unusableAngleMessage(int row) {
-    return std::string(texts::UnusableAngleRow) + std::to_string(row) + "!";
+    return std::string(text(TextId::UnusableAngleRow)) + std::to_string(row) + "!";
 }
 
 std::optional<std::string> refusedSpecialName(int code, std::string_view name) {
@@ -87,9 +87,9 @@ std::optional<std::string> refusedSpecialName(int code, std::string_view name) {
     const std::string before = firstCharacters(name, *position);
     const std::string character =
         firstCharacters(name.substr(before.size()), 1); // whole, though it has no byte
-    return std::string(texts::UnstorableCharacter) + character +
-           std::string(texts::UnstorableCharacterRow) + std::to_string(code) +
-           std::string(texts::UnstorableCellColumn) + std::to_string(*position + 1) + "!";
+    return std::string(text(TextId::UnstorableCharacter)) + character +
+           std::string(text(TextId::UnstorableCharacterRow)) + std::to_string(code) +
+           std::string(text(TextId::UnstorableCellColumn)) + std::to_string(*position + 1) + "!";
 }
 
 void storeSpecialPage(SpecialSection& section, std::string_view name,

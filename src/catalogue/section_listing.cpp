@@ -18,11 +18,11 @@ std::string codePart(int code) {
 std::string listHeader(SectionFamily family) {
     switch (family) {
     case SectionFamily::Pipe:
-        return std::string(texts::ListHeaderPipes);
+        return std::string(text(TextId::ListHeaderPipes));
     case SectionFamily::Special:
-        return std::string(texts::ListHeaderSpecial);
+        return std::string(text(TextId::ListHeaderSpecial));
     default:
-        return std::string(texts::ListHeaderChannels);
+        return std::string(text(TextId::ListHeaderChannels));
     }
 }
 
@@ -104,13 +104,15 @@ std::vector<SectionListLine> sectionListLines(const SectionCatalogue& tables,
 std::vector<std::string> archiveListing(const SectionCatalogue& tables, ArchiveViewerMode mode) {
     std::vector<std::string> lines;
     if (mode == ArchiveViewerMode::Pipes) {
-        lines = {std::string(texts::PipeListingHeader1), std::string(texts::PipeListingHeader2),
-                 std::string(texts::PipeListingHeader3)};
+        lines = {std::string(text(TextId::PipeListingHeader1)),
+                 std::string(text(TextId::PipeListingHeader2)),
+                 std::string(text(TextId::PipeListingHeader3))};
         for (const PipeSection& pipe : tables.pipes) {
             lines.push_back(pipeListingLine(tables, pipe));
         }
     } else if (mode == ArchiveViewerMode::Ovoids) {
-        lines = {std::string(texts::OvoidListingHeader1), std::string(texts::OvoidListingHeader2)};
+        lines = {std::string(text(TextId::OvoidListingHeader1)),
+                 std::string(text(TextId::OvoidListingHeader2))};
         for (const OvoidSection& ovoid : tables.ovoids) {
             lines.push_back(ovoidListingLine(ovoid));
         }

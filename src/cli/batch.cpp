@@ -147,11 +147,11 @@ RowResult solveRow(const SectionCatalogue& tables,
     }
     const auto shape = specShape(tables, std::get<SectionSpec>(spec));
     if (!shape) {
-        return refuse(texts::NoSectionCode);
+        return refuse(text(TextId::NoSectionCode));
     }
     const auto formula = formulaNamed(row[Formula]);
     if (!formula) {
-        return refuse(texts::BatchUnknownFormula, row[Formula]);
+        return refuse(text(TextId::BatchUnknownFormula), row[Formula]);
     }
     RecordingMessageSink messages;
     const auto read = readProblemFields({std::string(row[Flow]), std::string(row[Slope]),
@@ -179,7 +179,7 @@ RowResult solveRow(const SectionCatalogue& tables,
 }
 
 std::string lineMessage(long line, std::string_view what, std::string_view detail = {}) {
-    return std::string(texts::BatchLine) + std::to_string(line) + std::string(what) +
+    return std::string(text(TextId::BatchLine)) + std::to_string(line) + std::string(what) +
            std::string(detail);
 }
 
@@ -189,7 +189,7 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
              std::ostream& err) {
     std::string line;
     if (!std::getline(in, line)) {
-        err << lineMessage(1, texts::BatchMissingColumn, ColumnNames[Section]) << '\n';
+        err << lineMessage(1, text(TextId::BatchMissingColumn), ColumnNames[Section]) << '\n';
         return 1;
     }
     const char separator = line.find(';') != std::string::npos ? ';' : ',';
@@ -202,7 +202,7 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
     for (std::size_t c = 0; c < ColumnCount; ++c) {
         const auto found = std::ranges::find(headerFields, ColumnNames[c]);
         if (found == headerFields.end()) {
-            err << lineMessage(1, texts::BatchMissingColumn, ColumnNames[c]) << '\n';
+            err << lineMessage(1, text(TextId::BatchMissingColumn), ColumnNames[c]) << '\n';
             return 1;
         }
         where[c] = static_cast<std::size_t>(found - headerFields.begin());
@@ -225,7 +225,7 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
     Record record;
     while (readRecord(in, separator, lineNumber, line, record)) {
         if (record.openQuote) {
-            err << lineMessage(lineNumber, texts::BatchOpenQuote) << '\n';
+            err << lineMessage(lineNumber, text(TextId::BatchOpenQuote)) << '\n';
             return 1;
         }
         const auto fields = record.fields();
@@ -233,7 +233,7 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
             continue; // a blank line
         }
         if (fields.size() != headerFields.size()) {
-            err << lineMessage(lineNumber, texts::BatchFieldCount) << '\n';
+            err << lineMessage(lineNumber, text(TextId::BatchFieldCount)) << '\n';
             return 1;
         }
         std::array<std::string_view, ColumnCount> row;

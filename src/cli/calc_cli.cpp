@@ -271,7 +271,7 @@ int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSi
     takeCoefficient(state, options);
     rejectUnused(options, "rating");
     if (state.SelectedSection.code < 1) {
-        messages.showMessage(texts::NoSectionCode);
+        messages.showMessage(text(TextId::NoSectionCode));
         return 1;
     }
     if (const auto refusal = coefficientRefusal(state.roughness()); !refusal.empty()) {
@@ -396,7 +396,7 @@ int coef(AppState& state, Options& options, std::ostream& out, StreamMessageSink
     const auto shape = state.selectedShape();
     const CalibrationResult result =
         shape ? calibrateCoefficient(*shape, state.formulaSelection, flow, slope, depth)
-              : CalibrationResult{std::nullopt, std::string(texts::NoSectionCode)};
+              : CalibrationResult{std::nullopt, std::string(text(TextId::NoSectionCode))};
     if (json) {
         out << (result.coefficient ? JsonObject().number("coef", *result.coefficient)
                                    : JsonObject().text("error", result.refusal))

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "base/language.h"
 #include "cli/calc_cli.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         std::cerr << "varenzo-calc: cannot run " << program << ": " << std::strerror(errno) << '\n';
         return 1;
     }
+    chooseLanguage();
     AppState state;
     locateDataFolders(state, directory);
     return runCalc(state, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);

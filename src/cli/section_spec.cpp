@@ -24,12 +24,12 @@ constexpr std::array<FamilyName, SectionFamilyCount> FamilyNames = {{
     {"special", SectionFamily::Special},
 }};
 
-SpecError invalid(std::string_view text) {
-    return {std::string(texts::SectionSpecInvalid) + std::string(text), true};
+SpecError invalid(std::string_view spec) {
+    return {std::string(text(TextId::SectionSpecInvalid)) + std::string(spec), true};
 }
 
-SpecError impossibleSizes(std::string_view text) {
-    return {std::string(texts::SectionSpecSizes) + std::string(text), false};
+SpecError impossibleSizes(std::string_view spec) {
+    return {std::string(text(TextId::SectionSpecSizes)) + std::string(spec), false};
 }
 
 // The numbers of `text`, separated by "," or "/"; nothing when one is no number.

@@ -16,7 +16,7 @@ CalibrationResult refused(std::string_view message) {
 CalibrationResult calibrateCoefficient(const SectionShape& shape, ResistanceFormula formula,
                                        double flow, double slope, double depth) {
     if (formula == ResistanceFormula::Pvc) {
-        return refused(texts::CalibrationPvc);
+        return refused(text(TextId::CalibrationPvc));
     }
     // The velocity scales simply with either coefficient: Manning's V is V(n = 1) / n, Bazin's
     // is V(gamma = 0) / (1 + gamma / √R). The state at the reference coefficient also checks
@@ -28,13 +28,13 @@ CalibrationResult calibrateCoefficient(const SectionShape& shape, ResistanceForm
     }
     const SolvedState& s = *at.solved;
     if (!(flow > 0.0) || !(s.flow > 0.0)) {
-        return refused(texts::CalibrationNoCoefficient);
+        return refused(text(TextId::CalibrationNoCoefficient));
     }
     const double coefficient = formula == ResistanceFormula::Manning
                                    ? s.flow / flow
                                    : std::sqrt(s.radius) * (s.flow / flow - 1.0);
     if (!(coefficient > 0.0)) {
-        return refused(texts::CalibrationNoCoefficient);
+        return refused(text(TextId::CalibrationNoCoefficient));
     }
     // the problems must accept what calibration gives
     const ProblemResult check = solveFlow(shape, {formula, coefficient}, slope, depth);

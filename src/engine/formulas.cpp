@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "base/texts.h"
 
@@ -70,13 +71,19 @@ double flowVelocity(ResistanceFormula formula, double radius, double slope, doub
 
 namespace {
 
-// By formula number.
-constexpr std::array<FormulaTexts, ResistanceFormulaCount> FormulaTextTable = {{
-    {texts::FormulaItemManning, texts::FormulaNameManning, texts::CoefficientLabelManning,
-     texts::ReportManningCoefficient},
-    {texts::FormulaItemChezy, texts::FormulaNameChezy, texts::CoefficientLabelChezy,
-     texts::ReportBazinCoefficient},
-    {texts::FormulaItemPvc, texts::FormulaNamePvc, texts::CoefficientLabelPvc, {}},
+// By formula number: item, report name, coefficient label, report coefficient line.
+struct FormulaTextIds {
+    TextId item;
+    TextId reportName;
+    TextId coefficientLabel;
+    std::optional<TextId> reportCoefficient;
+};
+constexpr std::array<FormulaTextIds, ResistanceFormulaCount> FormulaTextTable = {{
+    {TextId::FormulaItemManning, TextId::FormulaNameManning, TextId::CoefficientLabelManning,
+     TextId::ReportManningCoefficient},
+    {TextId::FormulaItemChezy, TextId::FormulaNameChezy, TextId::CoefficientLabelChezy,
+     TextId::ReportBazinCoefficient},
+    {TextId::FormulaItemPvc, TextId::FormulaNamePvc, TextId::CoefficientLabelPvc, std::nullopt},
 }};
 
 constexpr std::array<ResistanceFormula, ResistanceFormulaCount> Formulas = {
@@ -93,8 +100,10 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-const FormulaTexts& formulaTexts(ResistanceFormula formula) {
-    return FormulaTextTable[static_cast<std::size_t>(formulaIndex(formula))];
+FormulaTexts formulaTexts(ResistanceFormula formula) {
+    const FormulaTextIds& ids = FormulaTextTable[static_cast<std::size_t>(formulaIndex(formula))];
+    return {text(ids.item), text(ids.reportName), text(ids.coefficientLabel),
+            ids.reportCoefficient ? text(*ids.reportCoefficient) : std::string_view{}};
 }
 
 int formulaIndex(ResistanceFormula formula) {

@@ -16,14 +16,14 @@ inline double flowVelocity(Roughness roughness, double radius, double slope) {
 
 // What the program says of each formula: its FORMULACALC item (also its name on the command
 // line), its name in the report, the coefficient field's label and the report's coefficient
-// line (empty for "Pvc", which has no coefficient).
+// line (empty for "Pvc", which has no coefficient), in the current language.
 struct FormulaTexts {
     std::string_view item;
     std::string_view reportName;
     std::string_view coefficientLabel;
     std::string_view reportCoefficient;
 };
-const FormulaTexts& formulaTexts(ResistanceFormula formula);
+FormulaTexts formulaTexts(ResistanceFormula formula);
 
 // FORMULACALC's item index (0 manning, 1 chezy, 2 Pvc) and back; an index outside the group
 // reads as chezy, the group's middle item.

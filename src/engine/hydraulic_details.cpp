@@ -122,19 +122,19 @@ constexpr int DetailsValueWidth = 15;
 // A value in its field, or the word for an undefined one.
 std::string detailsValue(std::optional<double> value, int decimals) {
     return value ? fixedField(*value, DetailsValueWidth, decimals)
-                 : padLeft(texts::DetailsUndefined, DetailsValueWidth);
+                 : padLeft(text(TextId::DetailsUndefined), DetailsValueWidth);
 }
 
 std::string_view regimeText(FlowRegime regime) {
     switch (regime) {
     case FlowRegime::Subcritical:
-        return texts::RegimeSubcritical;
+        return text(TextId::RegimeSubcritical);
     case FlowRegime::Critical:
-        return texts::RegimeCritical;
+        return text(TextId::RegimeCritical);
     case FlowRegime::Supercritical:
         break;
     }
-    return texts::RegimeSupercritical;
+    return text(TextId::RegimeSupercritical);
 }
 
 std::optional<double> inCentimetres(std::optional<double> metres) {
@@ -242,27 +242,28 @@ HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness
 
 void writeHydraulicDetails(const HydraulicDetails& d, ResultsPane& pane) {
     pane.appendLine("");
-    pane.appendLine(texts::DetailsHeading);
+    pane.appendLine(text(TextId::DetailsHeading));
     const auto line = [&](std::string_view label, std::optional<double> value, int decimals) {
         pane.appendLine(detailsLine(label, detailsValue(value, decimals)));
     };
-    line(texts::DetailsTopWidth, inCentimetres(d.topWidth), 2);
-    line(texts::DetailsWettedPerimeter, 100.0 * d.wettedPerimeter, 2);
-    line(texts::DetailsHydraulicDepth, inCentimetres(d.hydraulicDepth), 2);
-    line(texts::DetailsFroude, d.froude, 3);
-    line(texts::DetailsCriticalDepth, inCentimetres(d.criticalDepth), 2);
-    pane.appendLine(detailsLine(
-        texts::DetailsRegime,
-        padLeft(d.regime ? regimeText(*d.regime) : texts::DetailsUndefined, DetailsValueWidth)));
-    line(texts::DetailsFillRatio, d.fillRatio, 3);
-    line(texts::DetailsFlowRatio, d.flowRatio, 3);
-    line(texts::DetailsVelocityRatio, d.velocityRatio, 3);
-    line(texts::DetailsShear, d.shearStress, 3);
-    line(texts::DetailsSpecificEnergy, d.specificEnergy, 4);
-    line(texts::DetailsReynolds, d.reynolds, 0);
-    line(texts::DetailsFullFlow, d.fullFlow, 5);
-    line(texts::DetailsMaxFlow, d.maxFlow, 5);
-    line(texts::DetailsMaxFlowDepth, 100.0 * d.maxFlowDepth, 2);
+    line(text(TextId::DetailsTopWidth), inCentimetres(d.topWidth), 2);
+    line(text(TextId::DetailsWettedPerimeter), 100.0 * d.wettedPerimeter, 2);
+    line(text(TextId::DetailsHydraulicDepth), inCentimetres(d.hydraulicDepth), 2);
+    line(text(TextId::DetailsFroude), d.froude, 3);
+    line(text(TextId::DetailsCriticalDepth), inCentimetres(d.criticalDepth), 2);
+    pane.appendLine(
+        detailsLine(text(TextId::DetailsRegime),
+                    padLeft(d.regime ? regimeText(*d.regime) : text(TextId::DetailsUndefined),
+                            DetailsValueWidth)));
+    line(text(TextId::DetailsFillRatio), d.fillRatio, 3);
+    line(text(TextId::DetailsFlowRatio), d.flowRatio, 3);
+    line(text(TextId::DetailsVelocityRatio), d.velocityRatio, 3);
+    line(text(TextId::DetailsShear), d.shearStress, 3);
+    line(text(TextId::DetailsSpecificEnergy), d.specificEnergy, 4);
+    line(text(TextId::DetailsReynolds), d.reynolds, 0);
+    line(text(TextId::DetailsFullFlow), d.fullFlow, 5);
+    line(text(TextId::DetailsMaxFlow), d.maxFlow, 5);
+    line(text(TextId::DetailsMaxFlowDepth), 100.0 * d.maxFlowDepth, 2);
 }
 
 } // namespace varenzo

@@ -38,10 +38,10 @@ std::string_view rangeRefusal(Roughness roughness, double slope, double flow) {
         return message;
     }
     if (!(slope >= 0.0 && slope <= SlopeMaximum)) {
-        return texts::SlopeOutOfRange;
+        return text(TextId::SlopeOutOfRange);
     }
     if (!(flow >= 0.0 && flow <= FlowMaximum)) {
-        return texts::FlowOutOfRange;
+        return text(TextId::FlowOutOfRange);
     }
     return {};
 }
@@ -66,7 +66,7 @@ SolvedState stateAt(const FullSectionValues& full, const DepthValues& at, Roughn
 ProblemResult finiteResult(const SolvedState& s) {
     for (const double v : {s.area, s.radius, s.velocity, s.flow, s.full.area, s.full.perimeter}) {
         if (!std::isfinite(v)) {
-            return refused(texts::ResultOutOfRange);
+            return refused(text(TextId::ResultOutOfRange));
         }
     }
     return {s, {}};
@@ -77,12 +77,12 @@ std::optional<FullSectionValues> usableFullSection(const SectionShape& shape,
                                                    std::string& refusal) {
     if (const auto* channel = std::get_if<ChannelShape>(&shape.dimensions);
         channel && !usableSideAngle(channel->sideAngle)) {
-        refusal = texts::SideAngleOutOfRange;
+        refusal = text(TextId::SideAngleOutOfRange);
         return std::nullopt;
     }
     const FullSectionValues full = fullSection(shape);
     if (!(full.maxDepth > 0.0)) {
-        refusal = texts::NoMaximumDepth;
+        refusal = text(TextId::NoMaximumDepth);
         return std::nullopt;
     }
     return full;
@@ -93,11 +93,11 @@ std::optional<FullSectionValues> usableFullSection(const SectionShape& shape,
 std::optional<DepthValues> sectionUpTo(const SectionShape& shape, const FullSectionValues& full,
                                        double depth, std::string& refusal) {
     if (depth < 0.0) {
-        refusal = texts::NegativeDepth;
+        refusal = text(TextId::NegativeDepth);
         return std::nullopt;
     }
     if (full.maxDepth < depth && !sameDepth(depth, full.maxDepth)) {
-        refusal = texts::DepthAboveMaximum;
+        refusal = text(TextId::DepthAboveMaximum);
         return std::nullopt;
     }
     return sectionAtDepth(shape, depth);
@@ -140,7 +140,7 @@ std::string_view coefficientRefusal(Roughness roughness) {
         roughness.formula == ResistanceFormula::Pvc ||
         (roughness.formula == ResistanceFormula::Manning ? c >= ManningLow && c <= ManningHigh
                                                          : c >= 0.0 && c <= GammaHigh);
-    return coefficientOk ? std::string_view{} : texts::CoefficientOutOfRange;
+    return coefficientOk ? std::string_view{} : text(TextId::CoefficientOutOfRange);
 }
 
 ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double slope,
@@ -168,10 +168,10 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
     }
     const double capacity = flowVelocity(roughness, full->radius, slope) * full->area;
     if (!std::isfinite(capacity)) {
-        return refused(texts::ResultOutOfRange);
+        return refused(text(TextId::ResultOutOfRange));
     }
     if (capacity < flow) {
-        return refused(std::string(texts::MaximumFlowIs) + fixedField(capacity, 12, 6));
+        return refused(std::string(text(TextId::MaximumFlowIs)) + fixedField(capacity, 12, 6));
     }
     const auto flowAt = [&](double h) {
         const DepthValues at = sectionAtDepth(shape, h);
@@ -196,19 +196,19 @@ ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double 
     double slope = 0.0;
     if (const auto closed = slopeInClosedForm(roughness, flow, flowAt(1.0))) {
         if (*closed > SlopeHigh) {
-            return refused(texts::SlopeAboveMaximum);
+            return refused(text(TextId::SlopeAboveMaximum));
         }
         if (*closed < SlopeLow) {
-            return refused(texts::SlopeBelowMinimum);
+            return refused(text(TextId::SlopeBelowMinimum));
         }
         slope = *closed;
     } else {
         const CrossingResult crossing = findCrossing(SlopeLow, SlopeHigh, flow, flowAt);
         if (crossing.bracket == Bracket::Above) {
-            return refused(texts::SlopeAboveMaximum);
+            return refused(text(TextId::SlopeAboveMaximum));
         }
         if (crossing.bracket == Bracket::Below) {
-            return refused(texts::SlopeBelowMinimum);
+            return refused(text(TextId::SlopeBelowMinimum));
         }
         slope = crossing.value;
     }
@@ -225,7 +225,7 @@ struct ReportValues {
 
 // A number of the report: its label, then the value in `width` characters with `decimals`.
 struct ReportField {
-    std::string_view label;
+    TextId label;
     double (*value)(const ReportValues&);
     int width;
     int decimals;
@@ -236,7 +236,7 @@ std::string_view reportLine(std::string& line, const std::vector<ReportField>& f
                             const ReportValues& v) {
     line.clear();
     for (const ReportField& f : fields) {
-        line += f.label;
+        line += text(f.label);
         appendFixedField(line, f.value(v), f.width, f.decimals);
     }
     return line;
@@ -244,42 +244,42 @@ std::string_view reportLine(std::string& line, const std::vector<ReportField>& f
 
 // Lines 2 to 7 of the report, each a row of fields.
 const std::vector<std::vector<ReportField>> ReportLines = {
-    {{texts::ReportDepth, [](const ReportValues& v) { return 100.0 * v.s.depth; }, 8, 2},
-     {texts::ReportMaxDepth, [](const ReportValues& v) { return 100.0 * v.s.maxDepth; }, 9, 2}},
-    {{texts::ReportWetArea, [](const ReportValues& v) { return 10000.0 * v.s.area; }, 15, 3},
-     {texts::ReportWetPerimeter, [](const ReportValues& v) { return 100.0 * v.perimeter; }, 9, 3}},
-    {{texts::ReportMaxArea, [](const ReportValues& v) { return 10000.0 * v.s.full.area; }, 9, 1},
-     {texts::ReportMaxPerimeter, [](const ReportValues& v) { return 100.0 * v.s.full.perimeter; },
+    {{TextId::ReportDepth, [](const ReportValues& v) { return 100.0 * v.s.depth; }, 8, 2},
+     {TextId::ReportMaxDepth, [](const ReportValues& v) { return 100.0 * v.s.maxDepth; }, 9, 2}},
+    {{TextId::ReportWetArea, [](const ReportValues& v) { return 10000.0 * v.s.area; }, 15, 3},
+     {TextId::ReportWetPerimeter, [](const ReportValues& v) { return 100.0 * v.perimeter; }, 9, 3}},
+    {{TextId::ReportMaxArea, [](const ReportValues& v) { return 10000.0 * v.s.full.area; }, 9, 1},
+     {TextId::ReportMaxPerimeter, [](const ReportValues& v) { return 100.0 * v.s.full.perimeter; },
       2, 3}},
-    {{texts::ReportDepthRatio, [](const ReportValues& v) { return ratio(v.s.depth, v.s.maxDepth); },
+    {{TextId::ReportDepthRatio,
+      [](const ReportValues& v) { return ratio(v.s.depth, v.s.maxDepth); }, 5, 2},
+     {TextId::ReportAreaRatio, [](const ReportValues& v) { return ratio(v.s.area, v.s.full.area); },
       5, 2},
-     {texts::ReportAreaRatio, [](const ReportValues& v) { return ratio(v.s.area, v.s.full.area); },
-      5, 2},
-     {texts::ReportPerimeterRatio,
+     {TextId::ReportPerimeterRatio,
       [](const ReportValues& v) { return ratio(v.perimeter, v.s.full.perimeter); }, 5, 2}},
-    {{texts::ReportRadius, [](const ReportValues& v) { return 100.0 * v.s.radius; }, 9, 2}},
-    {{texts::ReportSlope, [](const ReportValues& v) { return 10000.0 * v.s.slope; }, 9, 3}},
+    {{TextId::ReportRadius, [](const ReportValues& v) { return 100.0 * v.s.radius; }, 9, 2}},
+    {{TextId::ReportSlope, [](const ReportValues& v) { return 10000.0 * v.s.slope; }, 9, 3}},
 };
 
 // The last line, after the formula's two.
 const std::vector<ReportField> ReportFlowLine = {
-    {texts::ReportVelocity, [](const ReportValues& v) { return v.s.velocity; }, 7, 3},
-    {texts::ReportFlow, [](const ReportValues& v) { return v.s.flow; }, 9, 5}};
+    {TextId::ReportVelocity, [](const ReportValues& v) { return v.s.velocity; }, 7, 3},
+    {TextId::ReportFlow, [](const ReportValues& v) { return v.s.flow; }, 9, 5}};
 
 } // namespace
 
 void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& pane) {
     const ReportValues values{s, ratio(s.area, s.radius)};
-    const FormulaTexts& formula = formulaTexts(roughness.formula);
+    const FormulaTexts formula = formulaTexts(roughness.formula);
 
     std::string line;
     line.reserve(128);
-    pane.appendLine(texts::ReportUnits);
+    pane.appendLine(text(TextId::ReportUnits));
     for (const auto& fields : ReportLines) {
         pane.appendLine(reportLine(line, fields, values));
     }
     pane.setFontSize(ReportFontSize);
-    line.assign(texts::ReportFormula).append(formula.reportName);
+    line.assign(text(TextId::ReportFormula)).append(formula.reportName);
     pane.appendLine(line);
     line.clear();
     if (!formula.reportCoefficient.empty()) {

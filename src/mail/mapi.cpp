@@ -133,11 +133,11 @@ unsigned long sendAuthorMail(const AuthorMail& mail, MapiWindowHandle parent) {
 std::string_view mailResultText(unsigned long result) {
     switch (result) {
     case SUCCESS_SUCCESS:
-        return texts::MailSent;
+        return text(TextId::MailSent);
     case MAPI_E_ATTACHMENT_TOO_LARGE:
-        return texts::MailAttachmentTooLarge;
+        return text(TextId::MailAttachmentTooLarge);
     default:
-        return texts::MailFailed;
+        return text(TextId::MailFailed);
     }
 }
 

@@ -70,7 +70,7 @@ void dxfOpen(PlotState& plot, PlotFile& file, MessageSink& messages) {
     file = PlotFile{};
     if (checkReplaceable(plot.PlotFileName)) {
         plot.StopFlag = true;
-        messages.showMessage(texts::DiskIoError);
+        messages.showMessage(text(TextId::DiskIoError));
         return;
     }
     plot.StopFlag = false;
@@ -88,7 +88,7 @@ bool dxfClose(PlotState& plot, PlotFile& file, MessageSink& messages) {
     dxfDiscard(file);
     if (error) {
         plot.StopFlag = true;
-        messages.showMessage(std::string(texts::DiskIoError) + "\n" + *error);
+        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
         return false;
     }
     return true;

@@ -39,7 +39,7 @@ bool ratingCurveDrawable(const RatingCurveTable& curve) {
 bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calculation,
                        MessageSink& messages) {
     if (catalogue.SelectedSection.code < 1) {
-        messages.showMessage(texts::NoSectionCode);
+        messages.showMessage(text(TextId::NoSectionCode));
         return false;
     }
     if (const auto refusal = coefficientRefusal(calculation.roughness()); !refusal.empty()) {
@@ -51,7 +51,7 @@ bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calcul
                                   ? computeRatingCurve(*shape, calculation.roughness(), GraphSlope)
                                   : RatingCurveTable{};
     if (!ratingCurveDrawable(calculation.RatingCurve)) {
-        messages.showMessage(texts::CurveNotDrawable);
+        messages.showMessage(text(TextId::CurveNotDrawable));
         return false;
     }
     return true;
@@ -72,25 +72,25 @@ std::string ratingCurveSubtitle(Roughness roughness, double slope) {
     };
     std::string line(formulaTexts(roughness.formula).item);
     if (roughness.formula == ResistanceFormula::Manning) {
-        line += std::string(texts::GraphManningCoefficient) + number(roughness.coefficient);
+        line += std::string(text(TextId::GraphManningCoefficient)) + number(roughness.coefficient);
     } else if (roughness.formula == ResistanceFormula::Chezy) {
-        line += std::string(texts::GraphBazinCoefficient) + number(roughness.coefficient);
+        line += std::string(text(TextId::GraphBazinCoefficient)) + number(roughness.coefficient);
     }
-    return line + std::string(texts::GraphSlope) + number(slope);
+    return line + std::string(text(TextId::GraphSlope)) + number(slope);
 }
 
 void plotRatingCurve(const CatalogueState& catalogue, const RatingCurveTable& curve,
                      Plotter& plotter, std::string_view subtitle) {
     if (!ratingCurveDrawable(curve)) {
-        throw PlotRangeError(std::string(texts::CurveNotDrawable));
+        throw PlotRangeError(std::string(text(TextId::CurveNotDrawable)));
     }
     ChartState& chart = plotter.state().chart;
     chart.yLabelRoom = 1;
     chart.extraBottomRows = subtitle.empty() ? 0 : SubtitleRows;
     plotter.openPlot();
     // The flow axis ends at the largest flow, which for pipes and ovoids lies below full depth.
-    setAxes(plotter, texts::GraphDepthAxis, texts::GraphFlowAxis, CurveColour, 0.0, 0.0,
-            depths(curve).back(), std::ranges::max(flows(curve)));
+    setAxes(plotter, text(TextId::GraphDepthAxis), text(TextId::GraphFlowAxis), CurveColour, 0.0,
+            0.0, depths(curve).back(), std::ranges::max(flows(curve)));
     plotSeries(plotter, RatingCurvePoints, depths(curve), flows(curve), true, true, NoMarker,
                CurveColour);
     drawTitle(plotter, ratingCurveTitle(catalogue), subtitle);

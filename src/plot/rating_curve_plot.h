@@ -5,10 +5,10 @@
 #include <string_view>
 #include <utility>
 
-#include "plot/device_layer.h"
+#include "base/user_interface.h"
 #include "catalogue/section_tables.h"
 #include "engine/engine_types.h"
-#include "base/user_interface.h"
+#include "plot/device_layer.h"
 
 namespace varenzo {
 
@@ -23,13 +23,13 @@ inline constexpr double GraphSlope = 0.0001;
 
 // Whether a rating curve can be drawn: all its values finite, and a positive last depth and a
 // positive largest flow, so that neither axis is zero wide. The graph window shows
-// texts::CurveNotDrawable instead of a curve that cannot.
+// text(TextId::CurveNotDrawable) instead of a curve that cannot.
 bool ratingCurveDrawable(const RatingCurveTable& curve);
 
 // The graph command's curve: RatingCurve of the selected section at GraphSlope with the selected
 // formula and coefficient. False, with the reason told through `messages`, when no section is
-// selected (texts::NoSectionCode, nothing computed) or when the curve cannot be drawn
-// (texts::CurveNotDrawable).
+// selected (text(TextId::NoSectionCode), nothing computed) or when the curve cannot be drawn
+// (text(TextId::CurveNotDrawable)).
 bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calculation,
                        MessageSink& messages);
 
@@ -42,7 +42,7 @@ std::string ratingCurveSubtitle(Roughness roughness, double slope);
 
 // Draws `curve`, the rating curve of the selected section, through `plotter` on its current
 // device, from openPlot to the title and the `subtitle` under it.
-// A curve that is not drawable raises PlotRangeError with texts::CurveNotDrawable before
+// A curve that is not drawable raises PlotRangeError with text(TextId::CurveNotDrawable) before
 // anything is opened.
 void plotRatingCurve(const CatalogueState& catalogue, const RatingCurveTable& curve,
                      Plotter& plotter, std::string_view subtitle = {});

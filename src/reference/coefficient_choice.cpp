@@ -8,9 +8,9 @@ namespace varenzo {
 std::optional<std::string_view> coefficientDocument(CoefficientTableMode coefficientTable) {
     switch (coefficientTable) {
     case CoefficientTableMode::Bazin:
-        return texts::BazinDocument;
+        return text(TextId::BazinDocument);
     case CoefficientTableMode::Manning:
-        return texts::ManningDocument;
+        return text(TextId::ManningDocument);
     case CoefficientTableMode::None:
         break;
     }

@@ -573,7 +573,7 @@ bool startsAsRtf(std::string_view bytes) {
 std::optional<RtfDocument> readRtf(std::string_view bytes, std::string* error) {
     if (!startsAsRtf(bytes)) {
         if (error != nullptr) {
-            *error = std::string(texts::NotRtfDocument);
+            *error = std::string(text(TextId::NotRtfDocument));
         }
         return std::nullopt;
     }

@@ -59,25 +59,25 @@ TEST(Calcola, InputsThatAreRefusedWithTheirMessage) {
         ResistanceFormula formula;
         std::string_view message;
     } cases[] = {
-        {{"1", "1", "20", "0.16"}, ResistanceFormula::Chezy, texts::OneFieldMustBeEmpty},
-        {{"", "", "20", "0.16"}, ResistanceFormula::Chezy, texts::FirstAndSecondEmpty},
-        {{"", "1", "", "0.16"}, ResistanceFormula::Chezy, texts::FirstAndThirdEmpty},
-        {{"1", "", "", "0.16"}, ResistanceFormula::Chezy, texts::SecondAndThirdEmpty},
-        {{"", "", "", "0.16"}, ResistanceFormula::Chezy, texts::AllThreeEmpty},
-        {{"", "1", "abc", "0.16"}, ResistanceFormula::Chezy, texts::DepthNotANumber},
+        {{"1", "1", "20", "0.16"}, ResistanceFormula::Chezy, text(TextId::OneFieldMustBeEmpty)},
+        {{"", "", "20", "0.16"}, ResistanceFormula::Chezy, text(TextId::FirstAndSecondEmpty)},
+        {{"", "1", "", "0.16"}, ResistanceFormula::Chezy, text(TextId::FirstAndThirdEmpty)},
+        {{"1", "", "", "0.16"}, ResistanceFormula::Chezy, text(TextId::SecondAndThirdEmpty)},
+        {{"", "", "", "0.16"}, ResistanceFormula::Chezy, text(TextId::AllThreeEmpty)},
+        {{"", "1", "abc", "0.16"}, ResistanceFormula::Chezy, text(TextId::DepthNotANumber)},
         {{"", "1", " ", "0.16"},
          ResistanceFormula::Chezy,
-         texts::DepthNotANumber}, // a blank counts as filled
-        {{"", "x1", "20", "0.16"}, ResistanceFormula::Chezy, texts::SlopeNotANumber},
-        {{"0.1q", "1", "", "0.16"}, ResistanceFormula::Chezy, texts::FlowNotANumber},
-        {{"-0.1", "1", "", "0.16"}, ResistanceFormula::Chezy, texts::NegativeFlow},
-        {{"", "-1", "20", "0.16"}, ResistanceFormula::Chezy, texts::NegativeSlope},
-        {{"", "1", "-20", "0.16"}, ResistanceFormula::Chezy, texts::NegativeDepth},
-        {{"", "1", "20", "gamma"}, ResistanceFormula::Chezy, texts::CoefficientNotANumber},
-        {{"", "1", "20", ""}, ResistanceFormula::Manning, texts::CoefficientNotANumber},
-        {{"", "1", "20", "0"}, ResistanceFormula::Manning, texts::CoefficientNotPositive},
-        {{"", "1", "20", "-0.1"}, ResistanceFormula::Chezy, texts::CoefficientNegative},
-        {{"", "1", "166", "0.16"}, ResistanceFormula::Chezy, texts::DepthAboveMaximum},
+         text(TextId::DepthNotANumber)}, // a blank counts as filled
+        {{"", "x1", "20", "0.16"}, ResistanceFormula::Chezy, text(TextId::SlopeNotANumber)},
+        {{"0.1q", "1", "", "0.16"}, ResistanceFormula::Chezy, text(TextId::FlowNotANumber)},
+        {{"-0.1", "1", "", "0.16"}, ResistanceFormula::Chezy, text(TextId::NegativeFlow)},
+        {{"", "-1", "20", "0.16"}, ResistanceFormula::Chezy, text(TextId::NegativeSlope)},
+        {{"", "1", "-20", "0.16"}, ResistanceFormula::Chezy, text(TextId::NegativeDepth)},
+        {{"", "1", "20", "gamma"}, ResistanceFormula::Chezy, text(TextId::CoefficientNotANumber)},
+        {{"", "1", "20", ""}, ResistanceFormula::Manning, text(TextId::CoefficientNotANumber)},
+        {{"", "1", "20", "0"}, ResistanceFormula::Manning, text(TextId::CoefficientNotPositive)},
+        {{"", "1", "20", "-0.1"}, ResistanceFormula::Chezy, text(TextId::CoefficientNegative)},
+        {{"", "1", "166", "0.16"}, ResistanceFormula::Chezy, text(TextId::DepthAboveMaximum)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -90,7 +90,7 @@ TEST(Calcola, InputsThatAreRefusedWithTheirMessage) {
         EXPECT_THAT(messages.messages, ElementsAre(std::string(c.message)));
         // Nothing computed. The depth is checked against the section only after the fields
         // were read: the description line stands, and the typed coefficient was taken.
-        const bool fieldsRead = c.message == texts::DepthAboveMaximum;
+        const bool fieldsRead = c.message == text(TextId::DepthAboveMaximum);
         EXPECT_EQ(pane.lines().size(), fieldsRead ? 1u : 0u);
         EXPECT_EQ(state.RoughnessCoefficient, fieldsRead ? 0.16 : 0.5);
     }
@@ -104,7 +104,7 @@ TEST(Calcola, NoSectionPickedKeepsThePaneAndLooksAtNothingElse) {
         pane.appendLine("previous report");
         RecordingMessageSink messages;
         calcola(state, {"", "", "", ""}, pane, messages);
-        EXPECT_THAT(messages.messages, ElementsAre(std::string(texts::NoSectionCode)));
+        EXPECT_THAT(messages.messages, ElementsAre(std::string(text(TextId::NoSectionCode))));
         EXPECT_THAT(pane.lines(), ElementsAre("previous report"));
     }
 }

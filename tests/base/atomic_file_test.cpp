@@ -87,8 +87,10 @@ TEST_F(AtomicFile, AnOrdinaryUserIsHeldToTheFilesOwnPermissionAndTheFoldersForNe
     };
     const Case cases[] = {
         {"writable file, read-only folder: written in place", 0755, "old", 0666, "", true, ""},
-        {"read-only file, writable folder", 0777, "old", 0644, "", false, texts::FileRefusesWrite},
-        {"new file, read-only folder", 0755, nullptr, 0, "", false, texts::FolderRefusesWrite},
+        {"read-only file, writable folder", 0777, "old", 0644, "", false,
+         text(TextId::FileRefusesWrite)},
+        {"new file, read-only folder", 0755, nullptr, 0, "", false,
+         text(TextId::FolderRefusesWrite)},
         {"in place, the write fails: old bytes back", 0755, "old bytes", 0666, "100", false,
          "archivio.txt: "},
     };
@@ -208,8 +210,8 @@ TEST_F(AtomicFile, RefusalsNameTheSystemsReasonInItalian) {
     };
     fs::create_directory(dir / "folder");
     const Case cases[] = {
-        {path("missing/file.txt"), texts::SystemNoSuchFile},
-        {path("folder"), texts::SystemIsFolder},
+        {path("missing/file.txt"), text(TextId::SystemNoSuchFile)},
+        {path("folder"), text(TextId::SystemIsFolder)},
     };
     for (const Case& c : cases) {
         const auto error = writeFileAtomically(c.path, "x");
@@ -221,9 +223,12 @@ TEST_F(AtomicFile, RefusalsNameTheSystemsReasonInItalian) {
 
 TEST(SystemErrorText, TheCommonErrorsInItalianTheOthersAsTheSystemSaysThem) {
     const std::pair<int, std::string_view> italian[] = {
-        {ENOENT, texts::SystemNoSuchFile},      {EACCES, texts::SystemPermissionDenied},
-        {EPERM, texts::SystemPermissionDenied}, {EROFS, texts::SystemReadOnly},
-        {ENOSPC, texts::SystemDiskFull},        {EISDIR, texts::SystemIsFolder},
+        {ENOENT, text(TextId::SystemNoSuchFile)},
+        {EACCES, text(TextId::SystemPermissionDenied)},
+        {EPERM, text(TextId::SystemPermissionDenied)},
+        {EROFS, text(TextId::SystemReadOnly)},
+        {ENOSPC, text(TextId::SystemDiskFull)},
+        {EISDIR, text(TextId::SystemIsFolder)},
     };
     for (const auto& [err, text] : italian) {
         EXPECT_EQ(systemErrorText(err), text);

@@ -77,10 +77,10 @@ TEST(PipeSizing, WhenNoPipeFitsTheMessageNamesTheLimitTheLargestBreaks) {
         SizingLimits limits;
         std::string_view ending;
     } cases[] = {
-        {50.0, 0.005, {}, texts::SizingCapacity},
-        {0.001, 0.0001, {}, texts::SizingSlow},
-        {0.5, 0.5, {.maxVelocity = 1.0}, texts::SizingFast},
-        {0.05, 0.005, {.series = "nessuna serie così"}, texts::SizingNoPipes},
+        {50.0, 0.005, {}, text(TextId::SizingCapacity)},
+        {0.001, 0.0001, {}, text(TextId::SizingSlow)},
+        {0.5, 0.5, {.maxVelocity = 1.0}, text(TextId::SizingFast)},
+        {0.05, 0.005, {.series = "nessuna serie così"}, text(TextId::SizingNoPipes)},
     };
     for (const auto& c : cases) {
         const SizingResult r = sizePipes(delivered(), c.flow, c.slope, Manning013, c.limits);

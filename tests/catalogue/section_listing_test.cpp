@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/language.h"
+#include "support/aligned_columns.h"
+
 using namespace varenzo;
 
 namespace {
@@ -119,4 +122,27 @@ TEST(SectionList, SpecialSectionsWithoutANameAreLeftOut) {
               (std::vector<std::string>{"Codice   Descrizione ", "  2      Ferro di cavallo 200",
                                         "  5      U                   "}));
     EXPECT_EQ(codes(lines), (std::vector<int>{0, 2, 5}));
+}
+
+// The chooser's lists in English keep the columns of the Italian ones, header and entries.
+TEST(SectionList, EnglishKeepsTheColumns) {
+    SectionCatalogue tables = pipeCatalogue();
+    tables.rectangular[3] = {100, 50, 0};
+    tables.trapezoidal[6] = {1000, 500, 45};
+    tables.special[1].name = "Ferro di cavallo 200";
+    for (const SectionFamily family :
+         {SectionFamily::Ovoid, SectionFamily::Rectangular, SectionFamily::Trapezoidal,
+          SectionFamily::Pipe, SectionFamily::Special}) {
+        setLanguage(Language::Italian);
+        const auto italian = texts(sectionListLines(tables, family));
+        setLanguage(Language::English);
+        const auto english = texts(sectionListLines(tables, family));
+        ASSERT_EQ(italian.size(), english.size());
+        EXPECT_NE(italian[0], english[0]);
+        for (std::size_t i = 0; i < italian.size(); ++i) {
+            EXPECT_EQ(alignmentProblem(italian[i], english[i]), "") << italian[i] << "\n"
+                                                                    << english[i];
+        }
+    }
+    setLanguage(Language::Italian);
 }

@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/atomic_file.h"
 #include "base/number_format.h"
 #include "base/texts.h"
 #include "plot/plot_test_support.h"
+#include "support/aligned_columns.h"
 
 using namespace varenzo;
 
@@ -26,12 +28,14 @@ struct CalcRun {
     int status = -1;
 };
 
-CalcRun calc(const std::string& args) {
+// Runs varenzo-calc with `args`; `environment` comes before it on the shell's command line
+// ("VARENZO_LANG=en", "env -u LANG").
+CalcRun calc(const std::string& args, const std::string& environment = "") {
     // One file per test process: CTest runs the tests of this file side by side.
     const std::string errFile =
         testing::TempDir() + "varenzo-calc." + std::to_string(::getpid()) + ".err";
-    const std::string command =
-        std::string(VARENZO_BIN_DIR) + "/varenzo-calc " + args + " 2>" + errFile;
+    const std::string command = environment + " " + std::string(VARENZO_BIN_DIR) +
+                                "/varenzo-calc " + args + " 2>" + errFile;
     CalcRun run;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buf{};
@@ -147,13 +151,13 @@ TEST(VarenzoCalc, CurvesRefuseACoefficientTheProblemsRefuse) {
             const std::string args = command + " --section ovoid:9 " + coefficient;
             const CalcRun run = calc(args);
             EXPECT_EQ(run.status, 1) << args;
-            EXPECT_THAT(run.err, HasSubstr(texts::CoefficientOutOfRange)) << args;
+            EXPECT_THAT(run.err, HasSubstr(text(TextId::CoefficientOutOfRange))) << args;
             EXPECT_THAT(run.out, testing::Not(HasSubstr("inf"))) << args;
         }
         // and the problems refuse it as well
         const CalcRun flow =
             calc("flow --section ovoid:9 " + coefficient + " --slope 1 --depth 20");
-        EXPECT_THAT(flow.err, HasSubstr(texts::CoefficientOutOfRange)) << coefficient;
+        EXPECT_THAT(flow.err, HasSubstr(text(TextId::CoefficientOutOfRange))) << coefficient;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("c.DXF")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("c.png")));
@@ -225,20 +229,44 @@ TEST(VarenzoCalc, DxfDrawsTheGraphsCurve) {
     }
 }
 
+// The drawing's words in English, through the file's Windows-1252 ("³" included).
+TEST(VarenzoCalc, DxfSpeaksTheLanguage) {
+    TempDir dir;
+    const struct {
+        const char* language;
+        const char* title;
+        const char* flowAxis;
+    } cases[] = {{"it", " Trapezoidale codice:", " Q[mc/s]"},
+                 {"en", " Trapezoidal code:   ", " Q[m³/s]"}};
+    for (const auto& c : cases) {
+        const std::string file = dir.file(std::string("curva_") + c.language + ".dxf");
+        const CalcRun run =
+            calc("dxf --section trap:1 --formula manning --coef 0.015 --out " + file,
+                 std::string("VARENZO_LANG=") + c.language);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const DxfReading dxf = readWithEzdxf(file);
+        SCOPED_TRACE(dxf.output);
+        EXPECT_EQ(std::ranges::count_if(
+                      dxf.texts, [&](const PlacedText& t) { return t.text.starts_with(c.title); }),
+                  1);
+        EXPECT_EQ(std::ranges::count(dxf.texts, std::string(c.flowAxis), &PlacedText::text), 1);
+    }
+}
+
 TEST(VarenzoCalc, GraphFileFailuresAreMessages) {
     TempDir dir;
     const CalcRun none = calc("dxf --section ovoid:0 --formula chezy --out " + dir.file("curva"));
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.err, std::string(texts::NoSectionCode) + "\n");
+    EXPECT_EQ(none.err, std::string(text(TextId::NoSectionCode)) + "\n");
     // the last rectangular channel of the delivered archive is empty
     const CalcRun flat =
         calc("dxf --section rect:100 --formula manning --coef 0.015 --out " + dir.file("curva"));
     EXPECT_EQ(flat.status, 1);
-    EXPECT_EQ(flat.err, std::string(texts::CurveNotDrawable) + "\n");
+    EXPECT_EQ(flat.err, std::string(text(TextId::CurveNotDrawable)) + "\n");
     const CalcRun nowhere =
         calc("dxf --circle-mm 300 --formula Pvc --out " + dir.file("missing/curva"));
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_THAT(nowhere.err, testing::StartsWith(std::string(texts::DiskIoError)));
+    EXPECT_THAT(nowhere.err, testing::StartsWith(std::string(text(TextId::DiskIoError))));
     EXPECT_TRUE(dir.entries().empty());
 }
 
@@ -333,12 +361,12 @@ TEST(VarenzoCalc, SectionsNoTableCanHoldAreRefused) {
         {"--section special:-1e300", 2, "varenzo-calc: "},
         {"--section rect:1.5", 2, "varenzo-calc: "},
         // sizes no section can have: the program's message
-        {"--circle-mm -300", 1, texts::SectionSpecSizes},
-        {"--circle-mm 0", 1, texts::SectionSpecSizes},
-        {"--rect-cm 0,50,0", 1, texts::SectionSpecSizes},
-        {"--trap-cm 100,-5,30", 1, texts::SectionSpecSizes},
-        {"--rect-cm 100,-50,0", 1, texts::SectionSpecSizes},
-        {"--trap-cm -1,50,30", 1, texts::SectionSpecSizes},
+        {"--circle-mm -300", 1, text(TextId::SectionSpecSizes)},
+        {"--circle-mm 0", 1, text(TextId::SectionSpecSizes)},
+        {"--rect-cm 0,50,0", 1, text(TextId::SectionSpecSizes)},
+        {"--trap-cm 100,-5,30", 1, text(TextId::SectionSpecSizes)},
+        {"--rect-cm 100,-50,0", 1, text(TextId::SectionSpecSizes)},
+        {"--trap-cm -1,50,30", 1, text(TextId::SectionSpecSizes)},
         {"--circle-mm nan", 2, "varenzo-calc: "},
     };
     for (const auto& c : cases) {
@@ -393,8 +421,8 @@ TEST(VarenzoCalc, BatchSolvesEachRowAndKeepsGoingPastRefusedOnes) {
     EXPECT_THAT(first, testing::StartsWith("uno; due|circle-mm:300|manning|0,013||10|30|0,0305"));
     EXPECT_THAT(first, HasSubstr("|10|30|"));
     EXPECT_THAT(first, testing::EndsWith("|"));
-    EXPECT_EQ(refused,
-              "2|ovoid:99|manning|0,013||1|10||||||||||||" + std::string(texts::NoSectionCode));
+    EXPECT_EQ(refused, "2|ovoid:99|manning|0,013||1|10||||||||||||" +
+                           std::string(text(TextId::NoSectionCode)));
     EXPECT_THAT(third, HasSubstr("|0,5||40|0,49999"));
     EXPECT_THAT(third, HasSubstr("|subcritical|"));
 
@@ -435,7 +463,7 @@ TEST(VarenzoCalc, SizeAndCoefAnswerTheDesignersQuestions) {
     EXPECT_THAT(table.out, HasSubstr("\n    34  PVC 315 SN8"));
     const CalcRun none = calc("size --flow 50 --slope 50 --formula manning --coef 0.013");
     EXPECT_EQ(none.status, 1);
-    EXPECT_THAT(none.err, testing::StartsWith(std::string(texts::SizingLargestPipe)));
+    EXPECT_THAT(none.err, testing::StartsWith(std::string(text(TextId::SizingLargestPipe))));
 
     const CalcRun coef = calc("coef --circle-mm 300 --formula chezy --flow 0.05 --slope 10 "
                               "--depth 30 --json");
@@ -444,7 +472,7 @@ TEST(VarenzoCalc, SizeAndCoefAnswerTheDesignersQuestions) {
     const CalcRun pvc =
         calc("coef --circle-mm 300 --formula Pvc --flow 0.05 --slope 10 --depth 30");
     EXPECT_EQ(pvc.status, 1);
-    EXPECT_EQ(pvc.err, std::string(texts::CalibrationPvc) + "\n");
+    EXPECT_EQ(pvc.err, std::string(text(TextId::CalibrationPvc)) + "\n");
 }
 
 TEST(VarenzoCalc, DemoPrintsTheSixExamples) {
@@ -525,18 +553,18 @@ TEST(VarenzoCalc, EdgesAndOutOfRangeValuesGiveSoundAnswers) {
         {"flow --section pipe:6" + manning + " --slope 1 --depth 38.42", 0,
          "Altezza:   38.42 altezza massima=    38.42", ""},
         {"flow --section ovoid:9 --formula manning --coef 1e-310 --slope 1 --depth 20", 1,
-         std::string(texts::CoefficientOutOfRange), "inf"},
+         std::string(text(TextId::CoefficientOutOfRange)), "inf"},
         {"flow --section ovoid:9 --formula manning --coef 1e-310 --slope 1 --depth 0", 1,
-         std::string(texts::CoefficientOutOfRange), "nan"},
+         std::string(text(TextId::CoefficientOutOfRange)), "nan"},
         {"flow --section ovoid:9" + manning + " --slope 1e308 --depth 20", 1,
-         std::string(texts::SlopeOutOfRange), "Velocit"},
+         std::string(text(TextId::SlopeOutOfRange)), "Velocit"},
         {"depth --rect-cm 100,1e15,0" + manning + " --slope 1 --flow 4845850191900", 1,
-         std::string(texts::FlowOutOfRange), ""},
+         std::string(text(TextId::FlowOutOfRange)), ""},
         {"depth --rect-cm 100,1e15,0" + manning + " --slope 1 --flow 1000", 0, "Altezza:", ""},
         {"flow --trap-cm 100,50,90" + manning + " --slope 1 --depth 20", 1,
-         std::string(texts::SideAngleOutOfRange), "Area"},
+         std::string(text(TextId::SideAngleOutOfRange)), "Area"},
         {"flow --rect-cm 100,50,90" + manning + " --slope 1 --depth 20", 1,
-         std::string(texts::SideAngleOutOfRange), "Area"},
+         std::string(text(TextId::SideAngleOutOfRange)), "Area"},
         {"flow --circle-mm 300 --formula Pvc --slope 1 --depth 0.01", 0, "Velocità[m/s]=  0.000",
          "-"},
         {"flow --circle-mm 300" + manning + " --slope 1 --depth -0", 0, "Altezza:    0.00", "-0"},
@@ -553,6 +581,96 @@ TEST(VarenzoCalc, EdgesAndOutOfRangeValuesGiveSoundAnswers) {
     // the comma reads as the point
     EXPECT_EQ(calc("rating --circle-mm 300" + manning + " --slope 1,5").out,
               calc("rating --circle-mm 300" + manning + " --slope 1.5").out);
+}
+
+// The outputs kept in golden/: what the Italian program printed before it had a second
+// language (*_it.txt, usage.txt), and the English of the start-up report and the examples.
+std::string golden(const std::string& name) {
+    return readWholeFile(std::string(VARENZO_TEST_DIR "/cli/golden/") + name).value();
+}
+
+struct GoldenRun {
+    const char* args;
+    const char* file; // golden/FILE_it.txt, and FILE_en.txt when there is one
+};
+// "Calcolo" with the main window's start-up values, with the details; the examples; listings.
+constexpr GoldenRun GoldenRuns[] = {
+    {"flow --section ovoid:9 --formula chezy --coef 0.16 --slope 1 --depth 20 --details",
+     "startup"},
+    {"demo", "demo"},
+    {"list pipes", "list_pipes"},
+    {"list ovoids", "list_ovoids"},
+};
+
+TEST(VarenzoCalc, ItalianIsTheDefaultAndSpeaksAsBefore) {
+    const char* environments[] = {
+        "env -u VARENZO_LANG -u LC_ALL -u LC_MESSAGES -u LANG",
+        "env -u VARENZO_LANG LC_ALL= LC_MESSAGES= LANG=it_IT.UTF-8",
+        "env -u VARENZO_LANG LC_ALL=C LANG=en_US.UTF-8",
+        "VARENZO_LANG=it LC_ALL=en_US.UTF-8",
+    };
+    for (const char* environment : environments) {
+        SCOPED_TRACE(environment);
+        for (const GoldenRun& run : GoldenRuns) {
+            const CalcRun italian = calc(run.args, environment);
+            EXPECT_EQ(italian.status, 0) << italian.err;
+            EXPECT_EQ(italian.out, golden(std::string(run.file) + "_it.txt")) << run.args;
+        }
+        const CalcRun usage = calc("", environment);
+        EXPECT_EQ(usage.status, 2);
+        EXPECT_EQ(usage.err, golden("usage.txt"));
+    }
+}
+
+TEST(VarenzoCalc, EnglishByVarenzoLangOrTheLocale) {
+    for (const char* environment :
+         {"VARENZO_LANG=en LANG=it_IT.UTF-8",
+          "env -u VARENZO_LANG -u LC_ALL LC_MESSAGES=en_GB.UTF-8 LANG=it_IT.UTF-8"}) {
+        SCOPED_TRACE(environment);
+        for (const char* file : {"startup", "demo"}) {
+            const GoldenRun& run =
+                *std::ranges::find(GoldenRuns, std::string_view(file), &GoldenRun::file);
+            EXPECT_EQ(calc(run.args, environment).out, golden(std::string(file) + "_en.txt"));
+        }
+        const CalcRun refused =
+            calc("depth --circle-mm 300 --formula manning --coef 0.013 --flow 5 --slope 10",
+                 environment);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_THAT(refused.err, testing::StartsWith("The section carries a flow of at most:"));
+        // The command line's own words were English already, and stay as they were.
+        EXPECT_EQ(calc("", environment).err, golden("usage.txt"));
+    }
+}
+
+TEST(VarenzoCalc, EnglishLinesKeepTheColumnsOfTheirItalianTwins) {
+    std::vector<std::string> args;
+    for (const GoldenRun& run : GoldenRuns) {
+        args.emplace_back(run.args);
+    }
+    // the depth and slope problems, on every family, with their details
+    args.emplace_back("depth --section rect:4 --formula chezy --coef 0.16 --flow 0.5 --slope 1 "
+                      "--details");
+    args.emplace_back("slope --section pipe:624 --formula Pvc --flow 2 --depth 150 --details");
+    args.emplace_back("depth --section special:1 --formula manning --coef 0.013 --flow 0.1 "
+                      "--slope 10 --details");
+    for (const std::string& a : args) {
+        const CalcRun italian = calc(a, "VARENZO_LANG=it");
+        const CalcRun english = calc(a, "VARENZO_LANG=en");
+        ASSERT_EQ(italian.status, 0) << a << ": " << italian.err;
+        ASSERT_EQ(english.status, 0) << a << ": " << english.err;
+        std::istringstream it(italian.out), en(english.out);
+        std::string itLine, enLine;
+        int lines = 0;
+        while (std::getline(it, itLine)) {
+            ASSERT_TRUE(std::getline(en, enLine)) << a;
+            EXPECT_EQ(alignmentProblem(itLine, enLine), "") << a << "\n"
+                                                            << itLine << "\n"
+                                                            << enLine;
+            lines += itLine == enLine ? 0 : 1;
+        }
+        EXPECT_FALSE(std::getline(en, enLine)) << a << ": English has more lines";
+        EXPECT_GT(lines, 0) << a << ": nothing in English";
+    }
 }
 
 } // namespace

@@ -45,11 +45,11 @@ TEST(Calibration, FlowsThatNoCoefficientGivesAreRefused) {
         double depth;
         std::string_view message;
     } cases[] = {
-        {ResistanceFormula::Pvc, 0.5, 0.4, texts::CalibrationPvc},
-        {ResistanceFormula::Manning, 0.0, 0.4, texts::CalibrationNoCoefficient},
-        {ResistanceFormula::Chezy, smoothest * 1.01, 0.4, texts::CalibrationNoCoefficient},
-        {ResistanceFormula::Manning, 0.5, 0.6, texts::DepthAboveMaximum},
-        {ResistanceFormula::Manning, 1e-9, 0.4, texts::CoefficientOutOfRange},
+        {ResistanceFormula::Pvc, 0.5, 0.4, text(TextId::CalibrationPvc)},
+        {ResistanceFormula::Manning, 0.0, 0.4, text(TextId::CalibrationNoCoefficient)},
+        {ResistanceFormula::Chezy, smoothest * 1.01, 0.4, text(TextId::CalibrationNoCoefficient)},
+        {ResistanceFormula::Manning, 0.5, 0.6, text(TextId::DepthAboveMaximum)},
+        {ResistanceFormula::Manning, 1e-9, 0.4, text(TextId::CoefficientOutOfRange)},
     };
     for (const auto& c : cases) {
         const CalibrationResult r =

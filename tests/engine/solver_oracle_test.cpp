@@ -131,10 +131,10 @@ TEST(SolverOracle, SlopeReportsAndRefusalsMatchTheBisectionOverTheCatalogue) {
                                        std::to_string(depth) + " Q " + std::to_string(flow);
                     switch (oracle.bracket) {
                     case Bracket::Above:
-                        EXPECT_EQ(solved.refusal, texts::SlopeAboveMaximum) << where;
+                        EXPECT_EQ(solved.refusal, text(TextId::SlopeAboveMaximum)) << where;
                         break;
                     case Bracket::Below:
-                        EXPECT_EQ(solved.refusal, texts::SlopeBelowMinimum) << where;
+                        EXPECT_EQ(solved.refusal, text(TextId::SlopeBelowMinimum)) << where;
                         break;
                     case Bracket::Inside:
                         EXPECT_EQ(

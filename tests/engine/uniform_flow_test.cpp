@@ -60,13 +60,13 @@ TEST(Problems, RefusalsCarryTheirMessage) {
         ProblemResult result;
         std::string_view message;
     } cases[] = {
-        {solveSlope(channel, n, 500.0, 0.4), texts::SlopeAboveMaximum},
-        {solveSlope(channel, n, 1e-9, 0.4), texts::SlopeBelowMinimum},
-        {solveSlope(channel, n, 0.5, 0.51), texts::DepthAboveMaximum},
-        {solveFlow(channel, n, 0.001, 0.51), texts::DepthAboveMaximum},
-        {solveFlow(empty, gamma, 0.001, 0.0), texts::NoMaximumDepth},
-        {solveDepth(empty, gamma, 0.0, 0.001), texts::NoMaximumDepth},
-        {solveSlope(empty, gamma, 0.1, 0.0), texts::NoMaximumDepth},
+        {solveSlope(channel, n, 500.0, 0.4), text(TextId::SlopeAboveMaximum)},
+        {solveSlope(channel, n, 1e-9, 0.4), text(TextId::SlopeBelowMinimum)},
+        {solveSlope(channel, n, 0.5, 0.51), text(TextId::DepthAboveMaximum)},
+        {solveFlow(channel, n, 0.001, 0.51), text(TextId::DepthAboveMaximum)},
+        {solveFlow(empty, gamma, 0.001, 0.0), text(TextId::NoMaximumDepth)},
+        {solveDepth(empty, gamma, 0.0, 0.001), text(TextId::NoMaximumDepth)},
+        {solveSlope(empty, gamma, 0.1, 0.0), text(TextId::NoMaximumDepth)},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(c.result.solved) << c.message;
@@ -190,25 +190,28 @@ TEST(Guards, ValuesOutOfRangeAreRefusedAndNoResultIsNonFinite) {
         ProblemResult result;
         std::string_view message;
     } cases[] = {
-        {"n next to 0", solveFlow(ovoid, tiny, 0.0001, 0.2), texts::CoefficientOutOfRange},
-        {"n next to 0, dry", solveFlow(ovoid, tiny, 0.0001, 0.0), texts::CoefficientOutOfRange},
-        {"huge gamma", solveDepth(ovoid, hugeGamma, 0.1, 0.0001), texts::CoefficientOutOfRange},
-        {"huge slope", solveFlow(ovoid, Manning013, 1e304, 0.2), texts::SlopeOutOfRange},
-        {"huge flow", solveSlope(ovoid, Manning013, 1e300, 0.2), texts::FlowOutOfRange},
-        {"negative flow", solveDepth(ovoid, Manning013, -1.0, 0.0001), texts::FlowOutOfRange},
+        {"n next to 0", solveFlow(ovoid, tiny, 0.0001, 0.2), text(TextId::CoefficientOutOfRange)},
+        {"n next to 0, dry", solveFlow(ovoid, tiny, 0.0001, 0.0),
+         text(TextId::CoefficientOutOfRange)},
+        {"huge gamma", solveDepth(ovoid, hugeGamma, 0.1, 0.0001),
+         text(TextId::CoefficientOutOfRange)},
+        {"huge slope", solveFlow(ovoid, Manning013, 1e304, 0.2), text(TextId::SlopeOutOfRange)},
+        {"huge flow", solveSlope(ovoid, Manning013, 1e300, 0.2), text(TextId::FlowOutOfRange)},
+        {"negative flow", solveDepth(ovoid, Manning013, -1.0, 0.0001),
+         text(TextId::FlowOutOfRange)},
         {"huge channel",
          solveDepth(channel(SectionFamily::Rectangular, 100, 1e15, 0), Manning013, 4845850191900,
                     0.0001),
-         texts::FlowOutOfRange},
+         text(TextId::FlowOutOfRange)},
         {"rectangle at 90",
          solveFlow(channel(SectionFamily::Rectangular, 100, 50, 90), Manning013, 0.0001, 0.2),
-         texts::SideAngleOutOfRange},
+         text(TextId::SideAngleOutOfRange)},
         {"trapezium at 90",
          solveFlow(channel(SectionFamily::Trapezoidal, 100, 50, 90), Manning013, 0.0001, 0.2),
-         texts::SideAngleOutOfRange},
+         text(TextId::SideAngleOutOfRange)},
         {"absurd width",
          solveFlow(channel(SectionFamily::Rectangular, 1e308, 1e308, 0), Manning013, 0.0001, 0.2),
-         texts::ResultOutOfRange},
+         text(TextId::ResultOutOfRange)},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(c.result.solved) << c.what;

@@ -26,7 +26,7 @@ const std::string Python = VARENZO_SYSTEM_PYTHON;
 const std::string Scripts = VARENZO_TEST_DIR "/mail/";
 const std::string Author = "autore@example.com";
 const std::string Sender = "utente@example.org";
-const std::string Subject(texts::MailSentSubject);
+const std::string Subject(text(TextId::MailSentSubject));
 
 // The note text as the mail window hands it over: lines separated by CR LF. It has accents,
 // a line longer than a mail line, blanks at a line's end, a lone dot and an equals sign.

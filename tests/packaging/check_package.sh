@@ -56,6 +56,9 @@ cd "$scratch"
 /usr/bin/varenzo-calc demo >installed-demo.txt
 "$build/bin/varenzo-calc" demo >built-demo.txt
 cmp installed-demo.txt built-demo.txt || fail "the installed varenzo-calc computes otherwise"
+VARENZO_LANG=en /usr/bin/varenzo-calc demo >installed-demo-en.txt
+cmp installed-demo-en.txt "$source_dir/tests/cli/golden/demo_en.txt" ||
+    fail "the installed varenzo-calc speaks no English"
 # `plot` is drawn by the picture program beside varenzo-calc
 /usr/bin/varenzo-calc plot --section pipe:4 --formula manning --coef 0.013 --out curva.png
 [ "$(file -b --mime-type curva.png)" = image/png ] || fail "the installed plot drew no PNG"

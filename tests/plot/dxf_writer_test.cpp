@@ -146,7 +146,8 @@ TEST_F(DxfDrawing, AFileThatCannotBeCreatedLeavesNothing) {
             p.drawLine(0, 0, 1, 1);
             p.outText("a", 0, 0);
         });
-        EXPECT_EQ(r.messages.messages, (std::vector<std::string>{std::string(texts::DiskIoError)}))
+        EXPECT_EQ(r.messages.messages,
+                  (std::vector<std::string>{std::string(text(TextId::DiskIoError))}))
             << name;
         EXPECT_TRUE(r.plot.StopFlag) << name;
         EXPECT_EQ(r.plot.frame.entityCounter, 41) << name;
@@ -167,8 +168,8 @@ TEST_F(DxfDrawing, AFailedWriteIsReportedWithItsReasonAndLeavesNoFile) {
         std::filesystem::remove(dir.file("gone"));
     });
     ASSERT_EQ(r.messages.messages.size(), 1u);
-    EXPECT_TRUE(r.messages.messages[0].starts_with(std::string(texts::DiskIoError) + "\n"));
-    EXPECT_NE(r.messages.messages[0].find(texts::SystemNoSuchFile), std::string::npos);
+    EXPECT_TRUE(r.messages.messages[0].starts_with(std::string(text(TextId::DiskIoError)) + "\n"));
+    EXPECT_NE(r.messages.messages[0].find(text(TextId::SystemNoSuchFile)), std::string::npos);
     EXPECT_TRUE(r.plot.StopFlag);
     EXPECT_TRUE(dir.entries().empty());
     EXPECT_EQ(r.plot.frame.entityCounter, 7) << "handles of an unwritten file are given back";

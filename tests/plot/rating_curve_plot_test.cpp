@@ -176,7 +176,7 @@ TEST(RatingCurvePlot, CurvesWithoutDepthOrFlowAreNotDrawn) {
             plotRatingCurve(state, state.RatingCurve, r.plotter);
             ADD_FAILURE() << "drawn";
         } catch (const PlotRangeError& e) {
-            EXPECT_EQ(e.what(), texts::CurveNotDrawable);
+            EXPECT_EQ(e.what(), text(TextId::CurveNotDrawable));
         }
         EXPECT_TRUE(r.surface.calls.empty()) << "nothing is opened";
     }
@@ -239,7 +239,8 @@ TEST(ExportDxf, ReturnsToTheScreenWhateverHappens) {
     const std::uint16_t handles = r.plot.frame.entityCounter;
 
     EXPECT_FALSE(exportDxf(r.plotter, dir.file("missing/curva")));
-    EXPECT_EQ(r.messages.messages, (std::vector<std::string>{std::string(texts::DiskIoError)}));
+    EXPECT_EQ(r.messages.messages,
+              (std::vector<std::string>{std::string(text(TextId::DiskIoError))}));
     EXPECT_EQ(r.plot.PlotDevice, PlotDevice::Screen);
 
     // A drawing abandoned halfway writes no file and gives its handles back.

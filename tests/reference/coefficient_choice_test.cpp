@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/language.h"
+
 using namespace varenzo;
 
 TEST(CoefficientChoice, TakesAPositiveDecimalOrFallsBackAndKeepsTheText) {
@@ -17,7 +19,20 @@ TEST(CoefficientChoice, TakesAPositiveDecimalOrFallsBackAndKeepsTheText) {
         EXPECT_DOUBLE_EQ(take.RoughnessCoefficient, c.coefficient) << c.typed;
         EXPECT_EQ(take.fieldText, c.typed);
     }
-    EXPECT_EQ(coefficientDocument(CoefficientTableMode::Bazin), "bazin.rtf");
-    EXPECT_EQ(coefficientDocument(CoefficientTableMode::Manning), "manning.rtf");
-    EXPECT_FALSE(coefficientDocument(CoefficientTableMode::None));
+}
+
+TEST(CoefficientChoice, OpensTheDocumentsOfTheLanguage) {
+    const struct {
+        Language language;
+        const char* bazin;
+        const char* manning;
+    } cases[] = {{Language::Italian, "bazin.rtf", "manning.rtf"},
+                 {Language::English, "bazin_en.rtf", "manning_en.rtf"}};
+    for (const auto& c : cases) {
+        setLanguage(c.language);
+        EXPECT_EQ(coefficientDocument(CoefficientTableMode::Bazin), c.bazin);
+        EXPECT_EQ(coefficientDocument(CoefficientTableMode::Manning), c.manning);
+        EXPECT_FALSE(coefficientDocument(CoefficientTableMode::None));
+    }
+    setLanguage(Language::Italian);
 }

@@ -279,9 +279,17 @@ TEST(DeliveredDocuments, HoldTablesOfCoefficientsTheViewerAccepts) {
         const char* valueHeading;
         const char* material;
         const char* value;
+        const char* materialHeading;
+        const char* symbols; // words of the line under the formula
     } cases[] = {
-        {"bazin.rtf", "gamma [m^1/2]", "Muratura di pietrame", "0.46"},
-        {"manning.rtf", "n [s/m^1/3]", "Gres ceramico", "0.011 ÷ 0.015"},
+        {"bazin.rtf", "gamma [m^1/2]", "Muratura di pietrame", "0.46", "Materiale / Descrizione",
+         "velocità media"},
+        {"manning.rtf", "n [s/m^1/3]", "Gres ceramico", "0.011 ÷ 0.015", "Materiale / Descrizione",
+         "velocità media"},
+        {"bazin_en.rtf", "gamma [m^1/2]", "Rubble masonry", "0.46", "Material / Description",
+         "mean velocity"},
+        {"manning_en.rtf", "n [s/m^1/3]", "Vitrified clay", "0.011 ÷ 0.015",
+         "Material / Description", "mean velocity"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -289,7 +297,7 @@ TEST(DeliveredDocuments, HoldTablesOfCoefficientsTheViewerAccepts) {
         auto doc = loadRtfFile(std::string(VARENZO_DATA_DIR "/") + c.file, &error);
         ASSERT_TRUE(doc) << error;
         const std::string text = describe(*doc);
-        EXPECT_NE(text.find("velocità media"), std::string::npos);
+        EXPECT_NE(text.find(c.symbols), std::string::npos);
         EXPECT_NE(text.find(std::string("| ") + c.material + " | " + c.value + " |"),
                   std::string::npos)
             << text;
@@ -300,7 +308,7 @@ TEST(DeliveredDocuments, HoldTablesOfCoefficientsTheViewerAccepts) {
             ASSERT_GE(table->rows.size(), 5u);
             const auto& heading = table->rows[0].cells;
             ASSERT_EQ(heading.size(), 2u);
-            EXPECT_EQ(paragraphText(heading[0].paragraphs[0]), "Materiale / Descrizione");
+            EXPECT_EQ(paragraphText(heading[0].paragraphs[0]), c.materialHeading);
             EXPECT_EQ(paragraphText(heading[1].paragraphs[0]), c.valueHeading);
             for (std::size_t r = 1; r < table->rows.size(); ++r) {
                 const auto& cells = table->rows[r].cells;

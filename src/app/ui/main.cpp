@@ -2,11 +2,15 @@
 
 #include "app/ui/main_window.h"
 #include "app/ui/program_windows.h"
+#include "base/language.h"
+#include "base/ui/qt_language.h"
 
 int main(int argc, char** argv) {
     using namespace varenzo;
+    chooseLanguage();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varenzo"));
+    translateWindows(app);
     AppState state;
     locateDataFolders(state, executableDirectory());
     const ProgramWindows windows = makeProgramWindows(state, state.ProgramDirectory);

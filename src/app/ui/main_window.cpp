@@ -52,18 +52,19 @@ void placeFitting(QLabel* label, const Rect& r) {
 TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
     : QWidget(parent), state_(state), programDirectory_(std::move(programDirectory)),
       pane_(nullptr), messages_(this) {
-    setWindowTitle(toQt(texts::MainTitle) + QString(41, QLatin1Char(' ')) + toQt(authorName()));
+    setWindowTitle(tr("VARENZO A PELO LIBERO") + QString(41, QLatin1Char(' ')) +
+                   toQt(authorName()));
     setAutoFillBackground(true);
 
-    auto label = [this](std::string_view text) {
-        auto* l = new QLabel(toQt(text), this);
+    auto label = [this](const QString& text) {
+        auto* l = new QLabel(text, this);
         l->setFont(designFont());
         return l;
     };
-    Label1 = label(texts::FlowLabel);
-    Label2 = label(texts::SlopeLabel);
-    Label3 = label(texts::DepthLabel);
-    Label4 = label(formulaTexts(state_.formulaSelection).coefficientLabel);
+    Label1 = label(tr(" portata in mc/s:"));
+    Label2 = label(tr(" pendenza X 10000:"));
+    Label3 = label(tr(" altezza[cm]:"));
+    Label4 = label(toQt(formulaTexts(state_.formulaSelection).coefficientLabel));
     Label5 = new QLabel(this);
     Label6 = new QLabel(this);
     for (QLineEdit** e : {&Edit1, &Edit2, &Edit3, &Edit4}) {
@@ -71,7 +72,7 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
         (*e)->setFont(designFont());
     }
 
-    FORMULACALC = new QGroupBox(toQt(texts::FormulaGroup), this);
+    FORMULACALC = new QGroupBox(tr("formula di calcolo"), this);
     FORMULACALC->setFont(designFont());
     formulaButtons = new QButtonGroup(this);
     for (int item = 0; item < ResistanceFormulaCount; ++item) {
@@ -86,7 +87,7 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
         }
     });
 
-    detailsBox = new QCheckBox(toQt(texts::DetailsCheckBox), this);
+    detailsBox = new QCheckBox(tr("Dettagli &idraulici"), this);
     detailsBox->setFont(designFont());
 
     RichEdit1 = new QTextEdit(this);
@@ -99,33 +100,36 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
 
     struct ButtonSpec {
         int number;
-        std::string_view caption;
+        QString caption;
         QStyle::StandardPixmap icon;
         void (TForm1::*handler)();
         bool designFont;
     };
     const ButtonSpec buttons[] = {
-        {1, texts::ButtonChooseSection, QStyle::SP_FileDialogListView, &TForm1::vaiascelta, false},
-        {2, texts::ButtonCalculate, QStyle::SP_DialogApplyButton, &TForm1::calcola, true},
-        {3, texts::ButtonEditRectangular, QStyle::SP_FileDialogDetailedView,
+        {1, tr("Scelta tubazione"), QStyle::SP_FileDialogListView, &TForm1::vaiascelta, false},
+        {2, tr("&Calcolo"), QStyle::SP_DialogApplyButton, &TForm1::calcola, true},
+        {3, tr("immissione dati varenzo rett"), QStyle::SP_FileDialogDetailedView,
          &TForm1::vai_input_varenzo, false},
-        {5, texts::ButtonEditTrapezoidal, QStyle::SP_FileDialogDetailedView, &TForm1::vai_trapez,
+        {5, tr("immissione dati varenzo trapezoidali"), QStyle::SP_FileDialogDetailedView,
+         &TForm1::vai_trapez, false},
+        {6, tr("Archivio &tubazioni circolari"), QStyle::SP_DirOpenIcon, &TForm1::vedo_i_tubi,
          false},
-        {6, texts::ButtonPipeArchive, QStyle::SP_DirOpenIcon, &TForm1::vedo_i_tubi, false},
-        {8, texts::ButtonOvoidArchive, QStyle::SP_DirOpenIcon, &TForm1::vedo_ovoidali, false},
-        {7, texts::ButtonEditSpecial, QStyle::SP_FileDialogDetailedView, &TForm1::vai_speciali,
+        {8, tr("Archivio Sezioni &ovoidali"), QStyle::SP_DirOpenIcon, &TForm1::vedo_ovoidali,
          false},
-        {13, texts::ButtonHelp, QStyle::SP_DialogHelpButton, &TForm1::vai_help, true},
-        {9, texts::ButtonReset, QStyle::SP_DialogResetButton, &TForm1::azzera, false},
-        {10, texts::ButtonPrint, QStyle::SP_DialogSaveButton, &TForm1::vai_stampa, true},
-        {11, texts::ButtonMail, QStyle::SP_MessageBoxInformation, &TForm1::mailautore, true},
-        {12, texts::ButtonGraph, QStyle::SP_FileDialogContentsView, &TForm1::BitBtn12Click, true},
-        {15, texts::ButtonSizing, QStyle::SP_FileDialogInfoView, &TForm1::dimensionamento, false},
-        {14, texts::ButtonDemo, QStyle::SP_MediaPlay, &TForm1::dimostrativo, true},
-        {4, texts::ButtonExit, QStyle::SP_DialogCloseButton, nullptr, true},
+        {7, tr("Sezioni s&peciali"), QStyle::SP_FileDialogDetailedView, &TForm1::vai_speciali,
+         false},
+        {13, tr("&Help"), QStyle::SP_DialogHelpButton, &TForm1::vai_help, true},
+        {9, tr("&Azzera dati"), QStyle::SP_DialogResetButton, &TForm1::azzera, false},
+        {10, tr("&Stampa"), QStyle::SP_DialogSaveButton, &TForm1::vai_stampa, true},
+        {11, tr("Sc&rivi autore"), QStyle::SP_MessageBoxInformation, &TForm1::mailautore, true},
+        {12, tr("&Grafico"), QStyle::SP_FileDialogContentsView, &TForm1::BitBtn12Click, true},
+        {15, tr("Di&mensionamento"), QStyle::SP_FileDialogInfoView, &TForm1::dimensionamento,
+         false},
+        {14, tr("&Demo"), QStyle::SP_MediaPlay, &TForm1::dimostrativo, true},
+        {4, tr("&Uscita"), QStyle::SP_DialogCloseButton, nullptr, true},
     };
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(style()->standardIcon(b.icon), toQt(b.caption), this);
+        auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, this);
         if (b.designFont) {
             button->setFont(designFont());
         }
@@ -233,7 +237,7 @@ void TForm1::showSelectedSection() {
         label->setPalette(p);
         label->adjustSize();
     };
-    indicator(Label5, toQt(texts::SectionIndicator), IndicatorTitleSize);
+    indicator(Label5, tr("Tubazione:"), IndicatorTitleSize);
     indicator(
         Label6,
         toQt(describeSection(state_.SectionTables, static_cast<int>(state_.SelectedSection.family),
@@ -315,7 +319,7 @@ void TForm1::BitBtn12Click() {
 }
 
 void TForm1::vai_help() {
-    messages_.showMessage(texts::HelpMessage);
+    messages_.showMessage(text(TextId::HelpMessage));
 }
 
 void TForm1::dimensionamento() {

@@ -43,10 +43,10 @@ std::optional<double> readNumber(const QLineEdit* edit, std::string_view notANum
     return value;
 }
 
-QLineEdit* addField(QGridLayout* grid, int row, std::string_view label, const QString& text) {
+QLineEdit* addField(QGridLayout* grid, int row, const QString& label, const QString& text) {
     auto* edit = new QLineEdit(text);
     edit->setMaximumWidth(120);
-    auto* caption = new QLabel(toQt(label));
+    auto* caption = new QLabel(label);
     caption->setBuddy(edit);
     grid->addWidget(caption, row, 0);
     grid->addWidget(edit, row, 1);
@@ -57,38 +57,36 @@ QLineEdit* addField(QGridLayout* grid, int row, std::string_view label, const QS
 
 TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
     : QDialog(parent), state_(state), messages_(this) {
-    setWindowTitle(toQt(texts::SizingCaption));
+    setWindowTitle(tr("Dimensionamento"));
 
-    auto* sizing = new QGroupBox(toQt(texts::SizingGroup));
+    auto* sizing = new QGroupBox(tr("Scelta del diametro"));
     auto* inputs = new QGridLayout;
     const SizingLimits defaults;
-    flowEdit = addField(inputs, 0, texts::SizingFlow, {});
-    slopeEdit = addField(inputs, 1, texts::SizingSlope, {});
-    maxFillEdit = addField(inputs, 2, texts::SizingMaxFill, QString::number(defaults.maxFill));
+    flowEdit = addField(inputs, 0, tr("portata Q [mc/s]:"), {});
+    slopeEdit = addField(inputs, 1, tr("pendenza J X 10000:"), {});
+    maxFillEdit =
+        addField(inputs, 2, tr("riempimento max h/D:"), QString::number(defaults.maxFill));
     minVelocityEdit =
-        addField(inputs, 3, texts::SizingMinVelocity, QString::number(defaults.minVelocity));
+        addField(inputs, 3, tr("velocità min [m/s]:"), QString::number(defaults.minVelocity));
     maxVelocityEdit =
-        addField(inputs, 4, texts::SizingMaxVelocity, QString::number(defaults.maxVelocity));
+        addField(inputs, 4, tr("velocità max [m/s]:"), QString::number(defaults.maxVelocity));
     seriesBox = new QComboBox;
-    inputs->addWidget(new QLabel(toQt(texts::SizingSeries)), 5, 0);
+    inputs->addWidget(new QLabel(tr("serie:")), 5, 0);
     inputs->addWidget(seriesBox, 5, 1);
     formulaLabel = new QLabel;
     formulaLabel->setWordWrap(true);
     for (QWidget* w : {static_cast<QWidget*>(seriesBox), static_cast<QWidget*>(formulaLabel)}) {
         w->setMaximumWidth(220);
     }
-    inputs->addWidget(new QLabel(toQt(texts::SizingFormula)), 6, 0);
+    inputs->addWidget(new QLabel(tr("formula:")), 6, 0);
     inputs->addWidget(formulaLabel, 6, 1);
-    calculateButton = new QPushButton(toQt(texts::SizingCalculate));
+    calculateButton = new QPushButton(tr("&Calcola"));
     inputs->addWidget(calculateButton, 7, 1);
     inputs->setRowStretch(8, 1);
 
     candidates = new QTableWidget(0, 7);
-    candidates->setHorizontalHeaderLabels(
-        {toQt(texts::SizingHeaderCode), toQt(texts::SizingHeaderDescription),
-         toQt(texts::SizingHeaderDiameter), toQt(texts::SizingHeaderDepth),
-         toQt(texts::SizingHeaderFill), toQt(texts::SizingHeaderVelocity),
-         toQt(texts::SizingHeaderShear)});
+    candidates->setHorizontalHeaderLabels({tr("codice"), tr("tubazione"), tr("D int [mm]"),
+                                           tr("h [m]"), tr("h/D"), tr("V [m/s]"), tr("tau [Pa]")});
     candidates->setSelectionBehavior(QAbstractItemView::SelectRows);
     candidates->setSelectionMode(QAbstractItemView::SingleSelection);
     candidates->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -98,7 +96,7 @@ TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
     candidates->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     candidates->setMinimumSize(520, 240);
     candidates->setWordWrap(false);
-    chooseButton = new QPushButton(toQt(texts::SizingChoose));
+    chooseButton = new QPushButton(tr("&Scegli"));
 
     auto* list = new QVBoxLayout;
     list->addWidget(candidates);
@@ -107,22 +105,22 @@ TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
     sizingLayout->addLayout(inputs);
     sizingLayout->addLayout(list, 1);
 
-    auto* calibration = new QGroupBox(toQt(texts::CalibrationGroup));
+    auto* calibration = new QGroupBox(tr("Taratura del coefficiente sulla sezione scelta"));
     auto* calibrationLayout = new QGridLayout(calibration);
     sectionLabel = new QLabel;
-    calibrationLayout->addWidget(new QLabel(toQt(texts::SectionIndicator)), 0, 0);
+    calibrationLayout->addWidget(new QLabel(tr("Tubazione:")), 0, 0);
     calibrationLayout->addWidget(sectionLabel, 0, 1, 1, 3);
-    calibrationFlowEdit = addField(calibrationLayout, 1, texts::SizingFlow, {});
-    calibrationSlopeEdit = addField(calibrationLayout, 2, texts::SizingSlope, {});
-    calibrationDepthEdit = addField(calibrationLayout, 3, texts::CalibrationDepth, {});
-    calibrateButton = new QPushButton(toQt(texts::CalibrationRun));
+    calibrationFlowEdit = addField(calibrationLayout, 1, tr("portata Q [mc/s]:"), {});
+    calibrationSlopeEdit = addField(calibrationLayout, 2, tr("pendenza J X 10000:"), {});
+    calibrationDepthEdit = addField(calibrationLayout, 3, tr("altezza misurata [cm]:"), {});
+    calibrateButton = new QPushButton(tr("&Tara coefficiente"));
     calibrationLayout->addWidget(calibrateButton, 1, 2);
-    calibrationLayout->addWidget(new QLabel(toQt(texts::CalibrationFound)), 2, 2);
+    calibrationLayout->addWidget(new QLabel(tr("coefficiente trovato:")), 2, 2);
     calibrationResult = new QLabel;
     calibrationLayout->addWidget(calibrationResult, 2, 3);
     calibrationLayout->setColumnStretch(3, 1);
 
-    closeButton = new QPushButton(toQt(texts::SizingClose));
+    closeButton = new QPushButton(tr("C&hiudi"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sizing, 1);
     layout->addWidget(calibration);
@@ -150,12 +148,12 @@ void TFormDimensionamento::showEvent(QShowEvent* event) {
     // window was last open.
     const QString series = seriesBox->currentText();
     seriesBox->clear();
-    seriesBox->addItem(toQt(texts::SizingAllSeries));
+    seriesBox->addItem(tr("tutte le serie"));
     for (const PipeSeries& s : state_.SectionTables.series) {
         seriesBox->addItem(toQt(s.name));
     }
     seriesBox->setCurrentIndex(std::max(0, seriesBox->findText(series)));
-    const FormulaTexts& formula = formulaTexts(state_.formulaSelection);
+    const FormulaTexts formula = formulaTexts(state_.formulaSelection);
     QString text = toQt(formula.item);
     if (state_.formulaSelection != ResistanceFormula::Pvc && coefficientField_) {
         text += QStringLiteral(", ") + toQt(formula.coefficientLabel).trimmed() +
@@ -176,28 +174,29 @@ void TFormDimensionamento::showEvent(QShowEvent* event) {
 }
 
 void TFormDimensionamento::calcola() {
-    const auto flow = readNumber(flowEdit, texts::FlowNotANumber, texts::NegativeFlow, messages_);
+    const auto flow =
+        readNumber(flowEdit, text(TextId::FlowNotANumber), text(TextId::NegativeFlow), messages_);
     if (!flow) {
         return;
     }
-    const auto slope =
-        readNumber(slopeEdit, texts::SlopeNotANumber, texts::NegativeSlope, messages_);
+    const auto slope = readNumber(slopeEdit, text(TextId::SlopeNotANumber),
+                                  text(TextId::NegativeSlope), messages_);
     if (!slope) {
         return;
     }
     SizingLimits limits;
-    const auto maxFill = readNumber(maxFillEdit, texts::SizingMaxFillNotANumber,
-                                    texts::SizingMaxFillNotANumber, messages_);
+    const auto maxFill = readNumber(maxFillEdit, text(TextId::SizingMaxFillNotANumber),
+                                    text(TextId::SizingMaxFillNotANumber), messages_);
     if (!maxFill) {
         return;
     }
-    const auto minVelocity = readNumber(minVelocityEdit, texts::SizingVelocityNotANumber,
-                                        texts::SizingVelocityNotANumber, messages_);
+    const auto minVelocity = readNumber(minVelocityEdit, text(TextId::SizingVelocityNotANumber),
+                                        text(TextId::SizingVelocityNotANumber), messages_);
     if (!minVelocity) {
         return;
     }
-    const auto maxVelocity = readNumber(maxVelocityEdit, texts::SizingVelocityNotANumber,
-                                        texts::SizingVelocityNotANumber, messages_);
+    const auto maxVelocity = readNumber(maxVelocityEdit, text(TextId::SizingVelocityNotANumber),
+                                        text(TextId::SizingVelocityNotANumber), messages_);
     if (!maxVelocity) {
         return;
     }
@@ -245,7 +244,7 @@ void TFormDimensionamento::calcola() {
 void TFormDimensionamento::scegli() {
     const int row = candidates->currentRow();
     if (row < 0 || !candidates->item(row, 0)) {
-        messages_.showMessage(texts::SizingNoChoice);
+        messages_.showMessage(text(TextId::SizingNoChoice));
         return;
     }
     state_.SelectedSection = {SectionFamily::Pipe,
@@ -254,24 +253,24 @@ void TFormDimensionamento::scegli() {
 }
 
 void TFormDimensionamento::tara() {
-    const auto flow =
-        readNumber(calibrationFlowEdit, texts::FlowNotANumber, texts::NegativeFlow, messages_);
+    const auto flow = readNumber(calibrationFlowEdit, text(TextId::FlowNotANumber),
+                                 text(TextId::NegativeFlow), messages_);
     if (!flow) {
         return;
     }
-    const auto slope =
-        readNumber(calibrationSlopeEdit, texts::SlopeNotANumber, texts::NegativeSlope, messages_);
+    const auto slope = readNumber(calibrationSlopeEdit, text(TextId::SlopeNotANumber),
+                                  text(TextId::NegativeSlope), messages_);
     if (!slope) {
         return;
     }
-    const auto depth =
-        readNumber(calibrationDepthEdit, texts::DepthNotANumber, texts::NegativeDepth, messages_);
+    const auto depth = readNumber(calibrationDepthEdit, text(TextId::DepthNotANumber),
+                                  text(TextId::NegativeDepth), messages_);
     if (!depth) {
         return;
     }
     const auto shape = state_.selectedShape();
     if (!shape) {
-        messages_.showMessage(texts::NoMaximumDepth);
+        messages_.showMessage(text(TextId::NoMaximumDepth));
         return;
     }
     const CalibrationResult result = calibrateCoefficient(*shape, state_.formulaSelection, *flow,

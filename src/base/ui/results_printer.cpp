@@ -56,7 +56,7 @@ std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error) {
     // Without a default printer Qt would quietly print into a nameless PDF.
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
-        *error = toQt(texts::NoPrinter);
+        *error = toQt(text(TextId::NoPrinter));
         return nullptr;
     }
     return forJob(std::make_unique<QPrinter>(info, QPrinter::HighResolution), jobTitle);
@@ -64,7 +64,7 @@ std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error) {
 
 void printResults(const QTextDocument& document, MessageSink& messages) {
     QString error;
-    auto printer = openPrinter(toQt(texts::PrintJobTitle), &error);
+    auto printer = openPrinter(toQt(text(TextId::PrintJobTitle)), &error);
     if (!printer) {
         messages.showMessage(error.toStdString());
         return;
@@ -80,7 +80,7 @@ void printResults(const QTextDocument& document, MessageSink& messages) {
 
     QPainter painter;
     if (!painter.begin(printer.get())) {
-        messages.showMessage(texts::PrintFailed);
+        messages.showMessage(text(TextId::PrintFailed));
         return;
     }
     const int pages = copy->pageCount();
@@ -95,7 +95,7 @@ void printResults(const QTextDocument& document, MessageSink& messages) {
     }
     painter.end();
     if (!printJobAccepted(*printer)) {
-        messages.showMessage(texts::PrintFailed);
+        messages.showMessage(text(TextId::PrintFailed));
     }
 }
 

@@ -8,10 +8,10 @@
 #include <QStyle>
 #include <QTextEdit>
 
-#include "catalogue/section_listing.h"
 #include "base/screen_layout.h"
 #include "base/texts.h"
 #include "base/ui/qt_user_interface.h"
+#include "catalogue/section_listing.h"
 
 namespace varenzo {
 
@@ -25,8 +25,8 @@ TForm5::TForm5(CatalogueState& state, QWidget* parent) : QDialog(parent), state_
     RichEdit2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The columns line up only on unbroken lines.
     RichEdit2->setLineWrapMode(QTextEdit::NoWrap);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              toQt(texts::ButtonExit), this);
+    BitBtn1 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("&Uscita"), this);
     BitBtn1->setAutoDefault(false); // Enter in the listing is a new line, not a close
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -44,10 +44,11 @@ void TForm5::inizia() {
     const QRect screen = this->screen()->geometry();
     const int W = screen.width();
     const int H = screen.height();
-    setWindowTitle(
-        toQt(mode == ArchiveViewerMode::Ovoids ? texts::ViewerCaptionOvoids : texts::ViewerCaptionPipes));
+    setWindowTitle(mode == ArchiveViewerMode::Ovoids ? tr("Archivio sezioni ovoidali")
+                                                     : tr("Archivio sezioni circolari"));
     setGeometry(screen.left() + 2, screen.top() + 2, W, H);
-    const Rect listing{2, 2, part(0.85, W), part(mode == ArchiveViewerMode::Ovoids ? 0.35 : 0.8, H)};
+    const Rect listing{2, 2, part(0.85, W),
+                       part(mode == ArchiveViewerMode::Ovoids ? 0.35 : 0.8, H)};
     // The button would end a few pixels past the screen's edge: it keeps within it.
     const int exitLeft = listing.right() + 2;
     const Rect exit{exitLeft, part(0.4, H), std::min(part(0.15, W), W - 2 - exitLeft),

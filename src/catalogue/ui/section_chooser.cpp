@@ -11,24 +11,24 @@
 #include <QShowEvent>
 #include <QStyle>
 
-#include "catalogue/section_listing.h"
 #include "base/screen_layout.h"
 #include "base/texts.h"
 #include "base/ui/qt_user_interface.h"
+#include "catalogue/section_listing.h"
 
 namespace varenzo {
 
 TForm2::TForm2(CatalogueState& state, CoefficientTableMode& coefficientTable, QWidget* parent)
     : QDialog(parent), state_(state), coefficientTable_(coefficientTable) {
-    setWindowTitle(toQt(texts::ChooserCaption));
+    setWindowTitle(tr("Scelta canale"));
     ListBox1 = new QListWidget(this);
     ListBox1->setFont(QFont(QStringLiteral("Courier New"), 10));
-    RadioGroup1 = new QGroupBox(toQt(texts::ChooserFamilyGroup), this);
+    RadioGroup1 = new QGroupBox(tr("Scegli il tipo"), this);
     families = new QButtonGroup(this);
     int index = 0;
-    for (auto text : {texts::FamilyOvoid, texts::FamilyRectangular, texts::FamilyTrapezoidal,
-                      texts::FamilyPipe, texts::FamilySpecial}) {
-        families->addButton(new QRadioButton(toQt(text), RadioGroup1), index++);
+    for (const QString& caption : {tr("Ovoidali"), tr("Rettangolari"), tr("Trapezoidali"),
+                                   tr("Circolari"), tr("Speciali")}) {
+        families->addButton(new QRadioButton(caption, RadioGroup1), index++);
     }
     connect(families, &QButtonGroup::idClicked, this, [this](int family) {
         if (family != shownFamily_) {
@@ -38,11 +38,11 @@ TForm2::TForm2(CatalogueState& state, CoefficientTableMode& coefficientTable, QW
         }
     });
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogInfoView),
-                              toQt(texts::ButtonManningTable), this);
+                              tr("n formula di Manning"), this);
     BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogInfoView),
-                              toQt(texts::ButtonBazinTable), this);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              toQt(texts::ButtonExit), this);
+                              tr("gamma formula di Bazin"), this);
+    BitBtn1 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("&Uscita"), this);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::finelavoro);
     // Return and a double-click confirm the line, as "&Uscita" does; the coefficient tables
     // open only when asked for.

@@ -63,8 +63,8 @@ TForm4::TForm4(CatalogueState& state, QWidget* parent)
     Image1 = new QLabel(this);
     Image1->setScaledContents(true);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                              toQt(texts::ButtonExit), this);
+    BitBtn1 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("&Uscita"), this);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QString(), this);
     BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft), QString(), this);
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) {
@@ -78,7 +78,7 @@ TForm4::TForm4(CatalogueState& state, QWidget* parent)
     connect(BitBtn2, &QPushButton::clicked, this, &TForm4::aumenta);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm4::diminuisci);
 
-    Label1 = new QLabel(toQt(texts::EditorDescription), this);
+    Label1 = new QLabel(tr("Descrizione"), this);
     Label1->setFont(font);
     Edit1 = new QLineEdit(this);
     Edit1->setFont(font);
@@ -105,8 +105,9 @@ void TForm4::inizia() {
     CurrentSpecialSection = 1;
     const SectionEditorMode mode = state_.EditorMode;
     const bool special = mode == SectionEditorMode::Special;
-    setWindowTitle(toQt(mode == SectionEditorMode::Trapezoidal ? texts::EditorCaptionTrapezoidal
-                                                               : texts::EditorCaptionRectangular));
+    setWindowTitle(mode == SectionEditorMode::Trapezoidal
+                       ? tr("Immissione dati sezione trapezia")
+                       : tr("Immissione dati sezione rettangolare"));
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Label1),
                        static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn3)}) {
         w->setVisible(special);

@@ -3,11 +3,13 @@
 #include <iostream>
 #include <vector>
 
+#include "base/language.h"
 #include "cli/calc_cli.h"
 #include "plot/ui/plot_picture.h"
 
 int main(int argc, char** argv) {
     using namespace varenzo;
+    chooseLanguage();
     // Fonts need an application; without a platform chosen, draw offscreen, so that no display
     // is needed. Qt sees none of the command's own options.
     char platformOption[] = "-platform";

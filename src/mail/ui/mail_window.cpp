@@ -26,11 +26,11 @@ void place(QWidget* w, const ControlBounds& b) {
 } // namespace
 
 TFmMail::TFmMail(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(toQt(texts::MailCaption));
-    Label1 = new QLabel(toQt(texts::MailRecipient), this);
-    Label4 = new QLabel(toQt(texts::MailAttachment), this);
-    Label2 = new QLabel(toQt(texts::MailSubjectLabel), this);
-    Label3 = new QLabel(toQt(texts::MailMessageLabel), this);
+    setWindowTitle(tr("invio email"));
+    Label1 = new QLabel(tr("Destinatario"), this);
+    Label4 = new QLabel(tr("Allegato"), this);
+    Label2 = new QLabel(tr("Oggetto"), this);
+    Label3 = new QLabel(tr("TESTO DEL Messaggio"), this);
 
     // created in tab order
     EtDestinatario = new QLineEdit(this);
@@ -39,14 +39,14 @@ TFmMail::TFmMail(QWidget* parent) : QDialog(parent) {
     grey.setColor(QPalette::Base, QColor(Qt::lightGray));
     EtDestinatario->setPalette(grey);
     EtAllegato = new QLineEdit(this);
-    BtScegliAllegato = new QPushButton(toQt(texts::MailChooseAttachment), this);
+    BtScegliAllegato = new QPushButton(tr("..."), this);
     EtOggetto = new QLineEdit(this);
     EtMessaggio = new QPlainTextEdit(this);
     EtMessaggio->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EtMessaggio->setTabChangesFocus(true); // Tab goes on to "Invia", as in every other field
-    BtInvia = new QPushButton(toQt(texts::MailSend), this);
+    BtInvia = new QPushButton(tr("Invia"), this);
     BtInvia->setDefault(true);
-    BtChiudi = new QPushButton(toQt(texts::MailClose), this);
+    BtChiudi = new QPushButton(tr("USCITA"), this);
     // only the default button answers Enter
     for (QPushButton* b : {BtScegliAllegato, BtChiudi}) {
         b->setAutoDefault(false);
@@ -79,7 +79,7 @@ void TFmMail::showEvent(QShowEvent* event) {
 void TFmMail::inizia() {
     const QSize screen = coverScreen(this);
     EtDestinatario->setText(toQt(authorEmail()));
-    EtOggetto->setText(toQt(texts::MailInitialSubject));
+    EtOggetto->setText(toQt(text(TextId::MailInitialSubject)));
 
     const MailLayout layout = layoutMailWindow(screen.width(), screen.height());
     QFont font = this->font();
@@ -132,14 +132,14 @@ void TFmMail::BtInviaClick() {
     AuthorMail mail;
     mail.address = EtDestinatario->text().toStdString();
     mail.attachmentPath = EtAllegato->text().toStdString();
-    EtOggetto->setText(toQt(texts::MailSentSubject));
+    EtOggetto->setText(toQt(text(TextId::MailSentSubject)));
     mail.subject = EtOggetto->text().toStdString();
     mail.noteText =
         EtMessaggio->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
     const unsigned long result = sendAuthorMail(mail, static_cast<MapiWindowHandle>(winId()));
 
     if (result == SUCCESS_SUCCESS) {
-        QMessageBox::information(this, ProgramName, toQt(texts::MailSent));
+        QMessageBox::information(this, ProgramName, toQt(text(TextId::MailSent)));
     } else {
         QMessageBox::critical(this, ProgramName, toQt(mailResultText(result)));
     }

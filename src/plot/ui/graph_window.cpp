@@ -10,9 +10,9 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "plot/ui/plot_picture.h"
 #include "base/texts.h"
 #include "base/ui/results_printer.h"
+#include "plot/ui/plot_picture.h"
 
 namespace varenzo {
 
@@ -33,10 +33,10 @@ bool mayReplace(QWidget* parent, const std::string& file) {
         return true;
     }
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(ProgramName),
-                    toQt(texts::DxfReplacePrefix) + toQt(file) + toQt(texts::DxfReplaceSuffix),
+                    TForm8::tr("Il file %1 esiste già. Sostituirlo?").arg(toQt(file)),
                     QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(toQt(texts::AnswerYes), QMessageBox::YesRole);
-    box.setDefaultButton(box.addButton(toQt(texts::AnswerNo), QMessageBox::NoRole));
+    QPushButton* yes = box.addButton(TForm8::tr("&Sì"), QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(TForm8::tr("&No"), QMessageBox::NoRole));
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -71,14 +71,14 @@ TForm8::TForm8(const CatalogueState& catalogue, const RatingCurveTable& curve, s
     // Smaller, the chart has no room between the buttons and the edges and cannot be drawn.
     setMinimumSize(MinimumWidth, MinimumHeight);
 
-    Button1 = new QPushButton(toQt(texts::GraphContinue), this);
+    Button1 = new QPushButton(tr("continua"), this);
     Button1->setFont(buttonFont(false));
     setTextColour(Button1, Qt::blue);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                              toQt(texts::GraphPrint), this);
+    BitBtn2 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("STAMPA"), this);
     BitBtn2->setFont(buttonFont(true));
     setTextColour(BitBtn2, Qt::black);
-    BitBtn1 = new QPushButton(toQt(texts::GraphDxf), this);
+    BitBtn1 = new QPushButton(tr("dxf"), this);
     setTabOrder(Button1, BitBtn2);
     setTabOrder(BitBtn2, BitBtn1);
     connect(Button1, &QPushButton::clicked, this, &TForm8::termina);
@@ -165,7 +165,7 @@ void TForm8::stampagrafico() {
     }
     try {
         if (!printPlot(plotter_, *printer) || !printJobAccepted(*printer)) {
-            messages_.showMessage(texts::PrintFailed);
+            messages_.showMessage(text(TextId::PrintFailed));
         }
     } catch (const PlotRangeError& e) {
         messages_.showMessage(e.what());
@@ -174,7 +174,7 @@ void TForm8::stampagrafico() {
 
 void TForm8::faidxf() {
     SaveDialog1->setNameFilter(toQt(texts::GraphDxfFilter));
-    SaveDialog1->setWindowTitle(toQt(texts::GraphDxfTitle));
+    SaveDialog1->setWindowTitle(tr("salva come dxf"));
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) {
         return;
     }

@@ -106,7 +106,7 @@ bool saveRatingCurvePicture(const CatalogueState& catalogue, const RatingCurveTa
         written = printPlot(plotter, pdf);
     }
     if (!written) {
-        messages.showMessage(texts::DiskIoError);
+        messages.showMessage(text(TextId::DiskIoError));
     }
     return written;
 }

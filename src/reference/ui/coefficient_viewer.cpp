@@ -7,12 +7,12 @@
 #include <QStyle>
 #include <QTextEdit>
 
-#include "reference/coefficient_choice.h"
-#include "reference/rtf_reader.h"
-#include "reference/ui/rtf_text_document.h"
 #include "base/screen_layout.h"
 #include "base/texts.h"
 #include "base/ui/qt_user_interface.h"
+#include "reference/coefficient_choice.h"
+#include "reference/rtf_reader.h"
+#include "reference/ui/rtf_text_document.h"
 
 namespace varenzo {
 
@@ -36,16 +36,16 @@ void place(QWidget* w, const Rect& r) {
 TForm3::TForm3(const ProgramFiles& files, const ReferenceState& reference,
                CalculationState& calculation, QWidget* parent)
     : QDialog(parent), files_(files), reference_(reference), calculation_(calculation) {
-    setWindowTitle(toQt(texts::CoefficientCaption));
+    setWindowTitle(tr("Form3"));
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setFont(QFont(QStringLiteral("Courier New"), DocumentFontSize));
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Label1 = new QLabel(toQt(texts::CoefficientValue), this);
+    Label1 = new QLabel(tr("valore"), this);
     Label1->setFont(valueFont(font()));
     Edit1 = new QLineEdit(this);
     Edit1->setFont(valueFont(font()));
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              toQt(texts::CoefficientExit), this);
+    BitBtn1 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("&USCITA"), this);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::uscita);
 }
 

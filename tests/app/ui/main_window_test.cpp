@@ -27,6 +27,7 @@
 #include "plot/ui/graph_window.h"
 #include "reference/ui/coefficient_viewer.h"
 #include "support/cups_server.h"
+#include "support/mnemonics.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
 
@@ -158,25 +159,25 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("message");
         QTest::newRow("all filled") << "1"
                                     << "1"
-                                    << "20" << toQt(texts::OneFieldMustBeEmpty);
+                                    << "20" << toQt(text(TextId::OneFieldMustBeEmpty));
         QTest::newRow("1 and 2") << ""
                                  << ""
-                                 << "20" << toQt(texts::FirstAndSecondEmpty);
+                                 << "20" << toQt(text(TextId::FirstAndSecondEmpty));
         QTest::newRow("1 and 3") << ""
                                  << "1"
-                                 << "" << toQt(texts::FirstAndThirdEmpty);
+                                 << "" << toQt(text(TextId::FirstAndThirdEmpty));
         QTest::newRow("2 and 3") << "1"
                                  << ""
-                                 << "" << toQt(texts::SecondAndThirdEmpty);
+                                 << "" << toQt(text(TextId::SecondAndThirdEmpty));
         QTest::newRow("all empty") << ""
                                    << ""
-                                   << "" << toQt(texts::AllThreeEmpty);
+                                   << "" << toQt(text(TextId::AllThreeEmpty));
         QTest::newRow("letters") << ""
                                  << "1"
-                                 << "venti" << toQt(texts::DepthNotANumber);
+                                 << "venti" << toQt(text(TextId::DepthNotANumber));
         QTest::newRow("too deep") << ""
                                   << "1"
-                                  << "166" << toQt(texts::DepthAboveMaximum);
+                                  << "166" << toQt(text(TextId::DepthAboveMaximum));
     }
 
     void inputMessages() {
@@ -189,9 +190,9 @@ class MainWindowTest : public QObject {
     }
 
     void formulaLabelFollowsTheSelection() {
-        const QString labels[] = {toQt(texts::CoefficientLabelManning),
-                                  toQt(texts::CoefficientLabelChezy),
-                                  toQt(texts::CoefficientLabelPvc)};
+        const QString labels[] = {toQt(text(TextId::CoefficientLabelManning)),
+                                  toQt(text(TextId::CoefficientLabelChezy)),
+                                  toQt(text(TextId::CoefficientLabelPvc))};
         for (int item : {0, 2, 1}) {
             clickRadio(form->formulaButtons->button(item));
             QCOMPARE(formulaIndex(state.formulaSelection), item);
@@ -254,7 +255,7 @@ class MainWindowTest : public QObject {
         QVERIFY(paneLines(*form).isEmpty());
         QCOMPARE(form->formulaButtons->checkedId(), 1);
         QCOMPARE(state.SelectedSection.code, 9);
-        QCOMPARE(messageAfterClicking(form->BitBtn[2]), toQt(texts::AllThreeEmpty));
+        QCOMPARE(messageAfterClicking(form->BitBtn[2]), toQt(text(TextId::AllThreeEmpty)));
         setFields("", "1", "20", "0.16");
         QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
         QCOMPARE(paneLines(*form).size(), 11);
@@ -264,17 +265,17 @@ class MainWindowTest : public QObject {
         form->Edit1->setText(QStringLiteral("typed"));
         QTest::mouseClick(form->BitBtn[14], Qt::LeftButton);
         const QStringList lines = paneLines(*form);
-        QCOMPARE(lines.first(), toQt(texts::ExamplesFlowHeading));
+        QCOMPARE(lines.first(), toQt(text(TextId::ExamplesFlowHeading)));
         QVERIFY(lines.contains(QStringLiteral("Esempio 6")));
         QCOMPARE(form->formulaButtons->checkedId(), 0);
-        QCOMPARE(form->Label4->text(), toQt(texts::CoefficientLabelManning));
+        QCOMPARE(form->Label4->text(), toQt(text(TextId::CoefficientLabelManning)));
         QCOMPARE(form->Label6->text(), QStringLiteral("Ovoidale codice: 1 =30x45"));
         QCOMPARE(form->Edit1->text(), QStringLiteral("typed"));
         QCOMPARE(chooser->ListBox1->item(1)->text(), QStringLiteral("  1     30x45"));
     }
 
     void helpNamesTheManual() {
-        QCOMPARE(messageAfterClicking(form->BitBtn[13]), toQt(texts::HelpMessage));
+        QCOMPARE(messageAfterClicking(form->BitBtn[13]), toQt(text(TextId::HelpMessage)));
     }
 
     void enterInAnyFieldCalculates() {
@@ -305,15 +306,8 @@ class MainWindowTest : public QObject {
         const QList<QWidget*> all = {form,          chooser,       windows.form3,
                                      windows.form4, windows.form5, windows.fmMail};
         for (QWidget* window : all) {
-            QMap<QString, QString> owner; // mnemonic -> caption
-            for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-                const QString key = QKeySequence::mnemonic(b->text()).toString();
-                if (b->window() != window || key.isEmpty()) {
-                    continue;
-                }
-                QVERIFY2(!owner.contains(key), qPrintable(owner.value(key) + " / " + b->text()));
-                owner.insert(key, b->text());
-            }
+            const QString shared = sharedMnemonic(window);
+            QVERIFY2(shared.isEmpty(), qPrintable(shared));
         }
         QCOMPARE(QKeySequence::mnemonic(form->BitBtn[2]->text()),
                  QKeySequence(Qt::ALT | Qt::Key_C));
@@ -367,7 +361,7 @@ class MainWindowTest : public QObject {
         });
         QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
         QCOMPARE(family, 3);
-        QCOMPARE(chooserLine, toQt(texts::ListHeaderPipes));
+        QCOMPARE(chooserLine, toQt(text(TextId::ListHeaderPipes)));
 
         QString cell;
         whenModal<TForm4>([&](TForm4* e) {
@@ -410,7 +404,8 @@ class MainWindowTest : public QObject {
         QVERIFY(startMainWindow(other));
         QTRY_VERIFY(!text.isEmpty());
         QVERIFY(shown);
-        QVERIFY2(text.endsWith(toQt(texts::SpecialFile) + toQt(texts::MissingFileSuffix)),
+        QVERIFY2(text.endsWith(toQt(texts::SpecialFile) +
+                               toQt(varenzo::text(TextId::MissingFileSuffix))),
                  qPrintable(text));
         QCOMPARE(otherState.SectionTables.pipes.size(), std::size_t(624));
     }
@@ -432,7 +427,8 @@ class MainWindowTest : public QObject {
 
         // A field that holds no coefficient: the message "Calcolo" gives, and no graph.
         const std::pair<const char*, std::string_view> refused[] = {
-            {"abc", texts::CoefficientNotANumber}, {"-1", texts::CoefficientNegative}};
+            {"abc", text(TextId::CoefficientNotANumber)},
+            {"-1", text(TextId::CoefficientNegative)}};
         for (const auto& [field, message] : refused) {
             form->Edit4->setText(QString::fromUtf8(field));
             QCOMPARE(messageAfterClicking(form->BitBtn[12]), toQt(message));
@@ -462,7 +458,7 @@ class MainWindowTest : public QObject {
             cups.run(fault, {QStringLiteral("PDF")});
             MessageWatcher messages;
             QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
-            QCOMPARE(messages.texts, QStringList{toQt(texts::PrintFailed)});
+            QCOMPARE(messages.texts, QStringList{toQt(text(TextId::PrintFailed))});
             cups.run(repair, {QStringLiteral("PDF")});
         }
     }

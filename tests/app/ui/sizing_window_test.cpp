@@ -74,7 +74,7 @@ class SizingWindowTest : public QObject {
         withSizingWindow([&](TFormDimensionamento* w) {
             // the archive's series follow the choice of all of them
             QCOMPARE(w->seriesBox->count(), int(state.SectionTables.series.size()) + 1);
-            QCOMPARE(w->seriesBox->itemText(0), toQt(texts::SizingAllSeries));
+            QCOMPARE(w->seriesBox->itemText(0), QStringLiteral("tutte le serie"));
             w->flowEdit->setText(QStringLiteral("0,05"));
             w->slopeEdit->setText(QStringLiteral("50"));
             w->seriesBox->setCurrentIndex(1);
@@ -144,7 +144,7 @@ class SizingWindowTest : public QObject {
             w->flowEdit->setText(QStringLiteral("0.05x"));
             answerMessage(&notANumber);
             QTest::mouseClick(w->calculateButton, Qt::LeftButton);
-            QCOMPARE(notANumber, toQt(texts::FlowNotANumber));
+            QCOMPARE(notANumber, toQt(text(TextId::FlowNotANumber)));
         });
         QVERIFY(!message.isEmpty());
         QCOMPARE(state.SelectedSection.family, SectionFamily::Ovoid);

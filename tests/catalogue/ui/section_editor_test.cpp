@@ -362,7 +362,7 @@ class SectionEditorTest : public QObject {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        const QString refused = toQt(texts::UnstorableCellRow);
+        const QString refused = toQt(text(TextId::UnstorableCellRow));
         QTest::newRow("fraction") << RectangularButton << 12 << 2 << "12.7"
                                   << refused + "12, colonna alfa!";
         QTest::newRow("letters") << TrapezoidalButton << 100 << 3 << "alto"
@@ -441,7 +441,8 @@ class SectionEditorTest : public QObject {
             setCell(e, 1, 1, QStringLiteral("42"));
             const QString message = messageAfterClicking(e->BitBtn1);
             QVERIFY2(message.startsWith(path(name)), qPrintable(message));
-            QVERIFY2(message.contains(toQt(texts::SystemPermissionDenied)), qPrintable(message));
+            QVERIFY2(message.contains(toQt(text(TextId::SystemPermissionDenied))),
+                     qPrintable(message));
             verifyStillOpen(e);
             QCOMPARE(cell(e, 1, 1), QStringLiteral("42"));
         });

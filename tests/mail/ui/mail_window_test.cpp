@@ -307,14 +307,14 @@ class MailWindowTest : public QObject {
         QTest::addColumn<QString>("sendmailTail"); // a script's last line; empty: no program
         QTest::addColumn<QString>("attachment");   // relative to the test's folder
         QTest::addColumn<QString>("message");
-        const QString failed = toQt(texts::MailFailed);
+        const QString failed = toQt(text(TextId::MailFailed));
         QTest::newRow("sendmail exits 1") << "exit 1" << QString() << failed;
         QTest::newRow("sendmail missing") << QString() << QString() << failed;
         QTest::newRow("attachment missing") << "exit 0"
                                             << "assente.txt" << failed;
         QTest::newRow("attachment too large")
             << "exit 0"
-            << "grande.bin" << toQt(texts::MailAttachmentTooLarge);
+            << "grande.bin" << toQt(text(TextId::MailAttachmentTooLarge));
     }
 
     void failedSendingKeepsTheFields() {

@@ -115,9 +115,9 @@ class GraphWindowTest : public QObject {
         QCOMPARE(buttons[0], QRect(208, -53, 145, 25));
         QCOMPARE(buttons[1], QRect(392, -53, 129, 25));
         QCOMPARE(buttons[2], QRect(96, -53, 81, 25));
-        QCOMPARE(texts[0], toQt(texts::GraphContinue));
-        QCOMPARE(texts[1], toQt(texts::GraphPrint));
-        QCOMPARE(texts[2], toQt(texts::GraphDxf));
+        QCOMPARE(texts[0], QStringLiteral("continua"));
+        QCOMPARE(texts[1], QStringLiteral("STAMPA"));
+        QCOMPARE(texts[2], QStringLiteral("dxf"));
         QVERIFY(glyph);
         QVERIFY(tabOrder);
     }
@@ -253,7 +253,7 @@ class GraphWindowTest : public QObject {
         const QString printed = cups.waitForPdfWith(QStringLiteral("Q[mc/s]"));
         QVERIFY2(printed.simplified().contains(QStringLiteral("chezy gamma=0.16 J=0.0001")),
                  qPrintable(printed));
-        QCOMPARE(messages[1], QStringList{toQt(texts::PrintFailed)});
+        QCOMPARE(messages[1], QStringList{toQt(text(TextId::PrintFailed))});
     }
 
     void shrinkingTheWindowShowsNoMessage() {
@@ -306,8 +306,8 @@ class GraphWindowTest : public QObject {
             QTest::mouseClick(w->Button1, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
-        const QString question = toQt(texts::DxfReplacePrefix) + QString::fromStdString(existing) +
-                                 toQt(texts::DxfReplaceSuffix);
+        const QString question = QStringLiteral("Il file ") + QString::fromStdString(existing) +
+                                 QStringLiteral(" esiste già. Sostituirlo?");
         QCOMPARE(questions, (QStringList{question, question}));
         QVERIFY(readWholeFile(existing).value_or("").starts_with("  0\r\nSECTION"));
         QCOMPARE(dir.entries(), std::vector<std::string>{"curva.DXF"});
@@ -326,7 +326,7 @@ class GraphWindowTest : public QObject {
             QTest::mouseClick(w->Button1, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
-        QCOMPARE(message, toQt(texts::NoPrinter));
+        QCOMPARE(message, toQt(text(TextId::NoPrinter)));
         QCOMPARE(after, PlotDevice::Screen);
     }
 
@@ -366,7 +366,7 @@ class GraphWindowTest : public QObject {
 
         QCOMPARE(afterSaving, PlotDevice::Screen);
         QCOMPARE(afterCancelling, PlotDevice::Screen);
-        QCOMPARE(title, toQt(texts::GraphDxfTitle));
+        QCOMPARE(title, QStringLiteral("salva come dxf"));
         QCOMPARE(filters, QStringList{toQt(texts::GraphDxfFilter)});
         QCOMPARE(dir.entries(), std::vector<std::string>{"curva.DXF"});
         const DxfReading dxf = readWithEzdxf(dir.file("curva.DXF"));
@@ -385,9 +385,9 @@ class GraphWindowTest : public QObject {
     void noWindowWithoutACurve_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no section picked") << -1 << toQt(texts::NoSectionCode);
-        QTest::newRow("the list's heading picked") << 0 << toQt(texts::NoSectionCode);
-        QTest::newRow("a channel without depth") << 100 << toQt(texts::CurveNotDrawable);
+        QTest::newRow("no section picked") << -1 << toQt(text(TextId::NoSectionCode));
+        QTest::newRow("the list's heading picked") << 0 << toQt(text(TextId::NoSectionCode));
+        QTest::newRow("a channel without depth") << 100 << toQt(text(TextId::CurveNotDrawable));
     }
 
     void noWindowWithoutACurve() {

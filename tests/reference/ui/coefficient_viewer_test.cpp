@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/ui/main_window.h"
+#include "base/language.h"
 #include "base/texts.h"
 #include "catalogue/ui/section_chooser.h"
 #include "reference/ui/coefficient_viewer.h"
@@ -17,6 +18,8 @@
 #include "support/start_main_window.h"
 
 using namespace varenzo;
+
+Q_DECLARE_METATYPE(varenzo::Language)
 
 namespace {
 
@@ -92,32 +95,53 @@ class CoefficientViewerTest : public QObject {
         QVERIFY(startMainWindow(windows));
     }
 
-    void cleanup() { windows = ProgramWindows{}; }
+    void cleanup() {
+        windows = ProgramWindows{};
+        setLanguage(Language::Italian);
+    }
 
     void buttonsShowTheirDocument_data() {
+        QTest::addColumn<Language>("language");
         QTest::addColumn<bool>("manning");
         QTest::addColumn<int>("table");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("otherTitle");
         QTest::addColumn<QString>("material");
         QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("symbols"); // words of the line under the formula
         const QString manning =
             QStringLiteral("Coefficiente di scabrezza n della formula di Manning");
         const QString bazin =
             QStringLiteral("Coefficiente di scabrezza gamma della formula di Bazin");
-        QTest::newRow("Manning") << true << 2 << manning << bazin << QStringLiteral("Gres ceramico")
-                                 << QStringLiteral("0.011 ÷ 0.015");
-        QTest::newRow("Bazin") << false << 1 << bazin << manning
-                               << QStringLiteral("Muratura di pietrame") << QStringLiteral("0.46");
+        const QString velocity = QStringLiteral("velocità media");
+        QTest::newRow("Manning") << Language::Italian << true << 2 << manning << bazin
+                                 << QStringLiteral("Gres ceramico")
+                                 << QStringLiteral("0.011 ÷ 0.015") << velocity;
+        QTest::newRow("Bazin") << Language::Italian << false << 1 << bazin << manning
+                               << QStringLiteral("Muratura di pietrame") << QStringLiteral("0.46")
+                               << velocity;
+        // In English the same buttons open the English documents.
+        const QString manningEn = QStringLiteral("Roughness coefficient n of Manning's formula");
+        const QString bazinEn = QStringLiteral("Roughness coefficient gamma of Bazin's formula");
+        const QString velocityEn = QStringLiteral("mean velocity");
+        QTest::newRow("Manning, English")
+            << Language::English << true << 2 << manningEn << manning
+            << QStringLiteral("Vitrified clay") << QStringLiteral("0.011 ÷ 0.015") << velocityEn;
+        QTest::newRow("Bazin, English")
+            << Language::English << false << 1 << bazinEn << bazin
+            << QStringLiteral("Rubble masonry") << QStringLiteral("0.46") << velocityEn;
     }
 
     void buttonsShowTheirDocument() {
+        QFETCH(Language, language);
         QFETCH(bool, manning);
         QFETCH(int, table);
         QFETCH(QString, title);
         QFETCH(QString, otherTitle);
         QFETCH(QString, material);
         QFETCH(QString, value);
+        QFETCH(QString, symbols);
+        setLanguage(language);
         QString shownTitle, shownText, shownValue;
         QFont titleFont;
         int tables = 0;
@@ -141,7 +165,7 @@ class CoefficientViewerTest : public QObject {
         QVERIFY(titleFont.bold());
         QCOMPARE(titleFont.pointSize(), 12);
         QVERIFY(!shownText.contains(otherTitle));
-        QVERIFY(shownText.contains(QStringLiteral("velocità media")));
+        QVERIFY(shownText.contains(symbols));
         QVERIFY(tables >= 2);
         QCOMPARE(shownValue, value);
         // cells end at 5300 and 7100 twips: 3.68 and 1.25 inches at 96 dpi
@@ -183,19 +207,25 @@ class CoefficientViewerTest : public QObject {
     }
 
     void exitTakesTheTypedValue_data() {
+        QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("coefficient");
-        QTest::newRow("0.013") << "0.013" << 0.013;
-        QTest::newRow("empty") << "" << 0.1;
-        QTest::newRow("zero") << "0" << 0.1;
-        QTest::newRow("negative") << "-1" << 0.1;
-        QTest::newRow("letters") << "abc" << 0.1;
-        QTest::newRow("comma") << "0,013" << 0.1;
+        for (const Language language : {Language::Italian, Language::English}) {
+            const char* suffix = language == Language::English ? ", English" : "";
+            QTest::addRow("0.013%s", suffix) << language << "0.013" << 0.013;
+            QTest::addRow("empty%s", suffix) << language << "" << 0.1;
+            QTest::addRow("zero%s", suffix) << language << "0" << 0.1;
+            QTest::addRow("negative%s", suffix) << language << "-1" << 0.1;
+            QTest::addRow("letters%s", suffix) << language << "abc" << 0.1;
+            QTest::addRow("comma%s", suffix) << language << "0,013" << 0.1;
+        }
     }
 
     void exitTakesTheTypedValue() {
+        QFETCH(Language, language);
         QFETCH(QString, typed);
         QFETCH(double, coefficient);
+        setLanguage(language);
         QVERIFY(takeThroughChooser(typed));
         QCOMPARE(state.RoughnessCoefficient, coefficient);
         QCOMPARE(form->Edit4->text(), typed);

@@ -1,0 +1,12 @@
+#pragma once
+// The windows' texts in the current language (base/language.h). The windows are written in
+// Italian; their English comes from translations/varenzo_en.ts, compiled into the program.
+#include <QCoreApplication>
+
+namespace varenzo {
+
+// Installs the windows' translation for the current language into `application`; Italian needs
+// none. False when the translation is missing from the program.
+bool translateWindows(QCoreApplication& application);
+
+} // namespace varenzo

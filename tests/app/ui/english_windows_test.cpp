@@ -1,0 +1,104 @@
+// The windows in English: every window takes its captions from the compiled translation, the
+// keyboard letters stay unique, and the start-up calculation reports in English.
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/ui/main_window.h"
+#include "app/ui/sizing_window.h"
+#include "base/language.h"
+#include "base/ui/qt_language.h"
+#include "catalogue/ui/archive_viewer.h"
+#include "catalogue/ui/section_chooser.h"
+#include "catalogue/ui/section_editor.h"
+#include "mail/ui/mail_window.h"
+#include "reference/ui/coefficient_viewer.h"
+#include "support/mnemonics.h"
+#include "support/modal.h"
+#include "support/start_main_window.h"
+
+using namespace varenzo;
+
+class EnglishWindowsTest : public QObject {
+    Q_OBJECT
+    AppState state;
+    ProgramWindows windows;
+
+    QList<QWidget*> allWindows() const {
+        return {windows.form1.get(), windows.form2,  windows.form3, windows.form4,
+                windows.form5,       windows.fmMail, windows.sizing};
+    }
+
+  private slots:
+    void initTestCase() {
+        setLanguage(Language::English);
+        QVERIFY(translateWindows(*QCoreApplication::instance()));
+        windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
+        QVERIFY(startMainWindow(windows));
+    }
+
+    void cleanupTestCase() {
+        windows = ProgramWindows{};
+        setLanguage(Language::Italian);
+    }
+
+    // One caption of each window's own translation context, and the core's texts beside them.
+    void everyWindowSpeaksEnglish() {
+        TForm1* form = windows.form1.get();
+        QVERIFY(form->windowTitle().startsWith(QStringLiteral("VARENZO FREE-SURFACE FLOW")));
+        const QList<std::pair<QString, QString>> captions = {
+            {form->BitBtn[2]->text(), QStringLiteral("&Calculate")},
+            {form->Label1->text(), QStringLiteral(" flow in m³/s:")},
+            {form->Label4->text(), QStringLiteral("roughness parameter gamma")},
+            {form->Label5->text(), QStringLiteral("Section:")},
+            {form->Label6->text(), QStringLiteral("Ovoid code:      9 =110x165")},
+            {form->detailsBox->text(), QStringLiteral("Hydraulic de&tails")},
+            {windows.form2->windowTitle(), QStringLiteral("Choose channel")},
+            {windows.form2->RadioGroup1->title(), QStringLiteral("Choose the type")},
+            {windows.form3->windowTitle(), QStringLiteral("Roughness coefficients")},
+            {windows.fmMail->windowTitle(), QStringLiteral("send email")},
+            {windows.sizing->windowTitle(), QStringLiteral("Sizing")},
+        };
+        for (const auto& [shown, english] : captions) {
+            QCOMPARE(shown, english);
+        }
+        // the editor and the archive viewer take their caption when they open
+        QString editorTitle, viewerTitle;
+        whenModal<TForm4>([&](TForm4* w) {
+            editorTitle = w->windowTitle();
+            w->reject();
+        });
+        QTest::mouseClick(form->BitBtn[5], Qt::LeftButton);
+        whenModal<TForm5>([&](TForm5* w) {
+            viewerTitle = w->windowTitle();
+            w->reject();
+        });
+        QTest::mouseClick(form->BitBtn[6], Qt::LeftButton);
+        QCOMPARE(editorTitle, QStringLiteral("Trapezoidal section data entry"));
+        QCOMPARE(viewerTitle, QStringLiteral("Circular section archive"));
+    }
+
+    void everyWindowGivesEachControlItsOwnLetter() {
+        for (QWidget* window : allWindows()) {
+            const QString shared = sharedMnemonic(window);
+            QVERIFY2(shared.isEmpty(), qPrintable(window->windowTitle() + ": " + shared));
+        }
+    }
+
+    // "Calculate" straight after start-up writes the English report that varenzo-calc writes.
+    void theStartUpReportIsEnglish() {
+        QFile golden(QStringLiteral(VARENZO_TEST_DIR "/cli/golden/startup_en.txt"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        const QStringList expected =
+            QString::fromUtf8(golden.readAll()).split(QLatin1Char('\n')).mid(0, 11);
+        QTest::mouseClick(windows.form1->BitBtn[2], Qt::LeftButton);
+        QCOMPARE(windows.form1->RichEdit1->toPlainText().split(QLatin1Char('\n')), expected);
+    }
+};
+
+QTEST_MAIN(EnglishWindowsTest)
+#include "english_windows_test.moc"

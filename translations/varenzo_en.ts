@@ -1,0 +1,356 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="it_IT">
+<context>
+    <name>varenzo::TFmMail</name>
+    <message>
+        <source>invio email</source>
+        <translation>send email</translation>
+    </message>
+    <message>
+        <source>Destinatario</source>
+        <translation>Recipient</translation>
+    </message>
+    <message>
+        <source>Allegato</source>
+        <translation>Attachment</translation>
+    </message>
+    <message>
+        <source>Oggetto</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>TESTO DEL Messaggio</source>
+        <translation>MESSAGE text</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Invia</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>USCITA</source>
+        <translation>EXIT</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::TForm1</name>
+    <message>
+        <source>VARENZO A PELO LIBERO</source>
+        <translation>VARENZO FREE-SURFACE FLOW</translation>
+    </message>
+    <message>
+        <source> portata in mc/s:</source>
+        <translation> flow in m³/s:</translation>
+    </message>
+    <message>
+        <source> pendenza X 10000:</source>
+        <translation> slope X 10000:</translation>
+    </message>
+    <message>
+        <source> altezza[cm]:</source>
+        <translation> depth[cm]:</translation>
+    </message>
+    <message>
+        <source>formula di calcolo</source>
+        <translation>resistance formula</translation>
+    </message>
+    <message>
+        <source>Dettagli &amp;idraulici</source>
+        <translation>Hydraulic de&amp;tails</translation>
+    </message>
+    <message>
+        <source>Scelta tubazione</source>
+        <translation>Choose section</translation>
+    </message>
+    <message>
+        <source>&amp;Calcolo</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>immissione dati varenzo rett</source>
+        <translation>varenzo rectangular data entry</translation>
+    </message>
+    <message>
+        <source>immissione dati varenzo trapezoidali</source>
+        <translation>varenzo trapezoidal data entry</translation>
+    </message>
+    <message>
+        <source>Archivio &amp;tubazioni circolari</source>
+        <translation>Circular pipe &amp;archive</translation>
+    </message>
+    <message>
+        <source>Archivio Sezioni &amp;ovoidali</source>
+        <translation>&amp;Ovoid section archive</translation>
+    </message>
+    <message>
+        <source>Sezioni s&amp;peciali</source>
+        <translation>Sp&amp;ecial sections</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Azzera dati</source>
+        <translation>&amp;Reset data</translation>
+    </message>
+    <message>
+        <source>&amp;Stampa</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Sc&amp;rivi autore</source>
+        <translation>&amp;Mail the author</translation>
+    </message>
+    <message>
+        <source>&amp;Grafico</source>
+        <translation>&amp;Graph</translation>
+    </message>
+    <message>
+        <source>Di&amp;mensionamento</source>
+        <translation>&amp;Sizing</translation>
+    </message>
+    <message>
+        <source>&amp;Demo</source>
+        <translation>&amp;Demo</translation>
+    </message>
+    <message>
+        <source>&amp;Uscita</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Tubazione:</source>
+        <translation>Section:</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::TForm2</name>
+    <message>
+        <source>Scelta canale</source>
+        <translation>Choose channel</translation>
+    </message>
+    <message>
+        <source>Scegli il tipo</source>
+        <translation>Choose the type</translation>
+    </message>
+    <message>
+        <source>Ovoidali</source>
+        <translation>Ovoid</translation>
+    </message>
+    <message>
+        <source>Rettangolari</source>
+        <translation>Rectangular</translation>
+    </message>
+    <message>
+        <source>Trapezoidali</source>
+        <translation>Trapezoidal</translation>
+    </message>
+    <message>
+        <source>Circolari</source>
+        <translation>Circular</translation>
+    </message>
+    <message>
+        <source>Speciali</source>
+        <translation>Special</translation>
+    </message>
+    <message>
+        <source>n formula di Manning</source>
+        <translation>Manning&apos;s formula n</translation>
+    </message>
+    <message>
+        <source>gamma formula di Bazin</source>
+        <translation>Bazin&apos;s formula gamma</translation>
+    </message>
+    <message>
+        <source>&amp;Uscita</source>
+        <translation>E&amp;xit</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::TForm3</name>
+    <message>
+        <source>Form3</source>
+        <translation>Roughness coefficients</translation>
+    </message>
+    <message>
+        <source>valore</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>&amp;USCITA</source>
+        <translation>E&amp;XIT</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::TForm4</name>
+    <message>
+        <source>&amp;Uscita</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Immissione dati sezione trapezia</source>
+        <translation>Trapezoidal section data entry</translation>
+    </message>
+    <message>
+        <source>Immissione dati sezione rettangolare</source>
+        <translation>Rectangular section data entry</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::TForm5</name>
+    <message>
+        <source>&amp;Uscita</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Archivio sezioni ovoidali</source>
+        <translation>Ovoid section archive</translation>
+    </message>
+    <message>
+        <source>Archivio sezioni circolari</source>
+        <translation>Circular section archive</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::TForm8</name>
+    <message>
+        <source>Il file %1 esiste già. Sostituirlo?</source>
+        <translation>The file %1 exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>&amp;Sì</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>continua</source>
+        <translation>continue</translation>
+    </message>
+    <message>
+        <source>STAMPA</source>
+        <translation>PRINT</translation>
+    </message>
+    <message>
+        <source>dxf</source>
+        <translation>dxf</translation>
+    </message>
+    <message>
+        <source>salva come dxf</source>
+        <translation>save as dxf</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::TFormDimensionamento</name>
+    <message>
+        <source>Dimensionamento</source>
+        <translation>Sizing</translation>
+    </message>
+    <message>
+        <source>Scelta del diametro</source>
+        <translation>Choice of the diameter</translation>
+    </message>
+    <message>
+        <source>portata Q [mc/s]:</source>
+        <translation>flow Q [m³/s]:</translation>
+    </message>
+    <message>
+        <source>pendenza J X 10000:</source>
+        <translation>slope J X 10000:</translation>
+    </message>
+    <message>
+        <source>riempimento max h/D:</source>
+        <translation>max fill h/D:</translation>
+    </message>
+    <message>
+        <source>velocità min [m/s]:</source>
+        <translation>min velocity [m/s]:</translation>
+    </message>
+    <message>
+        <source>velocità max [m/s]:</source>
+        <translation>max velocity [m/s]:</translation>
+    </message>
+    <message>
+        <source>serie:</source>
+        <translation>series:</translation>
+    </message>
+    <message>
+        <source>formula:</source>
+        <translation>formula:</translation>
+    </message>
+    <message>
+        <source>&amp;Calcola</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>codice</source>
+        <translation>code</translation>
+    </message>
+    <message>
+        <source>tubazione</source>
+        <translation>pipe</translation>
+    </message>
+    <message>
+        <source>D int [mm]</source>
+        <translation>D int [mm]</translation>
+    </message>
+    <message>
+        <source>h [m]</source>
+        <translation>h [m]</translation>
+    </message>
+    <message>
+        <source>h/D</source>
+        <translation>h/D</translation>
+    </message>
+    <message>
+        <source>V [m/s]</source>
+        <translation>V [m/s]</translation>
+    </message>
+    <message>
+        <source>tau [Pa]</source>
+        <translation>tau [Pa]</translation>
+    </message>
+    <message>
+        <source>&amp;Scegli</source>
+        <translation>&amp;Select</translation>
+    </message>
+    <message>
+        <source>Taratura del coefficiente sulla sezione scelta</source>
+        <translation>Calibration of the coefficient on the chosen section</translation>
+    </message>
+    <message>
+        <source>Tubazione:</source>
+        <translation>Section:</translation>
+    </message>
+    <message>
+        <source>altezza misurata [cm]:</source>
+        <translation>measured depth [cm]:</translation>
+    </message>
+    <message>
+        <source>&amp;Tara coefficiente</source>
+        <translation>Ca&amp;librate coefficient</translation>
+    </message>
+    <message>
+        <source>coefficiente trovato:</source>
+        <translation>coefficient found:</translation>
+    </message>
+    <message>
+        <source>C&amp;hiudi</source>
+        <translation>Cl&amp;ose</translation>
+    </message>
+    <message>
+        <source>tutte le serie</source>
+        <translation>all series</translation>
+    </message>
+</context>
+</TS>
