@@ -38,6 +38,13 @@ inline constexpr std::string_view SlopeOutOfRange = "pendenza fuori dai limiti!"
 inline constexpr std::string_view FlowOutOfRange = "portata fuori dai limiti!";
 inline constexpr std::string_view ResultOutOfRange = "risultato fuori dai limiti!";
 inline constexpr std::string_view SideAngleOutOfRange = "angolo alfa fuori dai limiti!";
+inline constexpr std::string_view SurveyPointCount = "una sezione rilevata ha da 3 a 200 punti!";
+inline constexpr std::string_view SurveyPointNotANumber =
+    "sezione rilevata: valore non numerico al punto ";
+inline constexpr std::string_view SurveyStationBack =
+    "sezione rilevata: la progressiva torna indietro al punto ";
+inline constexpr std::string_view SurveyNOutOfRange =
+    "sezione rilevata: scabrezza fuori dai limiti al punto ";
 
 // Results report
 inline constexpr std::string_view ReportUnits = "lunghezze in centimetri aree in cmq";
@@ -89,6 +96,12 @@ inline constexpr std::string_view CalibrationNoCoefficient =
 inline constexpr std::string_view SectionSpecInvalid =
     "sezione non valida (FAMIGLIA:CODICE, circle-mm:D, rect-cm:B/HMAX/ALFA, trap-cm:B/HMAX/ALFA): ";
 inline constexpr std::string_view SectionSpecSizes = "dimensioni della sezione non positive: ";
+inline constexpr std::string_view PointsFileHeader =
+    ": la prima riga deve essere station_m,elevation_m,n";
+inline constexpr std::string_view PointsFileLine = ", riga ";
+inline constexpr std::string_view PointsFileNotThreeNumbers = ": tre numeri attesi";
+inline constexpr std::string_view PointsFileNotRegular = ": non è un file";
+inline constexpr std::string_view PointsFileTooLarge = ": file troppo grande per dei punti";
 inline constexpr std::string_view BatchLine = "riga ";
 inline constexpr std::string_view BatchMissingColumn = ": manca la colonna ";
 inline constexpr std::string_view BatchOpenQuote = ": virgolette non chiuse";
@@ -119,6 +132,7 @@ inline constexpr std::string_view DescribeRectangular = "Rettangolare codice:";
 inline constexpr std::string_view DescribeTrapezoidal = "Trapezoidale codice:";
 inline constexpr std::string_view DescribePipe = "Circolare codice:";
 inline constexpr std::string_view DescribeSpecial = "Speciale codice:";
+inline constexpr std::string_view DescribeSurveyed = "Rilevata codice:";
 inline constexpr std::string_view DescribePipeName = " Dest=";
 
 // Archive files
@@ -127,6 +141,11 @@ inline constexpr std::string_view SeriesFile = "serietubi.txt";
 inline constexpr std::string_view RectangularFile = "rettangolari.txt";
 inline constexpr std::string_view TrapezoidalFile = "trapezia.txt";
 inline constexpr std::string_view SpecialFile = "speciali.txt";
+inline constexpr std::string_view SurveyedFile = "rilevate.txt";
+// A surveyed section that makes no section: "…/rilevate.txt, riga 14: sezione rilevata: la
+// progressiva torna indietro al punto 3, la voce resta vuota!"
+inline constexpr std::string_view SurveyedFileLine = ", riga ";
+inline constexpr std::string_view SurveyedPointLine = "riga di punto non leggibile (x;z;n)";
 inline constexpr std::string_view MissingFilePrefix = "il file :";
 inline constexpr std::string_view MissingChannelFilePrefix = "il file:";
 inline constexpr std::string_view MissingFileSuffix = " non esiste!";
@@ -174,6 +193,7 @@ inline constexpr std::string_view ButtonHelp = "&Help";
 inline constexpr std::string_view ButtonDemo = "&Demo";
 inline constexpr std::string_view ButtonExit = "&Uscita";
 inline constexpr std::string_view ButtonSizing = "Di&mensionamento";
+inline constexpr std::string_view ButtonEditSurveyed = "Sezioni ri&levate";
 inline constexpr std::string_view HelpMessage = "ISTRUZIONI NEL FILE:MANUALE_VARENZO.DOC";
 inline constexpr std::string_view PrintJobTitle = "Risultati";
 inline constexpr std::string_view NoPrinter = "Nessuna stampante disponibile!";
@@ -187,6 +207,7 @@ inline constexpr std::string_view FamilyRectangular = "Rettangolari";
 inline constexpr std::string_view FamilyTrapezoidal = "Trapezoidali";
 inline constexpr std::string_view FamilyPipe = "Circolari";
 inline constexpr std::string_view FamilySpecial = "Speciali";
+inline constexpr std::string_view FamilySurveyed = "Sezioni rilevate";
 inline constexpr std::string_view ButtonManningTable = "n formula di Manning";
 inline constexpr std::string_view ButtonBazinTable = "gamma formula di Bazin";
 inline constexpr std::string_view ListHeaderChannels = "codice   Largh X altezza";
@@ -206,6 +227,13 @@ inline constexpr std::string_view EditorHeaderDepth = "H[cm]";
 inline constexpr std::string_view EditorHeaderPerimeter = "perimetro[cm]";
 inline constexpr std::string_view EditorHeaderArea = "sezione  [cmq]";
 inline constexpr std::string_view EditorDescription = "Descrizione";
+inline constexpr std::string_view SurveyedEditorCaption = "sezione rilevata:";
+inline constexpr std::string_view SurveyedHeaderStation = "x [m]";
+inline constexpr std::string_view SurveyedHeaderElevation = "z [m]";
+inline constexpr std::string_view SurveyedHeaderN = "n";
+inline constexpr std::string_view SurveyedAddPoint = "&Aggiungi punto";
+inline constexpr std::string_view SurveyedRemovePoint = "&Togli punto";
+inline constexpr std::string_view SurveyedCellNotANumber = "valore non numerico alla riga ";
 inline constexpr std::string_view RectangularPicture = "sezrett.bmp";
 inline constexpr std::string_view TrapezoidalPicture = "seztrap.bmp";
 // A cell that would not read back from the archive as typed, named by row and column header:
@@ -244,6 +272,7 @@ inline constexpr std::string_view DxfExtension = ".DXF";
 // Under the graph's title: "manning n=0.013  J=0.0001", "chezy gamma=0.16  J=0.0001",
 // "Pvc  J=0.0001"
 inline constexpr std::string_view GraphManningCoefficient = " n=";
+inline constexpr std::string_view GraphSectionN = " n dei tratti della sezione";
 inline constexpr std::string_view GraphBazinCoefficient = " gamma=";
 inline constexpr std::string_view GraphSlope = "  J=";
 // Asked when the name chosen gets ".DXF" and a file of that name is there already.

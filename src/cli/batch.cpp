@@ -1,7 +1,6 @@
 #include "cli/batch.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <istream>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "app/calculation.h"
+#include "base/number_format.h"
 #include "base/texts.h"
 #include "cli/section_spec.h"
 #include "engine/formulas.h"
@@ -102,9 +102,7 @@ std::string numberText(std::optional<double> value, char separator) {
     if (!value || !std::isfinite(*value)) {
         return {};
     }
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, *value).ptr;
-    std::string text(buffer, end);
+    std::string text = shortestDecimal(*value);
     if (separator == ';') {
         for (char& c : text) {
             if (c == '.') {
@@ -136,13 +134,13 @@ std::vector<std::string> solveRow(const SectionCatalogue& tables,
         return refuse(std::string(texts::BatchUnknownFormula) + row[Formula]);
     }
     RecordingMessageSink messages;
-    const auto read =
-        readProblemFields({row[Flow], row[Slope], row[Depth], row[Coef]}, *formula, messages);
+    const auto read = readProblemFields({row[Flow], row[Slope], row[Depth], row[Coef]}, *formula,
+                                        shape->family, messages);
     if (!read) {
         return refuse(messages.messages.front());
     }
-    const ProblemResult result =
-        solveProblem(*shape, {*formula, read->coefficient}, read->problem, read->inputs);
+    const ProblemResult result = solveProblem(*shape, {*formula, read->coefficient, read->sectionN},
+                                              read->problem, read->inputs);
     if (!result.solved) {
         return refuse(result.refusal);
     }
