@@ -21,6 +21,7 @@
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/surveyed_editor.h"
 #include "engine/uniform_flow.h"
+#include "support/delivered_data_copy.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
 
@@ -31,17 +32,6 @@ namespace {
 constexpr int SurveyedButton = 16;
 constexpr int ChooserButton = 1;
 constexpr int CalculateButton = 2;
-
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
-QString messageAfterClicking(QAbstractButton* button) {
-    QString text;
-    answerMessage(&text);
-    click(button);
-    return text;
-}
 
 void setCell(TFormRilevate* e, int row, int column, const QString& text) {
     e->grid->item(row - 1, column - 1)->setText(text);
@@ -80,27 +70,13 @@ class SurveyedEditorTest : public QObject {
 
     // Opens the editor with its main-window button and lets `act` work in it.
     void withEditor(const std::function<void(TFormRilevate*)>& act) {
-        bool acted = false;
-        whenModal<TFormRilevate>([&](TFormRilevate* e) {
-            act(e);
-            acted = true;
-            if (e->isVisible()) {
-                e->reject(); // also when a check in `act` failed, so the test goes on
-            }
-        });
-        QTest::mouseClick(form->BitBtn[SurveyedButton], Qt::LeftButton);
-        QVERIFY(acted);
+        QVERIFY(actInWindowOpenedBy(form->BitBtn[SurveyedButton], act));
     }
 
   private slots:
     void init() {
         QVERIFY(dir.isValid());
-        const QDir data(QStringLiteral(VARENZO_DATA_DIR));
-        for (const QString& name : data.entryList(QDir::Files)) {
-            QFile::remove(dir.filePath(name));
-            QVERIFY(QFile::copy(data.filePath(name), dir.filePath(name)));
-            QFile(dir.filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        QVERIFY(copyDeliveredData(dir));
         state = AppState{};
         windows = makeProgramWindows(state, dir.path().toStdString() + "/");
         form = windows.form1.get();
