@@ -38,15 +38,15 @@ BENCHMARK(BM_SolveDepth)->Unit(benchmark::kMicrosecond);
 // A surveyed river of 200 points: a main channel in gravel between banks and flood plains
 // under grass, so that the n changes across it and the depth solve sums parts.
 SectionShape surveyedRiver() {
-    SurveyedShape river;
+    std::vector<SurveyPoint> river;
     for (int i = 0; i < SurveyPointsMax; ++i) {
         const double x = 0.5 * i;                        // m
         const double offset = std::abs(x - 50.0) / 50.0; // 0 at the middle, 1 at the banks
         const double z = offset < 0.3 ? 3.0 * offset * offset + 0.05 * std::sin(x)
                                       : 0.27 + 4.0 * (offset - 0.3) * (offset - 0.3) * offset;
-        river.points.push_back({x, z, offset < 0.3 ? 0.033 : 0.05});
+        river.push_back({x, z, offset < 0.3 ? 0.033 : 0.05});
     }
-    return {SectionFamily::Surveyed, river};
+    return {SectionFamily::Surveyed, SurveyedShape(river)};
 }
 
 void BM_SolveDepthSurveyed200Points(benchmark::State& st) {

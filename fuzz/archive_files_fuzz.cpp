@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::check(loaded.SectionTables.series.size() <= PipeSeriesCapacity, "series fit");
     for (const SurveyedSection& section : loaded.SectionTables.surveyed) {
-        fuzz::check(section.shape.points.empty() || surveyRefusal(section.shape.points).empty(),
+        fuzz::check(section.shape.points().empty() || surveyRefusal(section.shape.points()).empty(),
                     "a surveyed section read makes a section");
     }
 

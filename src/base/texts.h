@@ -234,6 +234,7 @@ inline constexpr std::string_view SurveyedHeaderN = "n";
 inline constexpr std::string_view SurveyedAddPoint = "&Aggiungi punto";
 inline constexpr std::string_view SurveyedRemovePoint = "&Togli punto";
 inline constexpr std::string_view SurveyedCellNotANumber = "valore non numerico alla riga ";
+inline constexpr std::string_view SurveyedWaterDepth = "altezza d'acqua [cm]: ";
 inline constexpr std::string_view RectangularPicture = "sezrett.bmp";
 inline constexpr std::string_view TrapezoidalPicture = "seztrap.bmp";
 // A cell that would not read back from the archive as typed, named by row and column header:

@@ -335,7 +335,7 @@ void loadSurveyedSections(CatalogueState& state, MessageSink& messages) {
             }
         }
         if (readable) {
-            section.shape.points = std::move(points);
+            section.shape = SurveyedShape(std::move(points));
         } else {
             section = {};
         }
@@ -355,8 +355,9 @@ std::optional<std::string> saveSurveyedSections(const CatalogueState& state) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < used; ++i) {
         lines.push_back(table[i].name);
-        lines.push_back(std::to_string(table[i].shape.points.size()));
-        for (const SurveyPoint& p : table[i].shape.points) {
+        const auto& points = table[i].shape.points();
+        lines.push_back(std::to_string(points.size()));
+        for (const SurveyPoint& p : points) {
             lines.push_back(surveyPointLine(p));
         }
     }

@@ -72,7 +72,7 @@ readSurveyedPage(std::span<const GridRow> rows) {
 void storeSurveyedPage(SurveyedSection& section, std::string_view name,
                        std::vector<SurveyPoint> points) {
     section.name = archiveNameLine(name, SurveyedNameWidth);
-    section.shape.points = std::move(points);
+    section.shape = SurveyedShape(std::move(points));
 }
 
 } // namespace varenzo

@@ -50,7 +50,7 @@ std::variant<SurveyedShape, std::string> parsePointsCsv(std::string_view name,
     if (header.size() != std::size(Header) || !std::equal(header.begin(), header.end(), Header)) {
         return std::string(name) + std::string(texts::PointsFileHeader);
     }
-    SurveyedShape shape;
+    std::vector<SurveyPoint> points;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].find_first_not_of(" \t") == std::string::npos) {
             continue;
@@ -66,12 +66,12 @@ std::variant<SurveyedShape, std::string> parsePointsCsv(std::string_view name,
             return std::string(name) + std::string(texts::PointsFileLine) + std::to_string(i + 1) +
                    std::string(texts::PointsFileNotThreeNumbers);
         }
-        shape.points.push_back({*values[0], *values[1], *values[2]});
+        points.push_back({*values[0], *values[1], *values[2]});
     }
-    if (std::string refusal = surveyRefusal(shape.points); !refusal.empty()) {
+    if (std::string refusal = surveyRefusal(points); !refusal.empty()) {
         return std::string(name) + ": " + refusal;
     }
-    return shape;
+    return SurveyedShape(std::move(points));
 }
 
 std::variant<SurveyedShape, std::string> readPointsFile(const std::string& path) {

@@ -235,7 +235,7 @@ DepthValues sectionAtDepth(const SectionShape& shape, double depth) {
         return specialAt(std::get<SpecialRows>(shape.dimensions), depth);
     case SectionFamily::Surveyed: {
         const auto& surveyed = std::get<SurveyedShape>(shape.dimensions);
-        const double hmax = surveyedMaxDepth(surveyed);
+        const double hmax = surveyed.maxDepth();
         return surveyedAt(surveyed, sameDepth(depth, hmax) ? hmax : depth, hmax);
     }
     }
@@ -284,7 +284,7 @@ FullSectionValues fullSection(const SectionShape& shape) {
         break;
     case SectionFamily::Surveyed: {
         const auto& surveyed = std::get<SurveyedShape>(shape.dimensions);
-        full.maxDepth = surveyedMaxDepth(surveyed);
+        full.maxDepth = surveyed.maxDepth();
         const SurveyedWater water = surveyedWater(surveyed, full.maxDepth);
         full.area = water.area;
         full.perimeter = water.perimeter;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/texts.h"
 
@@ -65,62 +66,60 @@ std::string surveyRefusal(std::span<const SurveyPoint> points) {
     return fault ? fault->message : std::string();
 }
 
-double lowestElevation(const SurveyedShape& shape) {
-    double lowest = shape.points.empty() ? 0.0 : shape.points.front().elevation;
-    for (const SurveyPoint& p : shape.points) {
-        lowest = std::min(lowest, p.elevation);
+SurveyedShape::SurveyedShape(std::vector<SurveyPoint> points) : points_(std::move(points)) {
+    if (points_.empty()) {
+        return;
     }
-    return lowest;
-}
-
-double surveyedMaxDepth(const SurveyedShape& shape) {
-    if (shape.points.empty()) {
-        return 0.0;
+    lowest_ = std::ranges::min(points_, {}, &SurveyPoint::elevation).elevation;
+    maxDepth_ = std::min(points_.front().elevation, points_.back().elevation) - lowest_;
+    lengths_.reserve(points_.size() - 1);
+    for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
+        lengths_.push_back(std::hypot(points_[i + 1].station - points_[i].station,
+                                      points_[i + 1].elevation - points_[i].elevation));
+        // a vertical line where n changes closes the part on its left
+        if (i + 2 == points_.size() || points_[i + 1].n != points_[i].n) {
+            divisions_.push_back({i + 1, points_[i].n});
+        }
     }
-    return std::min(shape.points.front().elevation, shape.points.back().elevation) -
-           lowestElevation(shape);
 }
 
 SurveyedWater surveyedWater(const SurveyedShape& shape, double depth) {
-    SurveyedWater water;
-    const auto& pts = shape.points;
-    if (!(depth > 0.0) || pts.size() < 2) {
-        return water;
+    const SurveyPoint* pts = shape.points().data();
+    const double* lengths = shape.segmentLengths().data();
+    if (!(depth > 0.0) || shape.points().size() < 2) {
+        return {};
     }
-    const double level = lowestElevation(shape) + depth;
-    Part part;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        const SurveyPoint& a = pts[i];
-        const SurveyPoint& b = pts[i + 1];
-        if (i > 0 && a.n != pts[i - 1].n) {
-            // a vertical line at this station closes the part on its left
-            water.conveyance += partConveyance(part, pts[i - 1].n);
-            part = {};
-        }
-        const double da = level - a.elevation; // depth of water over each end
-        const double db = level - b.elevation;
-        if (da <= 0.0 && db <= 0.0) {
-            continue;
-        }
-        const double dx = b.station - a.station;
-        const double length = std::hypot(dx, b.elevation - a.elevation);
-        double wet = 1.0; // the wetted fraction of the segment
-        double area = 0.0;
-        if (da >= 0.0 && db >= 0.0) {
-            area = dx * (da + db) / 2.0;
-        } else {
+    const double level = shape.lowestElevation() + depth;
+    // Sums in locals: kept in the returned value, the compiler would store them at every
+    // segment for fear that the points alias them, and a depth search runs this loop often.
+    double conveyance = 0.0;
+    double topWidth = 0.0;
+    Part total;
+    std::size_t first = 0;
+    for (const SurveyedShape::Division& division : shape.divisions()) {
+        Part part;
+        for (std::size_t i = first; i < division.end; ++i) {
+            const double da = level - pts[i].elevation; // depth of water over each end
+            const double db = level - pts[i + 1].elevation;
             const double deep = std::max(da, db);
-            wet = deep / (deep - std::min(da, db));
-            area = dx * wet * deep / 2.0;
+            if (deep <= 0.0) {
+                continue;
+            }
+            const double shallow = std::min(da, db);
+            const double dx = pts[i + 1].station - pts[i].station;
+            // the wetted fraction of the segment and the mean depth over it
+            const double wet = shallow >= 0.0 ? 1.0 : deep / (deep - shallow);
+            const double mean = shallow >= 0.0 ? (da + db) / 2.0 : deep / 2.0;
+            part.area += dx * wet * mean;
+            part.perimeter += lengths[i] * wet;
+            topWidth += dx * wet;
         }
-        part.area += area;
-        part.perimeter += length * wet;
-        water.area += area;
-        water.perimeter += length * wet;
-        water.topWidth += dx * wet;
+        conveyance += partConveyance(part, division.n);
+        total.area += part.area;
+        total.perimeter += part.perimeter;
+        first = division.end;
     }
-    water.conveyance += partConveyance(part, pts[pts.size() - 2].n);
-    return water;
+    return {total.area, total.perimeter, topWidth, conveyance};
 }
 
 double equivalentManningN(double area, double radius, double conveyance) {

@@ -18,9 +18,35 @@ struct SurveyPoint {
 inline constexpr int SurveyPointsMin = 3;
 inline constexpr int SurveyPointsMax = 200;
 
-struct SurveyedShape {
-    std::vector<SurveyPoint> points;
-    bool operator==(const SurveyedShape&) const = default;
+// The points with what every depth needs of them, worked out once: a depth search measures
+// the water many times over.
+class SurveyedShape {
+  public:
+    SurveyedShape() = default;
+    explicit SurveyedShape(std::vector<SurveyPoint> points);
+
+    const std::vector<SurveyPoint>& points() const { return points_; }
+    // The length of the segment from point i to point i + 1, m.
+    const std::vector<double>& segmentLengths() const { return lengths_; }
+    double lowestElevation() const { return lowest_; } // m; 0 without points
+    // The lower bank less the lowest point, m.
+    double maxDepth() const { return maxDepth_; }
+    // The parts between the stations where n changes, left to right: each ends before segment
+    // `end` and has the n of its segments.
+    struct Division {
+        std::size_t end = 0;
+        double n = 0.0;
+    };
+    const std::vector<Division>& divisions() const { return divisions_; }
+
+    bool operator==(const SurveyedShape& other) const { return points_ == other.points_; }
+
+  private:
+    std::vector<SurveyPoint> points_;
+    std::vector<double> lengths_;
+    std::vector<Division> divisions_;
+    double lowest_ = 0.0;
+    double maxDepth_ = 0.0;
 };
 
 // Why `points` make no section: 3 to 200 points, finite values, stations that do not go back,
@@ -45,10 +71,6 @@ struct SurveyedWater {
     double conveyance = 0.0;
 };
 SurveyedWater surveyedWater(const SurveyedShape& shape, double depth);
-
-// The lowest elevation (m) and the maximum depth (m): the lower bank less the lowest point.
-double lowestElevation(const SurveyedShape& shape);
-double surveyedMaxDepth(const SurveyedShape& shape);
 
 // The single Manning's n that carries the conveyance K of area A (m²) at radius R (m).
 double equivalentManningN(double area, double radius, double conveyance);

@@ -32,12 +32,14 @@ class SurveyedArchive : public ::testing::Test {
 TEST_F(SurveyedArchive, SavedSectionsReadBackTheSameInTheirCodes) {
     auto& table = state.SectionTables.surveyed;
     table[0] = {"Fiume Serio è golena",
-                {{{0, 3.25, 0.06}, {1.0 / 3.0, 0.1, 0.035}, {9.5, 2.4, 0}}}};
+                SurveyedShape({{0, 3.25, 0.06}, {1.0 / 3.0, 0.1, 0.035}, {9.5, 2.4, 0}})};
     // code 2 free, code 3 after it
     table[2].name = "Fosso 40 caratteri ................ fine";
+    std::vector<SurveyPoint> points;
     for (int i = 0; i < SurveyPointsMax; ++i) {
-        table[2].shape.points.push_back({i * 0.1, std::abs(i - 100) * 0.01 - 1e-7, 0.03});
+        points.push_back({i * 0.1, std::abs(i - 100) * 0.01 - 1e-7, 0.03});
     }
+    table[2].shape = SurveyedShape(points);
     ASSERT_EQ(saveSurveyedSections(state), std::nullopt);
 
     const std::string bytes = dir.read("rilevate.txt");
@@ -67,7 +69,7 @@ TEST_F(SurveyedArchive, DecimalCommasAndBlanksReadAsTheUserWroteThem) {
     const CatalogueState read = reloaded();
     EXPECT_TRUE(messages.messages.empty());
     const std::vector<SurveyPoint> expected = {{0, 1.5, 0.025}, {2.25, 0, 0.025}, {6, 1.5, 0}};
-    EXPECT_EQ(read.SectionTables.surveyed[0].shape.points, expected);
+    EXPECT_EQ(read.SectionTables.surveyed[0].shape.points(), expected);
 }
 
 TEST_F(SurveyedArchive, ASectionThatMakesNoSectionIsLeftEmptyAndItsLineNamed) {

@@ -14,7 +14,7 @@ using namespace varenzo;
 namespace {
 
 SectionShape surveyed(std::vector<SurveyPoint> points) {
-    return {SectionFamily::Surveyed, SurveyedShape{std::move(points)}};
+    return {SectionFamily::Surveyed, SurveyedShape(std::move(points))};
 }
 
 // The same n on every segment.

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
+#include "base/number_format.h"
 #include "base/screen_layout.h"
 #include "base/texts.h"
 #include "catalogue/archive_files.h"
@@ -81,6 +82,17 @@ void SurveyedSectionView::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(QColor(0, 70, 200), 2));
         const QRectF wet = water.boundingRect();
         painter.drawLine(QPointF(wet.left(), level.y()), QPointF(wet.right(), level.y()));
+        painter.drawText(
+            QPointF(Margin / 2.0, this->height() - Margin / 2.0),
+            toQt(std::string(texts::SurveyedWaterDepth) + fixedField(100.0 * *depth_, 0, 1)));
+    }
+    // The dividing lines of the parts, at the stations where n changes.
+    painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    for (std::size_t i = 1; i + 1 < points_.size(); ++i) {
+        if (points_[i].n != points_[i - 1].n) {
+            const QPointF foot = at(points_[i].station, points_[i].elevation);
+            painter.drawLine(foot, QPointF(foot.x(), Margin / 2.0));
+        }
     }
     painter.setPen(QPen(QColor(120, 70, 20), 3));
     QPolygonF ground;
@@ -205,9 +217,10 @@ void TFormRilevate::showSection(int code) {
     nameEdit->setText(toQt(section->name));
     const QSignalBlocker quiet(grid);
     grid->clearContents();
-    grid->setRowCount(static_cast<int>(section->shape.points.size()));
-    for (std::size_t r = 0; r < section->shape.points.size(); ++r) {
-        setRow(static_cast<int>(r), surveyPointRow(section->shape.points[r]));
+    const auto& points = section->shape.points();
+    grid->setRowCount(static_cast<int>(points.size()));
+    for (std::size_t r = 0; r < points.size(); ++r) {
+        setRow(static_cast<int>(r), surveyPointRow(points[r]));
     }
     redraw();
 }

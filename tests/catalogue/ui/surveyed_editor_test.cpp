@@ -133,7 +133,7 @@ class SurveyedEditorTest : public QObject {
         QCOMPARE(QString::fromStdString(canal.name), QStringLiteral("Canale con cunetta"));
         const std::vector<SurveyPoint> expected = {
             {2.25, 0, 0.025}, {3, -0.2, 0.025}, {3.75, 0, 0.025}, {6, 1.5, 0.025}};
-        QVERIFY(canal.shape.points == expected);
+        QVERIFY(canal.shape.points() == expected);
         QCOMPARE(read.SectionTables.surveyed[0], state.SectionTables.surveyed[0]);
         QVERIFY(bytes().contains("Canale con cunetta\r\n4\r\n2.25;0;0.025\r\n3;-0.2;0.025\r\n"));
     }
