@@ -80,8 +80,11 @@ void SurveyedSectionView::paintEvent(QPaintEvent*) {
         const QPainterPath water = channel.intersected(below);
         painter.fillPath(water, QColor(120, 180, 255));
         painter.setPen(QPen(QColor(0, 70, 200), 2));
+        // the surface over the water only, not through an island standing out of it
         const QRectF wet = water.boundingRect();
+        painter.setClipPath(channel);
         painter.drawLine(QPointF(wet.left(), level.y()), QPointF(wet.right(), level.y()));
+        painter.setClipping(false);
         painter.drawText(
             QPointF(Margin / 2.0, this->height() - Margin / 2.0),
             toQt(std::string(texts::SurveyedWaterDepth) + fixedField(100.0 * *depth_, 0, 1)));
