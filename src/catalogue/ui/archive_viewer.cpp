@@ -8,10 +8,10 @@
 #include <QStyle>
 #include <QTextEdit>
 
-#include "catalogue/section_listing.h"
 #include "base/screen_layout.h"
 #include "base/texts.h"
 #include "base/ui/qt_user_interface.h"
+#include "catalogue/section_listing.h"
 
 namespace varenzo {
 
@@ -44,10 +44,11 @@ void TForm5::inizia() {
     const QRect screen = this->screen()->geometry();
     const int W = screen.width();
     const int H = screen.height();
-    setWindowTitle(
-        toQt(mode == ArchiveViewerMode::Ovoids ? texts::ViewerCaptionOvoids : texts::ViewerCaptionPipes));
+    setWindowTitle(toQt(mode == ArchiveViewerMode::Ovoids ? texts::ViewerCaptionOvoids
+                                                          : texts::ViewerCaptionPipes));
     setGeometry(screen.left() + 2, screen.top() + 2, W, H);
-    const Rect listing{2, 2, part(0.85, W), part(mode == ArchiveViewerMode::Ovoids ? 0.35 : 0.8, H)};
+    const Rect listing{2, 2, part(0.85, W),
+                       part(mode == ArchiveViewerMode::Ovoids ? 0.35 : 0.8, H)};
     // The button would end a few pixels past the screen's edge: it keeps within it.
     const int exitLeft = listing.right() + 2;
     const Rect exit{exitLeft, part(0.4, H), std::min(part(0.15, W), W - 2 - exitLeft),

@@ -16,6 +16,7 @@
 #include "base/texts.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/surveyed_editor_grid.h"
+#include "catalogue/ui/immediate_cell_delegate.h"
 
 namespace varenzo {
 
@@ -121,6 +122,7 @@ TFormRilevate::TFormRilevate(CatalogueState& state, QWidget* parent)
     const auto headers = surveyedEditorHeaders();
     grid->setHorizontalHeaderLabels({toQt(headers[0]), toQt(headers[1]), toQt(headers[2])});
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid->setItemDelegate(new ImmediateCellDelegate(grid));
     connect(grid, &QTableWidget::cellChanged, this, &TFormRilevate::redraw);
 
     drawing = new SurveyedSectionView(this);

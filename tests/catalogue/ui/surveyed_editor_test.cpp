@@ -106,6 +106,23 @@ class SurveyedEditorTest : public QObject {
         withEditor([&](TFormRilevate* e) { QCOMPARE(waterPixels(e->drawing), 0); });
     }
 
+    void theDrawingFollowsACellWhileItIsTyped() {
+        form->Edit3->setText(QStringLiteral("100"));
+        withEditor([&](TFormRilevate* e) {
+            QVERIFY(QTest::qWaitForWindowActive(e));
+            const int before = waterPixels(e->drawing);
+            e->grid->setCurrentCell(6, 1); // z of the lowest point, 0
+            QTest::keyClick(e->grid, Qt::Key_Minus);
+            auto* cellEditor = e->grid->findChild<QLineEdit*>();
+            QVERIFY(cellEditor);
+            QTest::keyClicks(cellEditor, QStringLiteral("0.8"));
+            // still typing: a pool 80 cm deep there lowers the water, which counts from it
+            QVERIFY(cellEditor->isVisible());
+            const int after = waterPixels(e->drawing);
+            QVERIFY2(after < before, qPrintable(QString("%1 %2").arg(before).arg(after)));
+        });
+    }
+
     void pointsAddedRemovedAndEditedAreSavedWithTheName() {
         withEditor([&](TFormRilevate* e) {
             click(e->nextButton); // the canal, 4 points
