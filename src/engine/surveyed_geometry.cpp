@@ -5,14 +5,11 @@
 #include <utility>
 
 #include "base/texts.h"
+#include "engine/uniform_flow.h"
 
 namespace varenzo {
 
 namespace {
-
-// A Manning's n that the problems accept, as their coefficient range.
-constexpr double SegmentNLow = 0.0001;
-constexpr double SegmentNHigh = 10.0;
 
 SurveyFault atPoint(std::string_view message, std::size_t index, int value) {
     return {index, value, std::string(message) + std::to_string(index + 1)};
@@ -54,7 +51,9 @@ std::optional<SurveyFault> surveyFault(std::span<const SurveyPoint> points) {
         if (i > 0 && p.station < points[i - 1].station) {
             return atPoint(texts::SurveyStationBack, i, 0);
         }
-        if (i + 1 < points.size() && !(p.n >= SegmentNLow && p.n <= SegmentNHigh)) {
+        // each segment's n within the range the problems take of a coefficient
+        if (i + 1 < points.size() &&
+            !coefficientRefusal({ResistanceFormula::Manning, p.n}).empty()) {
             return atPoint(texts::SurveyNOutOfRange, i, 2);
         }
     }
