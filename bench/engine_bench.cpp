@@ -1,5 +1,6 @@
 // The engine's hot paths: a depth solve, a rating curve, and reading every archive.
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -33,6 +34,29 @@ void BM_SolveDepth(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_SolveDepth)->Unit(benchmark::kMicrosecond);
+
+// A surveyed river of 200 points: a main channel in gravel between banks and flood plains
+// under grass, so that the n changes across it and the depth solve sums parts.
+SectionShape surveyedRiver() {
+    std::vector<SurveyPoint> river;
+    for (int i = 0; i < SurveyPointsMax; ++i) {
+        const double x = 0.5 * i;                        // m
+        const double offset = std::abs(x - 50.0) / 50.0; // 0 at the middle, 1 at the banks
+        const double z = offset < 0.3 ? 3.0 * offset * offset + 0.05 * std::sin(x)
+                                      : 0.27 + 4.0 * (offset - 0.3) * (offset - 0.3) * offset;
+        river.push_back({x, z, offset < 0.3 ? 0.033 : 0.05});
+    }
+    return {SectionFamily::Surveyed, SurveyedShape(river)};
+}
+
+void BM_SolveDepthSurveyed200Points(benchmark::State& st) {
+    const SectionShape river = surveyedRiver();
+    const Roughness own{ResistanceFormula::Manning, 0.0, true};
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(solveDepth(river, own, 40.0, 0.001));
+    }
+}
+BENCHMARK(BM_SolveDepthSurveyed200Points)->Unit(benchmark::kMicrosecond);
 
 void BM_DepthProblemWithReport(benchmark::State& st) {
     NullPane pane;

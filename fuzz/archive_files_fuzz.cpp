@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::clearScratch();
     CatalogueState loaded;
     loaded.ProgramDirectory = fuzz::scratchDirectory();
-    for (std::string_view name : {texts::PipeFile, texts::SeriesFile, texts::RectangularFile,
-                                  texts::TrapezoidalFile, texts::SpecialFile}) {
+    for (std::string_view name :
+         {texts::PipeFile, texts::SeriesFile, texts::RectangularFile, texts::TrapezoidalFile,
+          texts::SpecialFile, texts::SurveyedFile}) {
         std::ofstream(loaded.dataPath(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
@@ -43,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     fuzz::check(loaded.SectionTables.series.size() <= PipeSeriesCapacity, "series fit");
+    for (const SurveyedSection& section : loaded.SectionTables.surveyed) {
+        fuzz::check(section.shape.points().empty() || surveyRefusal(section.shape.points()).empty(),
+                    "a surveyed section read makes a section");
+    }
 
     const CatalogueState reloaded = fuzz::saveAndReload(
         loaded, gridOf(loaded.SectionTables.rectangular), gridOf(loaded.SectionTables.trapezoidal));
@@ -52,5 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "trapezoidal channels read back");
     fuzz::check(reloaded.SectionTables.special == loaded.SectionTables.special,
                 "special sections read back");
+    fuzz::check(reloaded.SectionTables.surveyed == loaded.SectionTables.surveyed,
+                "surveyed sections read back");
     return 0;
 }

@@ -8,11 +8,13 @@ namespace varenzo::fuzz {
 
 using ChannelGrid = std::array<ChannelGridRow, ChannelCount>;
 
-// Saves the special sections of `state` and the two channel grids into its program directory,
-// and loads them into a new state. A save that fails, or a load with a message, is a finding.
+// Saves the special and surveyed sections of `state` and the two channel grids into its
+// program directory, and loads them into a new state. A save that fails, or a load with a message,
+// is a finding.
 inline CatalogueState saveAndReload(const CatalogueState& state, const ChannelGrid& rectangular,
                                     const ChannelGrid& trapezoidal) {
     check(!saveSpecialSections(state), "the special sections are saved");
+    check(!saveSurveyedSections(state), "the surveyed sections are saved");
     check(!saveChannelFile(state, SectionEditorMode::Rectangular, rectangular),
           "the rectangular channels are saved");
     check(!saveChannelFile(state, SectionEditorMode::Trapezoidal, trapezoidal),
@@ -22,6 +24,7 @@ inline CatalogueState saveAndReload(const CatalogueState& state, const ChannelGr
     KeptMessages messages;
     loadChannelTables(reloaded, messages);
     loadSpecialSections(reloaded, messages);
+    loadSurveyedSections(reloaded, messages);
     check(messages.messages.empty(), "what was saved loads without a message");
     return reloaded;
 }

@@ -19,6 +19,9 @@ Files, all Windows-1252 text with CR LF line ends, one value per line:
 - speciali.txt: 50 special sections of 20 rows (depth cm, wetted perimeter cm, wetted area
   cm2, each an integer in 7 characters), then the 50 names. The rows are computed from the
   real shape of each section.
+- rilevate.txt: surveyed sections, per section a name line, a count line and one line
+  "x;z;n" per point (station m, elevation m, Manning's n of the segment that starts at the
+  point), from the left bank to the right; the README describes the layout.
 """
 
 import math
@@ -299,6 +302,60 @@ def special_rows(boundary, height):
 
 
 # ---------------------------------------------------------------------------------------------
+# Surveyed sections: (name, [(station m, elevation m, n of the segment to the next point)]).
+# Elevations are above a local datum; the last point's n closes the line and is not used.
+
+SURVEYED = [
+    # A mountain stream: gravel and cobble bed, banks of grass and shrubs.
+    ("Torrente Brembo sez. 12", [
+        (0.0, 3.10, 0.060), (1.2, 2.45, 0.060), (2.5, 1.80, 0.045), (3.4, 1.10, 0.040),
+        (4.1, 0.55, 0.040), (5.0, 0.20, 0.040), (6.2, 0.00, 0.040), (7.5, 0.10, 0.040),
+        (8.6, 0.35, 0.040), (9.4, 0.90, 0.045), (10.3, 1.65, 0.060), (11.5, 2.40, 0.060),
+        (12.8, 3.25, 0.060),
+    ]),
+    # An irrigation canal dug in earth, clean and straight.
+    ("Canale irriguo in terra", [
+        (0.0, 1.50, 0.025), (2.25, 0.0, 0.025), (3.75, 0.0, 0.025), (6.0, 1.50, 0.025),
+    ]),
+    # A roadside ditch, grassed.
+    ("Fosso di guardia", [
+        (0.0, 0.80, 0.035), (0.9, 0.15, 0.035), (1.1, 0.0, 0.035), (1.3, 0.15, 0.035),
+        (2.2, 0.80, 0.035),
+    ]),
+    # A river with flood plains: main channel in sand and gravel, plains under meadow and
+    # scattered trees.
+    ("Fiume Serio con golene", [
+        (0.0, 5.00, 0.070), (2.0, 4.20, 0.070), (8.0, 3.90, 0.070), (18.0, 3.70, 0.070),
+        (24.0, 3.60, 0.033), (26.0, 2.20, 0.033), (28.0, 1.00, 0.033), (32.0, 0.30, 0.033),
+        (38.0, 0.00, 0.033), (44.0, 0.25, 0.033), (48.0, 0.90, 0.033), (50.0, 2.10, 0.033),
+        (52.0, 3.55, 0.060), (60.0, 3.75, 0.060), (70.0, 3.95, 0.060), (74.0, 4.80, 0.060),
+    ]),
+    # An old masonry channel with vertical walls and a settled invert. Walls and invert take
+    # one n: a wall with an n of its own would stand on its dividing line, a part without area.
+    ("Roggia in muratura", [
+        (0.0, 1.40, 0.020), (0.0, 0.05, 0.020), (0.6, 0.0, 0.020), (1.4, 0.02, 0.020),
+        (2.0, 0.06, 0.020), (2.0, 1.40, 0.020),
+    ]),
+    # A stream split round a gravel island at low water.
+    ("Rio con isolotto", [
+        (0.0, 1.60, 0.045), (1.5, 0.60, 0.038), (2.5, 0.05, 0.038), (3.5, 0.0, 0.038),
+        (4.5, 0.45, 0.045), (5.5, 0.70, 0.045), (6.5, 0.40, 0.038), (7.5, 0.10, 0.038),
+        (8.5, 0.30, 0.038), (9.5, 0.90, 0.045), (10.5, 1.70, 0.045),
+    ]),
+]
+
+
+def surveyed_lines(sections):
+    lines = []
+    for name, points in sections:
+        assert 3 <= len(points) <= 200 and len(name) <= 40, name
+        assert all(a[0] <= b[0] for a, b in zip(points, points[1:])), name
+        lines += [name, str(len(points))]
+        lines += [f"{x:g};{z:g};{n:g}" for x, z, n in points]
+    return lines
+
+
+# ---------------------------------------------------------------------------------------------
 # Files
 
 
@@ -345,6 +402,7 @@ def main():
     values = [f"{v:7d}" for _, rows in sections for row in rows for v in row]
     assert all(len(v) == 7 for v in values), "a special value does not fit 16 bits"
     write_lines(out, "speciali.txt", values + [name for name, _ in sections])
+    write_lines(out, "rilevate.txt", surveyed_lines(SURVEYED))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="it_IT">
 <context>
+    <name>varenzo::SurveyedSectionView</name>
+    <message>
+        <source>altezza d&apos;acqua [cm]: </source>
+        <translation>water depth [cm]: </translation>
+    </message>
+</context>
+<context>
     <name>varenzo::TFmMail</name>
     <message>
         <source>invio email</source>
@@ -126,6 +133,10 @@
         <source>Tubazione:</source>
         <translation>Section:</translation>
     </message>
+    <message>
+        <source>Sezioni ri&amp;levate</source>
+        <translation>S&amp;urveyed sections</translation>
+    </message>
 </context>
 <context>
     <name>varenzo::TForm2</name>
@@ -168,6 +179,10 @@
     <message>
         <source>&amp;Uscita</source>
         <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Sezioni rilevate</source>
+        <translation>Surveyed sections</translation>
     </message>
 </context>
 <context>
@@ -351,6 +366,25 @@
     <message>
         <source>tutte le serie</source>
         <translation>all series</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::TFormRilevate</name>
+    <message>
+        <source>Descrizione</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi punto</source>
+        <translation>&amp;Add point</translation>
+    </message>
+    <message>
+        <source>&amp;Togli punto</source>
+        <translation>&amp;Remove point</translation>
+    </message>
+    <message>
+        <source>&amp;Uscita</source>
+        <translation>E&amp;xit</translation>
     </message>
 </context>
 </TS>

@@ -30,11 +30,19 @@ std::optional<double> readField(const std::string& text, FieldCheck check, Messa
     return value;
 }
 
+// Whether an empty coefficient field leaves the n to a surveyed section's points.
+bool takesSectionN(const std::string& field, ResistanceFormula formula, SectionFamily family) {
+    return field.empty() && formula == ResistanceFormula::Manning &&
+           family == SectionFamily::Surveyed;
+}
+
 // Manning's n divides the velocity, so it must be above 0; Bazin's gamma may be 0 but not
-// negative; "Pvc" ignores the coefficient, and an empty field then reads 0.
+// negative; "Pvc" ignores the coefficient, and an empty field then reads 0, as it does under
+// Manning on a surveyed section, whose points then give the n.
 std::optional<double> readCoefficient(const std::string& field, ResistanceFormula formula,
-                                      MessageSink& messages) {
-    if (formula == ResistanceFormula::Pvc && field.empty()) {
+                                      SectionFamily family, MessageSink& messages) {
+    if ((formula == ResistanceFormula::Pvc && field.empty()) ||
+        takesSectionN(field, formula, family)) {
         return 0.0;
     }
     const auto value = parseDecimal(field, true);
@@ -99,7 +107,8 @@ ProblemResult solveProblem(const SectionShape& shape, Roughness roughness, Probl
 }
 
 std::optional<FieldProblem> readProblemFields(const CalculationFields& fields,
-                                              ResistanceFormula formula, MessageSink& messages) {
+                                              ResistanceFormula formula, SectionFamily family,
+                                              MessageSink& messages) {
     const auto problem = classify(fields, messages);
     if (!problem) {
         return std::nullopt;
@@ -122,14 +131,15 @@ std::optional<FieldProblem> readProblemFields(const CalculationFields& fields,
                         messages))) {
         return std::nullopt;
     }
-    const auto coefficient = readCoefficient(fields.coefficient, formula, messages);
+    const auto coefficient = readCoefficient(fields.coefficient, formula, family, messages);
     if (!coefficient) {
         return std::nullopt;
     }
     return FieldProblem{
         *problem,
         {flow.value_or(0.0), slope.value_or(0.0) / 10000.0, depth.value_or(0.0) / 100.0},
-        *coefficient};
+        *coefficient,
+        takesSectionN(fields.coefficient, formula, family)};
 }
 
 std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
@@ -165,9 +175,11 @@ HydraulicDetails selectedSectionDetails(const AppState& state, const SolvedState
 }
 
 bool takeCoefficient(AppState& state, const std::string& field, MessageSink& messages) {
-    const auto coefficient = readCoefficient(field, state.formulaSelection, messages);
+    const SectionFamily family = state.SelectedSection.family;
+    const auto coefficient = readCoefficient(field, state.formulaSelection, family, messages);
     if (coefficient) {
         state.RoughnessCoefficient = *coefficient;
+        state.SurveyedSectionN = takesSectionN(field, state.formulaSelection, family);
     }
     return coefficient.has_value();
 }
@@ -180,12 +192,14 @@ std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fie
     }
     pane.clear();
     pane.setFontSize(ReportFontSize);
-    const auto read = readProblemFields(fields, state.formulaSelection, messages);
+    const auto read =
+        readProblemFields(fields, state.formulaSelection, state.SelectedSection.family, messages);
     if (!read) {
         return std::nullopt;
     }
     pane.clear();
     state.RoughnessCoefficient = read->coefficient;
+    state.SurveyedSectionN = read->sectionN;
     return reportProblem(state, read->problem, read->inputs, pane, messages);
 }
 

@@ -27,6 +27,7 @@ std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fie
 
 // Reads the coefficient field as "Calcolo" does for the selected formula and makes it the
 // state's coefficient; false, with the message that refuses it, when it is not a coefficient.
+// An empty field under Manning on a surveyed section takes the n of its points.
 bool takeCoefficient(AppState& state, const std::string& field, MessageSink& messages);
 
 enum class Problem { Flow, Slope, Depth };
@@ -44,12 +45,15 @@ struct FieldProblem {
     Problem problem;
     ProblemInputs inputs;
     double coefficient = 0.0;
+    bool sectionN = false; // no coefficient: a surveyed section's own n serve (Manning)
 };
 
 // Reads the fields as "Calcolo" does, with the units of the main window (flow m³/s, slope
-// J × 10000, depth cm); nothing, after the message that refuses them, when they are unusable.
+// J × 10000, depth cm), for a section of `family`; nothing, after the message that refuses
+// them, when they are unusable.
 std::optional<FieldProblem> readProblemFields(const CalculationFields& fields,
-                                              ResistanceFormula formula, MessageSink& messages);
+                                              ResistanceFormula formula, SectionFamily family,
+                                              MessageSink& messages);
 
 // Solves `problem` on `shape`.
 ProblemResult solveProblem(const SectionShape& shape, Roughness roughness, Problem problem,

@@ -48,7 +48,9 @@ MainWindowLayout mainWindowLayout(int W, int H, int labelHeight) {
     }
     const int columnWidth = part(0.25, W);
     columnLeft = std::min(columnLeft, W - 5 - columnWidth);
-    l.rightColumn[0] = {columnLeft, part(0.15, H), columnWidth, buttonHeight};
+    // It starts high enough for its nine buttons to stand clear of the bottom row; the
+    // section indicator, left of it, ends above.
+    l.rightColumn[0] = {columnLeft, part(0.08, H), columnWidth, buttonHeight};
     for (std::size_t i = 1; i < l.rightColumn.size(); ++i) {
         const int height = i == 4 ? 49 : i == 5 ? 57 : buttonHeight;
         l.rightColumn[i] = {columnLeft, l.rightColumn[i - 1].bottom() + 3, columnWidth, height};

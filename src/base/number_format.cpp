@@ -128,6 +128,11 @@ bool isDigit(char c) {
 }
 } // namespace
 
+std::string shortestDecimal(double value) {
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
 std::optional<double> parseDecimal(std::string_view text, bool acceptComma) {
     std::size_t begin = text.find_first_not_of(" \t");
     std::size_t last = text.find_last_not_of(" \t");

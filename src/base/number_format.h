@@ -11,6 +11,8 @@ namespace varenzo {
 std::string fixedField(double value, int width, int decimals);
 // The same text appended to `out`, for a line built of many fields.
 void appendFixedField(std::string& out, double value, int width, int decimals);
+// The shortest decimal text that reads back as exactly `value` (exponent form when shorter).
+std::string shortestDecimal(double value);
 
 // A whole number right-aligned in at least `width` characters.
 std::string intField(long long value, int width);

@@ -52,6 +52,7 @@ inline constexpr std::string_view SeriesFile = "serietubi.txt";
 inline constexpr std::string_view RectangularFile = "rettangolari.txt";
 inline constexpr std::string_view TrapezoidalFile = "trapezia.txt";
 inline constexpr std::string_view SpecialFile = "speciali.txt";
+inline constexpr std::string_view SurveyedFile = "rilevate.txt";
 inline constexpr std::string_view RectangularPicture = "sezrett.bmp";
 inline constexpr std::string_view TrapezoidalPicture = "seztrap.bmp";
 inline constexpr std::string_view GraphDxfFilter = "*.dxf";

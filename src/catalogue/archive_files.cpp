@@ -39,6 +39,7 @@ class ArchiveReader {
 
     // A text line: its first `width` characters (bytes of the 8-bit file), as UTF-8.
     std::string text(std::size_t width) { return cp1252ToUtf8(line().substr(0, width)); }
+    std::string_view raw() { return line(); }
     double decimal() { return readDecimalLine(line()); }
     std::uint16_t whole() { return readWholeNumberLine(line()); }
 
@@ -267,11 +268,112 @@ std::optional<std::string> saveSpecialSections(const CatalogueState& state) {
     return writeArchive(state.savePath(texts::SpecialFile), lines);
 }
 
+std::optional<SurveyPoint> readSurveyPointLine(std::string_view line) {
+    SurveyPoint point;
+    for (double* value : {&point.station, &point.elevation, &point.n}) {
+        const std::size_t end = line.find(';');
+        const bool last = value == &point.n;
+        if (last != (end == std::string_view::npos)) {
+            return std::nullopt;
+        }
+        const auto number = parseDecimal(line.substr(0, end), true);
+        if (!number) {
+            return std::nullopt;
+        }
+        *value = *number;
+        line.remove_prefix(last ? line.size() : end + 1);
+    }
+    return point;
+}
+
+std::string surveyPointLine(const SurveyPoint& point) {
+    return shortestDecimal(point.station) + ";" + shortestDecimal(point.elevation) + ";" +
+           shortestDecimal(point.n);
+}
+
+void loadSurveyedSections(CatalogueState& state, MessageSink& messages) {
+    const std::string path = state.dataPath(texts::SurveyedFile);
+    auto file = openArchive(path, text(TextId::MissingFilePrefix), messages);
+    if (!file) {
+        return;
+    }
+    std::array<SurveyedSection, SurveyedCount> table{};
+    std::string firstProblem;
+    const auto problem = [&](std::size_t line, std::string_view why) {
+        if (firstProblem.empty()) {
+            firstProblem = path + std::string(text(TextId::SurveyedFileLine)) +
+                           std::to_string(line) + ": " + std::string(why) +
+                           std::string(text(TextId::EntryLeftEmpty));
+        }
+    };
+    for (SurveyedSection& section : table) {
+        if (file->atEnd()) {
+            break;
+        }
+        section.name = file->text(SurveyedNameWidth);
+        const std::uint16_t count = file->whole();
+        if (count == 0 && section.name.empty()) {
+            continue; // a free entry
+        }
+        if (count < SurveyPointsMin || count > SurveyPointsMax) {
+            // without its count the next section cannot be found
+            problem(file->lineNumber(), text(TextId::SurveyPointCount));
+            section = {};
+            break;
+        }
+        const std::size_t countLine = file->lineNumber();
+        std::vector<SurveyPoint> points;
+        bool readable = true;
+        for (int i = 0; i < count; ++i) {
+            const auto point = readSurveyPointLine(file->raw());
+            if (!point && readable) {
+                problem(file->lineNumber(), text(TextId::SurveyedPointLine));
+                readable = false;
+            }
+            points.push_back(point.value_or(SurveyPoint{}));
+        }
+        if (readable) {
+            if (const std::string refusal = surveyRefusal(points); !refusal.empty()) {
+                problem(countLine, refusal);
+                readable = false;
+            }
+        }
+        if (readable) {
+            section.shape = SurveyedShape(std::move(points));
+        } else {
+            section = {};
+        }
+    }
+    state.SectionTables.surveyed = std::move(table);
+    if (!firstProblem.empty()) {
+        messages.showMessage(firstProblem);
+    }
+}
+
+std::optional<std::string> saveSurveyedSections(const CatalogueState& state) {
+    const auto& table = state.SectionTables.surveyed;
+    std::size_t used = table.size();
+    while (used > 0 && table[used - 1] == SurveyedSection{}) {
+        --used;
+    }
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < used; ++i) {
+        lines.push_back(table[i].name);
+        const auto& points = table[i].shape.points();
+        lines.push_back(std::to_string(points.size()));
+        for (const SurveyPoint& p : points) {
+            lines.push_back(surveyPointLine(p));
+        }
+    }
+    return writeArchive(state.savePath(texts::SurveyedFile), lines);
+}
+
 void loadArchives(CatalogueState& state, MessageSink& messages) {
     loadPipeTable(state, messages);
     loadPipeSeries(state, messages);
     loadChannelTables(state, messages);
     loadSpecialSections(state, messages);
+    loadSurveyedSections(state, messages);
 }
 
 } // namespace varenzo

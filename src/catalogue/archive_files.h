@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/section_tables.h"
 #include "base/user_interface.h"
+#include "catalogue/section_tables.h"
 
 namespace varenzo {
 
@@ -34,9 +34,13 @@ void loadPipeSeries(CatalogueState& state, MessageSink& messages);
 // "rettangolari.txt" then "trapezia.txt"; when the first is missing the second is not read.
 void loadChannelTables(CatalogueState& state, MessageSink& messages);
 void loadSpecialSections(CatalogueState& state, MessageSink& messages);
+// "rilevate.txt": per section a name line, a count line and one "x;z;n" line per point (see
+// the README). A section whose points make no section is left empty, and the first such one
+// is told by line; a count that is not 3 to 200 ends the reading there.
+void loadSurveyedSections(CatalogueState& state, MessageSink& messages);
 
-// All four in their start-up order: pipes, series, channels, special sections. A missing file
-// is reported and the next one is read all the same.
+// All five in their start-up order: pipes, series, channels, special and surveyed sections. A
+// missing file is reported and the next one is read all the same.
 void loadArchives(CatalogueState& state, MessageSink& messages);
 
 // One row of the section editor's channel grid: the texts of b, alfa and h max as typed.
@@ -44,10 +48,19 @@ using ChannelGridRow = std::array<std::string, 3>;
 
 // Writers: each replaces its file whole or leaves the old one untouched, and returns the
 // system's error text when it could not.
-// The rectangular mode writes "rettangolari.txt", the trapezoidal "trapezia.txt" (the editor's mode); the cell
-// texts go to the file verbatim, so the table takes them only at the next load.
+// The rectangular mode writes "rettangolari.txt", the trapezoidal "trapezia.txt" (the editor's
+// mode); the cell texts go to the file verbatim, so the table takes them only at the next load.
 std::optional<std::string> saveChannelFile(const CatalogueState& state, SectionEditorMode mode,
                                            const std::array<ChannelGridRow, ChannelCount>& rows);
 std::optional<std::string> saveSpecialSections(const CatalogueState& state);
+// Writes the entries up to the last one that has a name or points; a free entry before it is an
+// empty name with the count 0.
+std::optional<std::string> saveSurveyedSections(const CatalogueState& state);
+
+// A point line of "rilevate.txt": "x;z;n" with a point or a comma for the decimals; nothing
+// when it is not three numbers.
+std::optional<SurveyPoint> readSurveyPointLine(std::string_view line);
+// The line that reads back as exactly `point`.
+std::string surveyPointLine(const SurveyPoint& point);
 
 } // namespace varenzo

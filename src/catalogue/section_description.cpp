@@ -57,6 +57,12 @@ std::string describeSection(const SectionCatalogue& tables, int family, int code
             return std::string(text(TextId::DescribeSpecial)) + codeField(code, 2) + " =" + s->name;
         }
         break;
+    case SectionFamily::Surveyed:
+        if (const auto* s = tables.surveyedSection(code)) {
+            return std::string(text(TextId::DescribeSurveyed)) + codeField(code, 2) + " =" +
+                   s->name;
+        }
+        break;
     }
     return {};
 }

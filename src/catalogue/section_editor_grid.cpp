@@ -92,14 +92,17 @@ std::optional<std::string> refusedSpecialName(int code, std::string_view name) {
            std::string(text(TextId::UnstorableCellColumn)) + std::to_string(*position + 1) + "!";
 }
 
-void storeSpecialPage(SpecialSection& section, std::string_view name,
-                      const std::array<GridRow, SpecialRowCount>& rows) {
-    // The name as the archive gives it back: one line of Windows-1252 text, where a byte is a
-    // character.
+std::string archiveNameLine(std::string_view name, std::size_t width) {
+    // In Windows-1252 a byte is a character.
     std::string line = utf8ToCp1252(name);
     std::ranges::replace_if(
         line, [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    section.name = cp1252ToUtf8(std::string_view(line).substr(0, NameWidth));
+    return cp1252ToUtf8(std::string_view(line).substr(0, width));
+}
+
+void storeSpecialPage(SpecialSection& section, std::string_view name,
+                      const std::array<GridRow, SpecialRowCount>& rows) {
+    section.name = archiveNameLine(name, NameWidth);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         section.rows[r].depth = readWholeNumberLine(rows[r][0]);
         section.rows[r].perimeter = readWholeNumberLine(rows[r][1]);

@@ -66,6 +66,10 @@ std::string unusableAngleMessage(int row);
 // when the name can be saved.
 std::optional<std::string> refusedSpecialName(int code, std::string_view name);
 
+// A name as an archive gives it back: one line of Windows-1252 text, its first `width`
+// characters.
+std::string archiveNameLine(std::string_view name, std::size_t width);
+
 // Copies a page of the special editor into `section`: the name's first 20 characters, and each
 // cell read as a whole-number line of the archive.
 void storeSpecialPage(SpecialSection& section, std::string_view name,

@@ -20,6 +20,7 @@ std::string listHeader(SectionFamily family) {
     case SectionFamily::Pipe:
         return std::string(text(TextId::ListHeaderPipes));
     case SectionFamily::Special:
+    case SectionFamily::Surveyed:
         return std::string(text(TextId::ListHeaderSpecial));
     default:
         return std::string(text(TextId::ListHeaderChannels));
@@ -55,6 +56,12 @@ std::optional<std::string> entryText(const SectionCatalogue& tables, SectionFami
             return " " + padRight(section->name, NameWidth);
         }
         break;
+    case SectionFamily::Surveyed:
+        if (const SurveyedSection* section = tables.surveyedSection(code);
+            section && !section->name.empty()) {
+            return " " + padRight(section->name, SurveyedNameWidth);
+        }
+        break;
     }
     return std::nullopt;
 }
@@ -71,6 +78,8 @@ int lastCode(SectionFamily family) {
         return PipeCount;
     case SectionFamily::Special:
         return SpecialCount;
+    case SectionFamily::Surveyed:
+        return SurveyedCount;
     }
     return 0;
 }

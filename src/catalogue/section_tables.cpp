@@ -63,13 +63,21 @@ SpecialSection* SectionCatalogue::specialSection(int code) {
     return entry(special, code);
 }
 
+const SurveyedSection* SectionCatalogue::surveyedSection(int code) const {
+    return entry(surveyed, code);
+}
+
+SurveyedSection* SectionCatalogue::surveyedSection(int code) {
+    return entry(surveyed, code);
+}
+
 std::optional<SectionShape> sectionShape(const SectionCatalogue& tables, SectionFamily family,
                                          int code) {
     switch (family) {
     case SectionFamily::Ovoid:
         if (const auto* o = tables.ovoid(code)) {
-            return SectionShape{family, OvoidShape{o->radius, static_cast<double>(o->fullArea),
-                                                   o->fullPerimeter}};
+            return SectionShape{
+                family, OvoidShape{o->radius, static_cast<double>(o->fullArea), o->fullPerimeter}};
         }
         break;
     case SectionFamily::Rectangular:
@@ -86,6 +94,11 @@ std::optional<SectionShape> sectionShape(const SectionCatalogue& tables, Section
     case SectionFamily::Special:
         if (const auto* s = tables.specialSection(code)) {
             return SectionShape{family, s->rows};
+        }
+        break;
+    case SectionFamily::Surveyed:
+        if (const auto* s = tables.surveyedSection(code)) {
+            return SectionShape{family, s->shape};
         }
         break;
     }

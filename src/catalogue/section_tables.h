@@ -42,13 +42,22 @@ inline constexpr int ChannelCount = 100;
 inline constexpr int PipeCount = 624;
 inline constexpr int PipeSeriesCapacity = 100;
 inline constexpr int SpecialCount = 50;
-inline constexpr int NameWidth = 20;       // pipe and special-section names
-inline constexpr int SeriesNameWidth = 40; // series names
+inline constexpr int SurveyedCount = 50;
+inline constexpr int SurveyedNameWidth = 40; // surveyed-section names
+inline constexpr int NameWidth = 20;         // pipe and special-section names
+inline constexpr int SeriesNameWidth = 40;   // series names
 
 struct SpecialSection {
     std::string name; // up to 20 characters; empty marks a free entry
     SpecialRows rows{};
     bool operator==(const SpecialSection&) const = default;
+};
+
+// A section surveyed as points; an empty name marks a free entry.
+struct SurveyedSection {
+    std::string name; // up to 40 characters
+    SurveyedShape shape;
+    bool operator==(const SurveyedSection&) const = default;
 };
 
 // The nine ovoid sewers built into the program.
@@ -61,6 +70,7 @@ struct SectionCatalogue {
     std::vector<PipeSection> pipes; // empty until "tubazioni.txt" is read, then 624 records
     std::vector<PipeSeries> series; // series 1.. in file order, at most 100
     std::array<SpecialSection, SpecialCount> special{};
+    std::array<SurveyedSection, SurveyedCount> surveyed{};
 
     // Entry `code` (from 1) of a table, or nullptr when the code names no entry.
     const OvoidSection* ovoid(int code) const;
@@ -68,8 +78,10 @@ struct SectionCatalogue {
     const PipeSection* pipe(int code) const;
     const PipeSeries* seriesOf(const PipeSection& pipe) const;
     const SpecialSection* specialSection(int code) const;
+    const SurveyedSection* surveyedSection(int code) const;
     ChannelSection* channel(SectionFamily family, int code);
     SpecialSection* specialSection(int code);
+    SurveyedSection* surveyedSection(int code);
 };
 
 // The current section: the chooser's family selection and the picked code

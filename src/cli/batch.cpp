@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <istream>
 #include <optional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/calculation.h"
+#include "base/number_format.h"
 #include "base/texts.h"
 #include "cli/section_spec.h"
 #include "engine/formulas.h"
@@ -118,12 +118,11 @@ void appendNumber(std::string& out, std::optional<double> value, char separator)
     if (!value || !std::isfinite(*value)) {
         return;
     }
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, *value).ptr;
+    std::string number = shortestDecimal(*value);
     if (separator == ';') {
-        std::replace(buffer, end, '.', ',');
+        std::ranges::replace(number, '.', ',');
     }
-    out.append(buffer, end);
+    out += number;
 }
 
 // The results of one row, or the message that refuses it.
@@ -156,12 +155,12 @@ RowResult solveRow(const SectionCatalogue& tables,
     RecordingMessageSink messages;
     const auto read = readProblemFields({std::string(row[Flow]), std::string(row[Slope]),
                                          std::string(row[Depth]), std::string(row[Coef])},
-                                        *formula, messages);
+                                        *formula, shape->family, messages);
     if (!read) {
         return refuse(messages.messages.front());
     }
-    const ProblemResult result =
-        solveProblem(*shape, {*formula, read->coefficient}, read->problem, read->inputs);
+    const ProblemResult result = solveProblem(*shape, {*formula, read->coefficient, read->sectionN},
+                                              read->problem, read->inputs);
     if (!result.solved) {
         return refuse(result.refusal);
     }

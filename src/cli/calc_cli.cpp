@@ -48,12 +48,17 @@ constexpr const char* Usage =
     "       varenzo-calc demo\n"
     "       varenzo-calc list pipes|ovoids\n"
     "SECTION is one of\n"
-    "  --section ovoid|rect|trap|pipe|special:CODE   an entry of the catalogue\n"
-    "  --circle-mm D                                 a circular pipe, inner diameter in mm\n"
-    "  --rect-cm B,HMAX,ALFA                         a rectangular channel, cm and degrees\n"
-    "  --trap-cm B,HMAX,ALFA                         a trapezoidal channel, cm and degrees\n"
+    "  --section ovoid|rect|trap|pipe|special|surveyed:CODE   an entry of the catalogue\n"
+    "  --circle-mm D                  a circular pipe, inner diameter in mm\n"
+    "  --rect-cm B,HMAX,ALFA          a rectangular channel, cm and degrees\n"
+    "  --trap-cm B,HMAX,ALFA          a trapezoidal channel, cm and degrees\n"
+    "  --points FILE                  a surveyed section: a CSV with the header\n"
+    "                                 station_m,elevation_m,n (or ; and decimal commas), one\n"
+    "                                 point a line from the left bank to the right (m, m, n)\n"
     "Units as in the main window: Q in m3/s, S is J x 10000, H in cm. The coefficient is\n"
-    "Manning's n or Bazin's gamma; Pvc needs none. The rating curve is at S = 1 unless given.\n"
+    "Manning's n or Bazin's gamma; Pvc needs none; without it manning on a surveyed section\n"
+    "takes the n of each segment and reports the equivalent n. The rating curve is at S = 1\n"
+    "unless given.\n"
     "dxf and plot draw the graph window's rating curve (at S = 1): dxf saves the DXF drawing\n"
     "(.DXF is added unless FILE ends in .dxf), plot a PNG of the 1024 x 768 screen or a PDF of\n"
     "the printed page.\n"
@@ -63,8 +68,8 @@ constexpr const char* Usage =
     "and the velocities (0.5 to 4 m/s), smallest first; --series keeps the series whose name\n"
     "holds TEXT. coef gives the coefficient with which the section carries Q at S and H.\n"
     "batch reads a CSV (standard input for - or no FILE) with the columns section (as FAMILY:CODE\n"
-    "or circle-mm:D, rect-cm:B/HMAX/ALFA, trap-cm:B/HMAX/ALFA), formula, coef, flow, slope and\n"
-    "depth, one of the last three empty, and writes it back with the results added.\n";
+    "or circle-mm:D, rect-cm:B/HMAX/ALFA, trap-cm:B/HMAX/ALFA, points:FILE), formula, coef, flow,\n"
+    "slope and depth, one of the last three empty, and writes it back with the results added.\n";
 
 struct UsageError {
     std::string what;
@@ -141,7 +146,8 @@ bool selectSection(AppState& state, Options& options, MessageSink& messages) {
     constexpr Way ways[] = {{"--section", ""},
                             {"--circle-mm", "circle-mm:"},
                             {"--rect-cm", "rect-cm:"},
-                            {"--trap-cm", "trap-cm:"}};
+                            {"--trap-cm", "trap-cm:"},
+                            {"--points", "points:"}};
     std::optional<std::string> spec;
     for (const Way& way : ways) {
         if (auto value = take(options, way.option)) {
@@ -254,10 +260,15 @@ int problem(AppState& state, const std::string& command, Options& options, std::
     return messages.shown() ? 1 : 0;
 }
 
-// --coef, the coefficient of the selected formula: Manning's n is above 0, Pvc needs none.
+// --coef, the coefficient of the selected formula: Manning's n is above 0, Pvc needs none, and
+// without it Manning on a surveyed section takes the n of its points.
 void takeCoefficient(AppState& state, Options& options) {
-    const double c = number(take(options, "--coef").value_or("0"), "--coef");
-    if (c < 0.0 || (state.formulaSelection == ResistanceFormula::Manning && c <= 0.0)) {
+    const auto given = take(options, "--coef");
+    state.SurveyedSectionN = !given && state.formulaSelection == ResistanceFormula::Manning &&
+                             state.SelectedSection.family == SectionFamily::Surveyed;
+    const double c = number(given.value_or("0"), "--coef");
+    if (c < 0.0 || (state.formulaSelection == ResistanceFormula::Manning && c <= 0.0 &&
+                    !state.SurveyedSectionN)) {
         throw UsageError{"the coefficient must be above 0"};
     }
     state.RoughnessCoefficient = c;

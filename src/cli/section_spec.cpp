@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
 #include "base/number_format.h"
 #include "base/texts.h"
+#include "cli/points_file.h"
 
 namespace varenzo {
 
@@ -22,6 +24,7 @@ constexpr std::array<FamilyName, SectionFamilyCount> FamilyNames = {{
     {"trap", SectionFamily::Trapezoidal},
     {"pipe", SectionFamily::Pipe},
     {"special", SectionFamily::Special},
+    {"surveyed", SectionFamily::Surveyed},
 }};
 
 SpecError invalid(std::string_view spec) {
@@ -49,6 +52,22 @@ std::optional<std::vector<double>> numbers(std::string_view text) {
     }
 }
 
+// A surveyed section from the CSV of points at `path`, named by the file.
+std::variant<SectionSpec, SpecError> pointsSpec(std::string_view path) {
+    if (path.empty()) {
+        return invalid("points:");
+    }
+    auto read = readPointsFile(std::string(path));
+    if (auto* refusal = std::get_if<std::string>(&read)) {
+        return SpecError{std::move(*refusal), false};
+    }
+    SectionSpec spec;
+    spec.family = SectionFamily::Surveyed;
+    spec.onTheSpot = SectionShape{spec.family, std::get<SurveyedShape>(std::move(read))};
+    spec.name = std::filesystem::path(path).filename().string().substr(0, SurveyedNameWidth);
+    return spec;
+}
+
 } // namespace
 
 std::variant<SectionSpec, SpecError> parseSectionSpec(std::string_view text) {
@@ -58,6 +77,9 @@ std::variant<SectionSpec, SpecError> parseSectionSpec(std::string_view text) {
     }
     const std::string_view kind = text.substr(0, colon);
     const std::string_view dims = text.substr(colon + 1);
+    if (kind == "points") {
+        return pointsSpec(dims);
+    }
     // a single diameter may be written with a decimal comma
     std::optional<std::vector<double>> values;
     if (kind != "circle-mm") {
@@ -114,7 +136,10 @@ void selectSpec(CatalogueState& state, const SectionSpec& spec) {
         state.SelectedSection = {spec.family, spec.code};
         return;
     }
-    if (spec.family == SectionFamily::Pipe) {
+    if (spec.family == SectionFamily::Surveyed) {
+        *tables.surveyedSection(1) = {spec.name,
+                                      std::get<SurveyedShape>(spec.onTheSpot->dimensions)};
+    } else if (spec.family == SectionFamily::Pipe) {
         const double diameter = std::get<CircleShape>(spec.onTheSpot->dimensions).innerDiameter;
         if (tables.pipes.empty()) {
             tables.pipes.resize(1);

@@ -1,7 +1,8 @@
 #pragma once
 // A section as the command line and the rows of a batch name it: an entry of the catalogue,
-// FAMILY:CODE (ovoid, rect, trap, pipe, special), or one given on the spot, circle-mm:D,
-// rect-cm:B,HMAX,ALFA or trap-cm:B,HMAX,ALFA ("/" may stand for ",", as in a CSV cell).
+// FAMILY:CODE (ovoid, rect, trap, pipe, special, surveyed), or one given on the spot,
+// circle-mm:D, rect-cm:B,HMAX,ALFA or trap-cm:B,HMAX,ALFA ("/" may stand for ",", as in a CSV
+// cell), or points:FILE, a surveyed section read from a CSV of points (cli/points_file.h).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ struct SectionSpec {
     SectionFamily family = SectionFamily::Ovoid;
     int code = 0;                          // the catalogue's entry; 0 for one given on the spot
     std::optional<SectionShape> onTheSpot; // the dimensions given on the spot
-    std::string name;                      // a pipe given on the spot: "D <diameter> mm"
+    std::string name; // a pipe given on the spot: "D <diameter> mm"; points: the file's name
 };
 
 // Why a text names no section: a text of the wrong form, or sizes no section can have.

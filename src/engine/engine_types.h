@@ -10,9 +10,10 @@ enum class SectionFamily : int {
     Rectangular = 1,
     Trapezoidal = 2,
     Pipe = 3,
-    Special = 4
+    Special = 4,
+    Surveyed = 5
 };
-inline constexpr int SectionFamilyCount = 5;
+inline constexpr int SectionFamilyCount = 6;
 
 // The formula number: FORMULACALC's item index plus 1.
 enum class ResistanceFormula : int { Manning = 1, Chezy = 2, Pvc = 3 };
@@ -23,6 +24,9 @@ inline constexpr int ResistanceFormulaCount = 3;
 struct Roughness {
     ResistanceFormula formula = ResistanceFormula::Manning;
     double coefficient = 0.0;
+    // Manning on a surveyed section: each part takes the n of its own points and `coefficient`
+    // is unused.
+    bool sectionN = false;
 };
 
 // The coefficient reference tables, by their number.
@@ -41,9 +45,14 @@ struct RatingCurveTable {
 struct CalculationState {
     ResistanceFormula formulaSelection = ResistanceFormula::Manning;
     double RoughnessCoefficient = 0.0; // Manning's n or Bazin's gamma
+    // No coefficient was given for Manning on a surveyed section: its points' own n serve.
+    bool SurveyedSectionN = false;
     RatingCurveTable RatingCurve;
 
-    Roughness roughness() const { return {formulaSelection, RoughnessCoefficient}; }
+    Roughness roughness() const {
+        return {formulaSelection, RoughnessCoefficient,
+                SurveyedSectionN && formulaSelection == ResistanceFormula::Manning};
+    }
 };
 
 } // namespace varenzo

@@ -51,7 +51,7 @@ std::optional<double> specialTopWidth(const SpecialRows& rows, double depth) {
 // Flow (m³/s) at depth h (m).
 double flowAt(const SectionShape& shape, Roughness roughness, double slope, double depth) {
     const DepthValues at = sectionAtDepth(shape, depth);
-    return flowVelocity(roughness, at.radius, slope) * at.area;
+    return flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
 }
 
 // The depth where g·A³ = Q²·T: where A³/T, rising with the depth, reaches Q²/g. A surface
@@ -190,6 +190,9 @@ std::optional<double> topWidth(const SectionShape& shape, double depth) {
         break;
     case SectionFamily::Special:
         return specialTopWidth(std::get<SpecialRows>(shape.dimensions), depth);
+    case SectionFamily::Surveyed:
+        width = surveyedWater(std::get<SurveyedShape>(shape.dimensions), depth).topWidth;
+        break;
     }
     if (!(width > 0.0) || !std::isfinite(width)) {
         return std::nullopt;
@@ -227,7 +230,8 @@ HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness
     d.criticalDepth = surface.criticalDepth;
     d.wettedPerimeter = ratioOrZero(state.area, state.radius);
     d.fillRatio = ratioOrZero(state.depth, state.maxDepth);
-    const double fullVelocity = flowVelocity(roughness, state.full.radius, state.slope);
+    const double fullVelocity =
+        flowVelocity(roughnessAt(roughness, state.full.manningN), state.full.radius, state.slope);
     d.fullFlow = fullVelocity * state.full.area;
     d.flowRatio = ratio(state.flow, d.fullFlow);
     d.velocityRatio = ratio(v, fullVelocity);

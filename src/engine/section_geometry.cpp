@@ -148,14 +148,32 @@ DepthValues specialAt(const SpecialRows& rows, double h) {
         }
     }
     if (!k) {
-        return {0.0, 0.0, std::nullopt};
+        return {0.0, 0.0, std::nullopt, std::nullopt};
     }
     const double area = rows[*k].area / 10000.0;
     const double perimeter = rows[*k].perimeter / 100.0;
-    return {area, ratio(area, perimeter), std::nullopt};
+    return {area, ratio(area, perimeter), std::nullopt, std::nullopt};
+}
+
+// A surveyed section of maximum depth `hmax` (m) at depth h (m).
+DepthValues surveyedAt(const SurveyedShape& shape, double h, double hmax) {
+    const SurveyedWater water = surveyedWater(shape, h);
+    const double radius = ratio(water.area, water.perimeter);
+    DepthValues at{water.area, radius, hmax, std::nullopt};
+    if (water.conveyance > 0.0) {
+        at.manningN = equivalentManningN(water.area, radius, water.conveyance);
+    }
+    return at;
 }
 
 } // namespace
+
+Roughness roughnessAt(Roughness roughness, std::optional<double> sectionN) {
+    if (roughness.sectionN && sectionN) {
+        roughness.coefficient = *sectionN;
+    }
+    return roughness;
+}
 
 bool sameDepth(double a, double b) {
     return std::abs(a - b) <= DepthMatchTolerance * std::max(std::abs(a), std::abs(b));
@@ -192,34 +210,39 @@ DepthValues sectionAtDepth(const SectionShape& shape, double depth) {
         const double x = sameDepth(depth, hmax) ? 1.0 : depth / hmax;
         const double area = o.fullArea / 10000.0 * ovoidAreaRatio(x) / OvoidFullAreaRatio;
         const double perimeter = o.fullPerimeter * ovoidPerimeterRatio(x) / OvoidFullPerimeterRatio;
-        return {area, ratio(area, perimeter), hmax};
+        return {area, ratio(area, perimeter), hmax, std::nullopt};
     }
     case SectionFamily::Rectangular:
     case SectionFamily::Trapezoidal: {
         const auto& c = std::get<ChannelShape>(shape.dimensions);
         const double hmax = c.maxDepth / 100.0;
         if (depth <= 0.0) {
-            return {0.0, 0.0, hmax};
+            return {0.0, 0.0, hmax, std::nullopt};
         }
         const double b = c.width / 100.0;
         const double theta = c.sideAngle / DegreesPerRadian;
         const Shape s = shape.family == SectionFamily::Rectangular ? rectangularAt(b, depth, theta)
                                                                    : trapezoidalAt(b, depth, theta);
-        return {s.area, ratio(s.area, s.perimeter), hmax};
+        return {s.area, ratio(s.area, s.perimeter), hmax, std::nullopt};
     }
     case SectionFamily::Pipe: {
         const double d = std::get<CircleShape>(shape.dimensions).innerDiameter / 1000.0;
         const double h = sameDepth(depth, d) ? d : depth;
         if (h <= 0.0 || h > d) {
-            return {0.0, 0.0, d};
+            return {0.0, 0.0, d, std::nullopt};
         }
         const Shape s = pipeAt(d / 2.0, h);
-        return {s.area, ratio(s.area, s.perimeter), d};
+        return {s.area, ratio(s.area, s.perimeter), d, std::nullopt};
     }
     case SectionFamily::Special:
         return specialAt(std::get<SpecialRows>(shape.dimensions), depth);
+    case SectionFamily::Surveyed: {
+        const auto& surveyed = std::get<SurveyedShape>(shape.dimensions);
+        const double hmax = surveyed.maxDepth();
+        return surveyedAt(surveyed, sameDepth(depth, hmax) ? hmax : depth, hmax);
     }
-    return {0.0, 0.0, 0.0};
+    }
+    return {0.0, 0.0, 0.0, std::nullopt};
 }
 
 FullSectionValues fullSection(const SectionShape& shape) {
@@ -262,6 +285,18 @@ FullSectionValues fullSection(const SectionShape& shape) {
             full.perimeter = row.perimeter / 100.0;
         }
         break;
+    case SectionFamily::Surveyed: {
+        const auto& surveyed = std::get<SurveyedShape>(shape.dimensions);
+        full.maxDepth = surveyed.maxDepth();
+        const SurveyedWater water = surveyedWater(surveyed, full.maxDepth);
+        full.area = water.area;
+        full.perimeter = water.perimeter;
+        full.radius = ratio(full.area, full.perimeter);
+        if (water.conveyance > 0.0) {
+            full.manningN = equivalentManningN(full.area, full.radius, water.conveyance);
+        }
+        return full;
+    }
     }
     full.radius = ratio(full.area, full.perimeter);
     return full;

@@ -1,11 +1,12 @@
 #pragma once
-// The geometry of the five section families, computed on a section's dimensions.
+// The geometry of the six section families, computed on a section's dimensions.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <variant>
 
 #include "engine/engine_types.h"
+#include "engine/surveyed_geometry.h"
 
 namespace varenzo {
 
@@ -40,10 +41,11 @@ inline constexpr int SpecialRowCount = 20;
 using SpecialRows = std::array<SpecialPoint, SpecialRowCount>;
 
 // A section's family with its dimensions: OvoidShape for the ovoids, ChannelShape for both
-// channel families, CircleShape for the pipes and SpecialRows for the special sections.
+// channel families, CircleShape for the pipes, SpecialRows for the special sections and
+// SurveyedShape for the surveyed ones.
 struct SectionShape {
     SectionFamily family = SectionFamily::Ovoid;
-    std::variant<OvoidShape, ChannelShape, CircleShape, SpecialRows> dimensions;
+    std::variant<OvoidShape, ChannelShape, CircleShape, SpecialRows, SurveyedShape> dimensions;
 };
 
 struct DepthValues {
@@ -51,14 +53,21 @@ struct DepthValues {
     double radius = 0.0; // hydraulic radius, m
     // Maximum depth, m; the special family gives none and the caller keeps what it has.
     std::optional<double> maxDepth;
+    // A surveyed section's equivalent Manning's n from the n of its parts, s/m^1/3.
+    std::optional<double> manningN;
 };
 
 struct FullSectionValues {
-    double maxDepth = 0.0;  // m
-    double perimeter = 0.0; // m
-    double area = 0.0;      // m²
-    double radius = 0.0;    // m
+    double maxDepth = 0.0;          // m
+    double perimeter = 0.0;         // m
+    double area = 0.0;              // m²
+    double radius = 0.0;            // m
+    std::optional<double> manningN; // as in DepthValues
 };
+
+// The roughness that holds where a section has the equivalent n `sectionN`: that n when
+// `roughness` takes the section's own, `roughness` itself otherwise.
+Roughness roughnessAt(Roughness roughness, std::optional<double> sectionN);
 
 // Two depths (m) are one when they differ by no more than this fraction: a depth typed in cm,
 // a diameter read in mm or a table row in cm reach metres by different roundings, and the

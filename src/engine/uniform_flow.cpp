@@ -55,7 +55,11 @@ SolvedState stateAt(const FullSectionValues& full, const DepthValues& at, Roughn
     s.area = at.area;
     s.radius = at.radius;
     s.slope = slope;
-    s.velocity = flowVelocity(roughness, at.radius, slope);
+    const Roughness here = roughnessAt(roughness, at.manningN);
+    if (roughness.sectionN) {
+        s.equivalentN = here.coefficient;
+    }
+    s.velocity = flowVelocity(here, at.radius, slope);
     s.flow = s.velocity * at.area;
     s.full = full;
     return s;
@@ -136,8 +140,9 @@ std::optional<GivenDepth> givenDepth(const SectionShape& shape, double depth,
 
 std::string_view coefficientRefusal(Roughness roughness) {
     const double c = roughness.coefficient;
+    // a surveyed section's own n were checked when its points were taken
     const bool coefficientOk =
-        roughness.formula == ResistanceFormula::Pvc ||
+        roughness.formula == ResistanceFormula::Pvc || roughness.sectionN ||
         (roughness.formula == ResistanceFormula::Manning ? c >= ManningLow && c <= ManningHigh
                                                          : c >= 0.0 && c <= GammaHigh);
     return coefficientOk ? std::string_view{} : text(TextId::CoefficientOutOfRange);
@@ -166,7 +171,8 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
     if (!full) {
         return result;
     }
-    const double capacity = flowVelocity(roughness, full->radius, slope) * full->area;
+    const double capacity =
+        flowVelocity(roughnessAt(roughness, full->manningN), full->radius, slope) * full->area;
     if (!std::isfinite(capacity)) {
         return refused(text(TextId::ResultOutOfRange));
     }
@@ -175,7 +181,7 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
     }
     const auto flowAt = [&](double h) {
         const DepthValues at = sectionAtDepth(shape, h);
-        return flowVelocity(roughness, at.radius, slope) * at.area;
+        return flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
     };
     const double depth = findCrossing(0.0, full->maxDepth, flow, flowAt).value;
     return finiteResult(stateAt(*full, sectionAtDepth(shape, depth), roughness, depth, slope));
@@ -192,7 +198,8 @@ ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double 
         return result;
     }
     const DepthValues& at = given->at;
-    const auto flowAt = [&](double j) { return flowVelocity(roughness, at.radius, j) * at.area; };
+    const Roughness here = roughnessAt(roughness, at.manningN);
+    const auto flowAt = [&](double j) { return flowVelocity(here, at.radius, j) * at.area; };
     double slope = 0.0;
     if (const auto closed = slopeInClosedForm(roughness, flow, flowAt(1.0))) {
         if (*closed > SlopeHigh) {
@@ -284,7 +291,7 @@ void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& 
     line.clear();
     if (!formula.reportCoefficient.empty()) {
         line.assign(formula.reportCoefficient);
-        appendFixedField(line, roughness.coefficient, 7, 4);
+        appendFixedField(line, s.equivalentN.value_or(roughness.coefficient), 7, 4);
     }
     pane.appendLine(line);
     pane.appendLine(reportLine(line, ReportFlowLine, values));
@@ -299,7 +306,8 @@ RatingCurveTable computeRatingCurve(const SectionShape& shape, Roughness roughne
         const double h = i == RatingCurvePoints ? maxDepth : i * step;
         const DepthValues at = sectionAtDepth(shape, h);
         curve.depth[i - 1] = h;
-        curve.flow[i - 1] = flowVelocity(roughness, at.radius, slope) * at.area;
+        curve.flow[i - 1] =
+            flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
     }
     return curve;
 }

@@ -23,6 +23,9 @@ struct SolvedState {
     double velocity = 0.0; // m/s
     double flow = 0.0;     // m³/s
     FullSectionValues full;
+    // The surveyed section's equivalent Manning's n at this depth, when its parts took their
+    // own (s/m^1/3); the report prints it as the coefficient.
+    std::optional<double> equivalentN;
 };
 
 // The solved state, or the message that tells why there is none.

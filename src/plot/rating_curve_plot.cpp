@@ -71,7 +71,9 @@ std::string ratingCurveSubtitle(Roughness roughness, double slope) {
         return std::string(text, end);
     };
     std::string line(formulaTexts(roughness.formula).item);
-    if (roughness.formula == ResistanceFormula::Manning) {
+    if (roughness.formula == ResistanceFormula::Manning && roughness.sectionN) {
+        line += text(TextId::GraphSectionN);
+    } else if (roughness.formula == ResistanceFormula::Manning) {
         line += std::string(text(TextId::GraphManningCoefficient)) + number(roughness.coefficient);
     } else if (roughness.formula == ResistanceFormula::Chezy) {
         line += std::string(text(TextId::GraphBazinCoefficient)) + number(roughness.coefficient);

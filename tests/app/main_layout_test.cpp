@@ -27,7 +27,7 @@ TEST(MainWindowLayout, FiguresOfA1024By768Screen) {
     expectRect(l.formulaGroup, 419, 69, 174, 192);
     expectRect(l.resetButton, 597, 208, 143, 53);
     expectRect(l.detailsBox, 597, 174, 143, 30);
-    expectRect(l.rightColumn[0], 744, 115, 256, 53);
+    expectRect(l.rightColumn[0], 744, 61, 256, 53);
     EXPECT_EQ(l.results.width, 742);
     EXPECT_EQ(l.results.height, 268);
     EXPECT_GE(l.results.top, l.edits[3].bottom() + 38);
@@ -36,7 +36,7 @@ TEST(MainWindowLayout, FiguresOfA1024By768Screen) {
     EXPECT_EQ(l.indicatorText.top, 5 + 30 + 2);
     EXPECT_EQ(l.rightColumn[4].height, 49);
     EXPECT_EQ(l.rightColumn[5].height, 57);
-    EXPECT_EQ(l.rightColumn[1].top, 115 + 53 + 3);
+    EXPECT_EQ(l.rightColumn[1].top, 61 + 53 + 3);
     EXPECT_EQ(l.bottomRow[1].left, 5 + 204 + 5);
 }
 

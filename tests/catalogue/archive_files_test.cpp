@@ -209,13 +209,15 @@ TEST_F(Archives, WhatIsNotARegularFileIsRefusedAsMissingWithoutReading) {
     std::filesystem::create_symlink("/dev/zero", dir.file("serietubi.txt"));
     std::filesystem::create_symlink("/dev/null", dir.file("speciali.txt"));
     std::filesystem::create_symlink("/dev/zero", dir.file("rettangolari.txt"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("rilevate.txt"));
     state.SectionTables.special[0].name = "prima";
     loadArchives(state, messages);
     EXPECT_EQ(messages.messages,
               (std::vector<std::string>{missingMessage("il file :", dir.file("tubazioni.txt")),
                                         missingMessage("il file :", dir.file("serietubi.txt")),
                                         missingMessage("il file:", dir.file("rettangolari.txt")),
-                                        missingMessage("il file :", dir.file("speciali.txt"))}));
+                                        missingMessage("il file :", dir.file("speciali.txt")),
+                                        missingMessage("il file :", dir.file("rilevate.txt"))}));
     EXPECT_TRUE(state.SectionTables.pipes.empty());
     EXPECT_TRUE(state.SectionTables.series.empty());
     EXPECT_EQ(state.SectionTables.special[0].name, "prima");

@@ -7,6 +7,7 @@
 
 #include "base/atomic_file.h"
 #include "catalogue/archive_files.h"
+#include "engine/uniform_flow.h"
 
 using namespace varenzo;
 
@@ -19,14 +20,15 @@ CatalogueState deliveredState(RecordingMessageSink& messages) {
     loadPipeSeries(state, messages);
     loadChannelTables(state, messages);
     loadSpecialSections(state, messages);
+    loadSurveyedSections(state, messages);
     return state;
 }
 
 } // namespace
 
 TEST(DeliveredData, FilesAreWindowsTextWithCrLfLines) {
-    for (const char* name :
-         {"tubazioni.txt", "serietubi.txt", "rettangolari.txt", "trapezia.txt", "speciali.txt"}) {
+    for (const char* name : {"tubazioni.txt", "serietubi.txt", "rettangolari.txt", "trapezia.txt",
+                             "speciali.txt", "rilevate.txt"}) {
         const auto bytes = readWholeFile(std::string(VARENZO_DATA_DIR) + "/" + name);
         ASSERT_TRUE(bytes.has_value()) << name;
         ASSERT_FALSE(bytes->empty()) << name;
@@ -90,4 +92,28 @@ TEST(DeliveredData, NamedSpecialSectionsRiseRowByRow) {
         }
     }
     EXPECT_GE(named, 3);
+}
+
+TEST(DeliveredData, SurveyedSectionsAreWholeAndCarryFlow) {
+    RecordingMessageSink messages;
+    const CatalogueState state = deliveredState(messages);
+    EXPECT_TRUE(messages.messages.empty());
+    int sections = 0;
+    for (const SurveyedSection& section : state.SectionTables.surveyed) {
+        if (section.name.empty()) {
+            continue;
+        }
+        ++sections;
+        SCOPED_TRACE(section.name);
+        EXPECT_EQ(surveyRefusal(section.shape.points()), "");
+        const SectionShape shape{SectionFamily::Surveyed, section.shape};
+        const FullSectionValues full = fullSection(shape);
+        EXPECT_GT(full.maxDepth, 0.0);
+        // full, each carries a flow at the n of its own points
+        const ProblemResult r =
+            solveFlow(shape, {ResistanceFormula::Manning, 0.0, true}, 0.001, full.maxDepth);
+        ASSERT_TRUE(r.solved) << r.refusal;
+        EXPECT_GT(r.solved->flow, 0.0);
+    }
+    EXPECT_EQ(sections, 6);
 }

@@ -1,6 +1,7 @@
 // Runs the built varenzo-calc as a user would and reads what it prints.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -674,3 +675,124 @@ TEST(VarenzoCalc, EnglishLinesKeepTheColumnsOfTheirItalianTwins) {
 }
 
 } // namespace
+
+namespace {
+
+// A main channel 4 m wide between vertical walls, 1 m deep, with a flood plain 10 m wide on
+// each side; n 0.03 in the channel and 0.06 on the plains.
+constexpr const char* CompoundPoints = "station_m,elevation_m,n\n"
+                                       "0,3,0.06\n0,1,0.06\n10,1,0.03\n10,0,0.03\n"
+                                       "14,0,0.03\n14,1,0.06\n24,1,0.06\n24,3,0.06\n";
+
+// Its flow at h = 1.5 m, J = 0.0004 by parts: plains 5 m² over 10.5 m, channel 6 m² over 6 m.
+double compoundFlow() {
+    const double plain = 5.0 * std::pow(5.0 / 10.5, 2.0 / 3.0) / 0.06;
+    return (2 * plain + 6.0 / 0.03) * 0.02;
+}
+
+} // namespace
+
+TEST(VarenzoCalc, PointsFileIsASurveyedSectionForEveryCommand) {
+    TempDir dir;
+    const std::string comma = dir.file("golene.csv");
+    writeText(comma, CompoundPoints);
+    // the same in a spreadsheet's Italian style
+    const std::string semicolon = dir.file("golene_it.csv");
+    writeText(semicolon, "station_m;elevation_m;n\r\n0;3;0,06\r\n0;1;0,06\r\n10;1;0,03\r\n"
+                         "10;0;0,03\r\n14;0;0,03\r\n14;1;0,06\r\n24;1;0,06\r\n24;3;0,06\r\n");
+
+    const CalcRun flow =
+        calc("flow --points " + comma + " --formula manning --slope 4 --depth 150");
+    ASSERT_EQ(flow.status, 0) << flow.err;
+    EXPECT_THAT(flow.out, testing::StartsWith("Rilevata codice: 1  =golene.csv\n"));
+    EXPECT_THAT(flow.out, HasSubstr("Altezza:  150.00 altezza massima=   300.00\n"));
+    EXPECT_THAT(flow.out, HasSubstr("portata[mc/sec]=" + fixedField(compoundFlow(), 9, 5)));
+    // the equivalent n of the whole section: A R^(2/3) / K with A 16 m², P 27 m
+    const double n = 16.0 * std::pow(16.0 / 27.0, 2.0 / 3.0) * 0.02 / compoundFlow();
+    EXPECT_THAT(flow.out, HasSubstr("coefficiente enne=" + fixedField(n, 7, 4) + "\n"));
+    const CalcRun italian =
+        calc("flow --points " + semicolon + " --formula manning --slope 4 --depth 150");
+    EXPECT_THAT(italian.out, testing::StartsWith("Rilevata codice: 1  =golene_it.csv\n"));
+    EXPECT_EQ(italian.out.substr(italian.out.find('\n')), flow.out.substr(flow.out.find('\n')))
+        << "decimal commas read as points";
+
+    // a coefficient given serves the whole section
+    const CalcRun one =
+        calc("flow --points " + comma + " --formula manning --coef 0.04 --slope 4 --depth 150");
+    EXPECT_THAT(one.out, HasSubstr("coefficiente enne= 0.0400\n"));
+    EXPECT_THAT(one.out,
+                HasSubstr(fixedField(16.0 * std::pow(16.0 / 27.0, 2.0 / 3.0) / 0.04 * 0.02, 9, 5)));
+
+    // the depth problem finds 150 cm back, with the details
+    const CalcRun depth = calc("depth --points " + comma + " --formula manning --slope 4 --flow " +
+                               std::to_string(compoundFlow()) + " --details");
+    ASSERT_EQ(depth.status, 0) << depth.err;
+    EXPECT_THAT(depth.out, HasSubstr("Altezza:  150.00"));
+    EXPECT_THAT(depth.out, HasSubstr("Larghezza in superficie [cm]:               2400.00\n"));
+
+    const CalcRun rating = calc("rating --points " + comma + " --formula manning --slope 4");
+    ASSERT_EQ(rating.status, 0) << rating.err;
+    EXPECT_THAT(rating.out, HasSubstr("\n1.5000," + fixedField(compoundFlow(), 0, 6) + "\n"));
+
+    const CalcRun batch = calcWithInput("batch -", "section,formula,coef,flow,slope,depth\n"
+                                                   "points:" +
+                                                       comma +
+                                                       ",manning,,,4,150\n"
+                                                       "points:" +
+                                                       dir.file("none.csv") + ",manning,,,4,150\n");
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_THAT(batch.out, HasSubstr(",manning,,,4,150," + shortestDecimal(compoundFlow())));
+    EXPECT_THAT(batch.out, HasSubstr("none.csv: file o cartella inesistente"));
+}
+
+TEST(VarenzoCalc, PointsFileDrawsItsRatingCurveIntoADxf) {
+    TempDir dir;
+    writeText(dir.file("golene.csv"), CompoundPoints);
+    const std::string section = "--points " + dir.file("golene.csv") + " --formula manning";
+    const CalcRun run = calc("dxf " + section + " --out " + dir.file("curva"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const DxfReading dxf = readWithEzdxf(dir.file("curva.DXF"));
+    SCOPED_TRACE(dxf.output);
+    EXPECT_EQ(dxf.auditErrors, 0);
+    const auto hasText = [&](const std::string& text) {
+        return std::ranges::any_of(dxf.texts, [&](const PlacedText& t) { return t.text == text; });
+    };
+    EXPECT_TRUE(hasText(" Rilevata codice: 1  =golene.csv"));
+    EXPECT_TRUE(hasText(" manning n dei tratti della sezione  J=0.0001"));
+    // 20 depths up to the full 3 m: the curve's last 19 lines, rising
+    ASSERT_GE(dxf.lines.size(), 19u);
+    const std::vector<std::array<double, 4>> curve(dxf.lines.end() - 19, dxf.lines.end());
+    for (const auto& line : curve) {
+        EXPECT_GT(line[2], line[0]);
+        EXPECT_GT(line[3], line[1]);
+    }
+}
+
+TEST(VarenzoCalc, PointsFilesThatMakeNoSectionAreRefused) {
+    TempDir dir;
+    struct Case {
+        const char* text;
+        std::string message; // after the file's path
+    };
+    const Case cases[] = {
+        {"x,z,n\n0,1,0.03\n1,0,0.03\n2,1,0.03\n",
+         ": la prima riga deve essere station_m,elevation_m,n"},
+        {"station_m,elevation_m,n\n0,1,0.03\n1,0\n2,1,0.03\n", ", riga 3: tre numeri attesi"},
+        {"station_m,elevation_m,n\n0,1,0.03\n1,0,0.03\n0.5,1,0.03\n",
+         ": sezione rilevata: la progressiva torna indietro al punto 3"},
+        {"station_m,elevation_m,n\n0,1,0.03\n1,0,0.03\n",
+         ": una sezione rilevata ha da 3 a 200 punti!"},
+    };
+    for (const Case& c : cases) {
+        writeText(dir.file("punti.csv"), c.text);
+        const CalcRun run = calc("flow --points " + dir.file("punti.csv") +
+                                 " --formula manning --slope 4 --depth 50");
+        EXPECT_EQ(run.status, 1) << c.text;
+        EXPECT_EQ(run.err, dir.file("punti.csv") + c.message + "\n");
+    }
+    // without --coef only Manning has the points' n to fall back on
+    writeText(dir.file("punti.csv"), CompoundPoints);
+    const CalcRun chezy =
+        calc("flow --points " + dir.file("punti.csv") + " --formula chezy --slope 4 --depth 50");
+    EXPECT_EQ(chezy.err, "coefficiente non numerico!\n");
+}

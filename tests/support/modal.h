@@ -1,9 +1,11 @@
 #pragma once
 // Drives a window's own modal loop: a timer waits for the window (or message box) to become
 // the active modal widget and then acts on it, as a user would.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -27,12 +29,42 @@ template <typename Window> void whenModal(std::function<void(Window*)> act, int 
     timer->start();
 }
 
+// Clicks `opener`, lets `act` work in the modal window it opens, and closes that window when
+// `act` left it open (also when a check in `act` failed, so the test goes on); true once `act`
+// ran.
+template <typename Window>
+bool actInWindowOpenedBy(QAbstractButton* opener, const std::function<void(Window*)>& act) {
+    bool acted = false;
+    whenModal<Window>([&](Window* window) {
+        act(window);
+        acted = true;
+        if (window->isVisible()) {
+            window->reject();
+        }
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    return acted;
+}
+
 // Answers the next message box with OK and keeps its text in `text`.
 inline void answerMessage(QString* text) {
     whenModal<QMessageBox>([text](QMessageBox* box) {
         *text = box->text();
         box->accept();
     });
+}
+
+// Clicks a button near its left edge, where a radio button's circle or a push button's text is.
+inline void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+// Presses a button that must answer with a message box; returns the box's text.
+inline QString messageAfterClicking(QAbstractButton* button) {
+    QString text;
+    answerMessage(&text);
+    click(button);
+    return text;
 }
 
 // While it lives, answers every message box with OK and keeps their texts: for commands that

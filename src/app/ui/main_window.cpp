@@ -17,12 +17,14 @@
 #include "app/main_layout.h"
 #include "app/ui/sizing_window.h"
 #include "app/worked_examples.h"
+#include "base/number_format.h"
 #include "base/settings.h"
 #include "base/texts.h"
 #include "base/ui/results_printer.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/section_description.h"
 #include "catalogue/ui/section_chooser.h"
+#include "catalogue/ui/surveyed_editor.h"
 #include "engine/formulas.h"
 
 namespace varenzo {
@@ -118,6 +120,8 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
          false},
         {7, tr("Sezioni s&peciali"), QStyle::SP_FileDialogDetailedView, &TForm1::vai_speciali,
          false},
+        {16, tr("Sezioni ri&levate"), QStyle::SP_FileDialogDetailedView, &TForm1::vai_rilevate,
+         false},
         {13, tr("&Help"), QStyle::SP_DialogHelpButton, &TForm1::vai_help, true},
         {9, tr("&Azzera dati"), QStyle::SP_DialogResetButton, &TForm1::azzera, false},
         {10, tr("&Stampa"), QStyle::SP_DialogSaveButton, &TForm1::vai_stampa, true},
@@ -209,8 +213,8 @@ void TForm1::layOut(int width, int height) {
     for (std::size_t i = 0; i < 6; ++i) {
         place(BitBtn[row[i]], l.bottomRow[i]);
     }
-    const int column[] = {1, 3, 5, 6, 8, 7, 13, 15};
-    for (std::size_t i = 0; i < 8; ++i) {
+    const int column[] = {1, 3, 5, 6, 8, 7, 16, 13, 15};
+    for (std::size_t i = 0; i < std::size(column); ++i) {
         place(BitBtn[column[i]], l.rightColumn[i]);
     }
 }
@@ -284,6 +288,18 @@ void TForm1::vai_trapez() {
 void TForm1::vai_speciali() {
     openEditor(SectionEditorMode::Special);
 }
+void TForm1::vai_rilevate() {
+    if (!windows_.surveyedEditor) {
+        return;
+    }
+    // The drawing shows the water at the depth typed here, when there is one.
+    const auto depth = parseDecimal(Edit3->text().toStdString(), true);
+    windows_.surveyedEditor->setWaterDepth(depth ? std::optional(*depth / 100.0) : std::nullopt);
+    windows_.surveyedEditor->exec();
+    // the selected section's name may have changed
+    showSelectedSection();
+}
+
 void TForm1::vedo_i_tubi() {
     openViewer(ArchiveViewerMode::Pipes);
 }

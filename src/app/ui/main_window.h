@@ -18,12 +18,14 @@ class QDialog;
 namespace varenzo {
 class TForm2;
 class TFormDimensionamento;
+class TFormRilevate;
 
 // The windows the main window opens; each is made once by main() and reused. A window that
 // is missing leaves its button without effect.
 struct WindowSet {
     TForm2* chooser = nullptr;
     QDialog* editor = nullptr;
+    TFormRilevate* surveyedEditor = nullptr;
     QDialog* viewer = nullptr;
     QDialog* mail = nullptr;
     TFormDimensionamento* sizing = nullptr;
@@ -46,7 +48,7 @@ class TForm1 : public QWidget {
     QCheckBox* detailsBox; // the hydraulic details under the report
     QButtonGroup* formulaButtons;
     QTextEdit* RichEdit1;
-    std::array<QPushButton*, 16> BitBtn{}; // BitBtn[1] .. BitBtn[15]
+    std::array<QPushButton*, 17> BitBtn{}; // BitBtn[1] .. BitBtn[16]
 
     // Selects a FORMULACALC item as a click would (relabels the coefficient field when the
     // selection changes).
@@ -62,6 +64,7 @@ class TForm1 : public QWidget {
     void vai_input_varenzo();
     void vai_trapez();
     void vai_speciali();
+    void vai_rilevate();
     void vedo_i_tubi();
     void vedo_ovoidali();
     void azzera();

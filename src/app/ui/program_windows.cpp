@@ -5,6 +5,7 @@
 #include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/section_editor.h"
+#include "catalogue/ui/surveyed_editor.h"
 #include "mail/ui/mail_window.h"
 #include "plot/ui/graph_window.h"
 #include "reference/ui/coefficient_viewer.h"
@@ -26,6 +27,7 @@ ProgramWindows makeProgramWindows(AppState& state, const std::string& programDir
     w.form2->setCoefficientViewer(w.form3);
     w.form4 = new TForm4(state, w.form1.get());
     w.form5 = new TForm5(state, w.form1.get());
+    w.surveyedEditor = new TFormRilevate(state, w.form1.get());
     w.fmMail = new TFmMail(w.form1.get());
     w.sizing = new TFormDimensionamento(state, w.form1.get());
     w.sizing->setCoefficientField(w.form1->Edit4);
@@ -34,6 +36,7 @@ ProgramWindows makeProgramWindows(AppState& state, const std::string& programDir
     windows.chooser = w.form2;
     windows.editor = w.form4;
     windows.viewer = w.form5;
+    windows.surveyedEditor = w.surveyedEditor;
     windows.mail = w.fmMail;
     windows.sizing = w.sizing;
     windows.showGraph = [&state](QWidget* parent) {

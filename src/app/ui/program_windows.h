@@ -13,17 +13,19 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
+class TFormRilevate;
 class TFmMail;
 class TFormDimensionamento;
 
 struct ProgramWindows {
-    std::unique_ptr<TForm1> form1;          // the main window, parent of the others
-    TForm2* form2 = nullptr;                // section chooser
-    TForm3* form3 = nullptr;                // coefficient viewer
-    TForm4* form4 = nullptr;                // section editor
-    TForm5* form5 = nullptr;                // archive viewer
-    TFmMail* fmMail = nullptr;              // mail window
-    TFormDimensionamento* sizing = nullptr; // pipe sizing and calibration
+    std::unique_ptr<TForm1> form1;           // the main window, parent of the others
+    TForm2* form2 = nullptr;                 // section chooser
+    TForm3* form3 = nullptr;                 // coefficient viewer
+    TForm4* form4 = nullptr;                 // section editor
+    TForm5* form5 = nullptr;                 // archive viewer
+    TFormRilevate* surveyedEditor = nullptr; // surveyed-section editor
+    TFmMail* fmMail = nullptr;               // mail window
+    TFormDimensionamento* sizing = nullptr;  // pipe sizing and calibration
 
     ProgramWindows();
     ProgramWindows(ProgramWindows&&) noexcept;

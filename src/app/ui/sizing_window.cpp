@@ -212,8 +212,10 @@ void TFormDimensionamento::calcola() {
         return;
     }
     candidates->setRowCount(0);
+    // Pipes have no points of their own to take an n from: the coefficient is the field's.
+    const Roughness roughness{state_.formulaSelection, state_.RoughnessCoefficient};
     const SizingResult result =
-        sizePipes(state_.SectionTables, *flow, *slope / 10000.0, state_.roughness(), limits);
+        sizePipes(state_.SectionTables, *flow, *slope / 10000.0, roughness, limits);
     if (result.candidates.empty()) {
         messages_.showMessage(result.refusal);
         return;

@@ -27,7 +27,7 @@ TForm2::TForm2(CatalogueState& state, CoefficientTableMode& coefficientTable, QW
     families = new QButtonGroup(this);
     int index = 0;
     for (const QString& caption : {tr("Ovoidali"), tr("Rettangolari"), tr("Trapezoidali"),
-                                   tr("Circolari"), tr("Speciali")}) {
+                                   tr("Circolari"), tr("Speciali"), tr("Sezioni rilevate")}) {
         families->addButton(new QRadioButton(caption, RadioGroup1), index++);
     }
     connect(families, &QButtonGroup::idClicked, this, [this](int family) {
@@ -82,8 +82,8 @@ void TForm2::inizia() {
                         {BitBtn1, exit}}) {
         w->setGeometry(r.left, r.top, r.width, r.height);
     }
-    const int itemHeight = (group.height - 24) / 5;
-    for (int i = 0; i < 5; ++i) {
+    const int itemHeight = (group.height - 24) / SectionFamilyCount;
+    for (int i = 0; i < SectionFamilyCount; ++i) {
         families->button(i)->setGeometry(8, 20 + i * itemHeight, group.width - 16, itemHeight);
     }
     families->button(0)->setChecked(true);

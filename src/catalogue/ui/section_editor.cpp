@@ -8,13 +8,13 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
 
 #include "base/text_encoding.h"
 #include "base/texts.h"
 #include "catalogue/section_editor_layout.h"
+#include "catalogue/ui/immediate_cell_delegate.h"
 
 namespace varenzo {
 
@@ -27,23 +27,6 @@ constexpr int PageButtonIconSize = 32;          // pixels
 void place(QWidget* w, const Rect& r) {
     w->setGeometry(r.left, r.top, r.width, r.height);
 }
-
-// Cells take each keystroke at once, so a keyboard shortcut that saves while a cell is being
-// edited saves what the cell shows.
-class ImmediateCellDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            auto* self = const_cast<ImmediateCellDelegate*>(this);
-            connect(line, &QLineEdit::textEdited, self,
-                    [self, line] { emit self->commitData(line); });
-        }
-        return editor;
-    }
-};
 
 } // namespace
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
+#include "base/ui/qt_user_interface.h"
 #include "catalogue/section_editor_grid.h"
 #include "catalogue/section_tables.h"
-#include "base/ui/qt_user_interface.h"
 
 class QLabel;
 class QLineEdit;

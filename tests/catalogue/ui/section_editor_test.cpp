@@ -21,6 +21,7 @@
 #include "base/texts.h"
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/section_editor.h"
+#include "support/delivered_data_copy.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
 
@@ -53,18 +54,6 @@ QString cell(TForm4* editor, int row, int column) {
 
 void setCell(TForm4* editor, int row, int column, const QString& text) {
     editor->StringGrid1->item(row - 1, column)->setText(text);
-}
-
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
-// Presses a button that must answer with a message box; returns the box's text.
-QString messageAfterClicking(QAbstractButton* button) {
-    QString text;
-    answerMessage(&text);
-    click(button);
-    return text;
 }
 
 // The window is still the one the user works in.
@@ -107,16 +96,7 @@ class SectionEditorTest : public QObject {
 
     // Opens the editor with a main-window button and lets `act` work in it.
     void withEditor(int button, const std::function<void(TForm4*)>& act) {
-        bool acted = false;
-        whenModal<TForm4>([&](TForm4* e) {
-            act(e);
-            acted = true;
-            if (e->isVisible()) {
-                e->reject(); // also when a check in `act` failed, so the test goes on
-            }
-        });
-        QTest::mouseClick(form->BitBtn[button], Qt::LeftButton);
-        QVERIFY(acted);
+        QVERIFY(actInWindowOpenedBy(form->BitBtn[button], act));
         QVERIFY(!editor->isVisible());
     }
 
@@ -137,12 +117,7 @@ class SectionEditorTest : public QObject {
   private slots:
     void init() {
         QVERIFY(dir.isValid());
-        const QDir data(QStringLiteral(VARENZO_DATA_DIR));
-        for (const QString& name : data.entryList(QDir::Files)) {
-            QFile::remove(dir.filePath(name));
-            QVERIFY(QFile::copy(data.filePath(name), dir.filePath(name)));
-            QFile(dir.filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        QVERIFY(copyDeliveredData(dir));
         state = AppState{};
         windows = makeProgramWindows(state, dir.path().toStdString() + "/");
         form = windows.form1.get();
