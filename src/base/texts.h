@@ -194,6 +194,7 @@ inline constexpr std::string_view ButtonDemo = "&Demo";
 inline constexpr std::string_view ButtonExit = "&Uscita";
 inline constexpr std::string_view ButtonSizing = "Di&mensionamento";
 inline constexpr std::string_view ButtonEditSurveyed = "Sezioni ri&levate";
+inline constexpr std::string_view SurveyedNPlaceholder = "n dei punti";
 inline constexpr std::string_view HelpMessage = "ISTRUZIONI NEL FILE:MANUALE_VARENZO.DOC";
 inline constexpr std::string_view PrintJobTitle = "Risultati";
 inline constexpr std::string_view NoPrinter = "Nessuna stampante disponibile!";

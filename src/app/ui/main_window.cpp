@@ -237,6 +237,10 @@ void TForm1::showSelectedSection() {
         label->setPalette(p);
         label->adjustSize();
     };
+    // An empty coefficient field leaves a surveyed section the n of its points (under Manning).
+    Edit4->setPlaceholderText(state_.SelectedSection.family == SectionFamily::Surveyed
+                                  ? toQt(texts::SurveyedNPlaceholder)
+                                  : QString());
     indicator(Label5, toQt(texts::SectionIndicator), IndicatorTitleSize);
     indicator(
         Label6,
