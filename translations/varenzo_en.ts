@@ -137,6 +137,10 @@
         <source>Sezioni ri&amp;levate</source>
         <translation>S&amp;urveyed sections</translation>
     </message>
+    <message>
+        <source>n dei punti</source>
+        <translation>points' n</translation>
+    </message>
 </context>
 <context>
     <name>varenzo::TForm2</name>

@@ -68,6 +68,8 @@ TEST(Texts, EveryTextIsTranslated) {
         TextId::EditorHeaderDepth,     TextId::PipeListingHeader3,
         TextId::GraphDepthAxis,        TextId::GraphManningCoefficient,
         TextId::GraphBazinCoefficient, TextId::GraphSlope,
+        TextId::SurveyedHeaderStation, TextId::SurveyedHeaderElevation,
+        TextId::SurveyedHeaderN,
     };
     for (const TextEntry& entry : TextTable) {
         const auto id = static_cast<std::size_t>(entry.id);

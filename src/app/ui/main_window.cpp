@@ -241,6 +241,9 @@ void TForm1::showSelectedSection() {
         label->setPalette(p);
         label->adjustSize();
     };
+    // An empty coefficient field leaves a surveyed section the n of its points (under Manning).
+    Edit4->setPlaceholderText(
+        state_.SelectedSection.family == SectionFamily::Surveyed ? tr("n dei punti") : QString());
     indicator(Label5, tr("Tubazione:"), IndicatorTitleSize);
     indicator(
         Label6,

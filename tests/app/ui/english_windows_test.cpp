@@ -15,6 +15,7 @@
 #include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/section_editor.h"
+#include "catalogue/ui/surveyed_editor.h"
 #include "mail/ui/mail_window.h"
 #include "reference/ui/coefficient_viewer.h"
 #include "support/mnemonics.h"
@@ -29,8 +30,8 @@ class EnglishWindowsTest : public QObject {
     ProgramWindows windows;
 
     QList<QWidget*> allWindows() const {
-        return {windows.form1.get(), windows.form2,  windows.form3, windows.form4,
-                windows.form5,       windows.fmMail, windows.sizing};
+        return {windows.form1.get(), windows.form2,  windows.form3,  windows.form4,
+                windows.form5,       windows.fmMail, windows.sizing, windows.surveyedEditor};
     }
 
   private slots:
@@ -62,6 +63,7 @@ class EnglishWindowsTest : public QObject {
             {windows.form3->windowTitle(), QStringLiteral("Roughness coefficients")},
             {windows.fmMail->windowTitle(), QStringLiteral("send email")},
             {windows.sizing->windowTitle(), QStringLiteral("Sizing")},
+            {windows.surveyedEditor->addButton->text(), QStringLiteral("&Add point")},
         };
         for (const auto& [shown, english] : captions) {
             QCOMPARE(shown, english);

@@ -204,6 +204,7 @@ class SurveyedEditorTest : public QObject {
         form->Edit1->clear();
         form->Edit2->setText(QStringLiteral("5"));
         form->Edit3->setText(QStringLiteral("420"));
+        QCOMPARE(form->Edit4->placeholderText(), QStringLiteral("n dei punti"));
         form->Edit4->clear(); // the points' own n
         QTest::mouseClick(form->BitBtn[CalculateButton], Qt::LeftButton);
         const QStringList report = form->RichEdit1->toPlainText().split('\n');
