@@ -168,13 +168,6 @@ DepthValues surveyedAt(const SurveyedShape& shape, double h, double hmax) {
 
 } // namespace
 
-Roughness roughnessAt(Roughness roughness, std::optional<double> sectionN) {
-    if (roughness.sectionN && sectionN) {
-        roughness.coefficient = *sectionN;
-    }
-    return roughness;
-}
-
 bool sameDepth(double a, double b) {
     return std::abs(a - b) <= DepthMatchTolerance * std::max(std::abs(a), std::abs(b));
 }

@@ -66,8 +66,14 @@ struct FullSectionValues {
 };
 
 // The roughness that holds where a section has the equivalent n `sectionN`: that n when
-// `roughness` takes the section's own, `roughness` itself otherwise.
-Roughness roughnessAt(Roughness roughness, std::optional<double> sectionN);
+// `roughness` takes the section's own, `roughness` itself otherwise. Inline: every step of a
+// depth search calls it.
+inline Roughness roughnessAt(Roughness roughness, std::optional<double> sectionN) {
+    if (roughness.sectionN && sectionN) {
+        roughness.coefficient = *sectionN;
+    }
+    return roughness;
+}
 
 // Two depths (m) are one when they differ by no more than this fraction: a depth typed in cm,
 // a diameter read in mm or a table row in cm reach metres by different roundings, and the
