@@ -42,19 +42,6 @@ QStringList paneLines(TForm1& form) {
     return form.RichEdit1->toPlainText().split(QLatin1Char('\n'));
 }
 
-// Presses a button whose handler shows a message box; returns the box's text.
-QString messageAfterClicking(QPushButton* button) {
-    QString text;
-    answerMessage(&text);
-    QTest::mouseClick(button, Qt::LeftButton);
-    return text;
-}
-
-// A radio button takes clicks on its circle and its text only.
-void clickRadio(QAbstractButton* radio) {
-    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
-}
-
 // What the window system sends a window restored from the task bar.
 void restoreFromTaskBar(QWidget* window) {
     QShowEvent show;
@@ -194,7 +181,7 @@ class MainWindowTest : public QObject {
                                   toQt(text(TextId::CoefficientLabelChezy)),
                                   toQt(text(TextId::CoefficientLabelPvc))};
         for (int item : {0, 2, 1}) {
-            clickRadio(form->formulaButtons->button(item));
+            click(form->formulaButtons->button(item));
             QCOMPARE(formulaIndex(state.formulaSelection), item);
             QCOMPARE(form->Label4->text(), labels[item]);
         }
@@ -210,7 +197,7 @@ class MainWindowTest : public QObject {
             whenModal<TForm2>([&](TForm2* c) {
                 QCOMPARE(c->ListBox1->item(0)->text(), QStringLiteral("codice   Largh X altezza"));
                 QCOMPARE(c->ListBox1->item(1)->text(), QStringLiteral("  1     30x45"));
-                clickRadio(c->families->button(p.family));
+                click(c->families->button(p.family));
                 if (p.row >= 0) {
                     c->ListBox1->setCurrentRow(p.row);
                 }
@@ -226,7 +213,7 @@ class MainWindowTest : public QObject {
     void chooserSkipsEmptyChannelsAndItsCloseBoxKeepsTheCode() {
         state.SectionTables.rectangular[2].width = 0; // code 3 is not offered
         whenModal<TForm2>([&](TForm2* c) {
-            clickRadio(c->families->button(1));
+            click(c->families->button(1));
             QCOMPARE(c->lineCodes().at(3), 4);
             QVERIFY(c->ListBox1->item(3)->text().startsWith(QStringLiteral("  4      ")));
             c->ListBox1->setCurrentRow(3);
@@ -236,7 +223,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(state.SelectedSection.code, 4);
 
         whenModal<TForm2>([&](TForm2* c) {
-            clickRadio(c->families->button(3));
+            click(c->families->button(3));
             c->ListBox1->setCurrentRow(7);
             c->reject(); // the window's close box
         });
@@ -330,7 +317,7 @@ class MainWindowTest : public QObject {
                 chooser->reject();
             });
             whenModal<TForm2>([&](TForm2* c) {
-                clickRadio(c->families->button(3));
+                click(c->families->button(3));
                 c->ListBox1->setCurrentRow(5);
                 guard.start(1000);
                 if (doubleClick) {
@@ -353,7 +340,7 @@ class MainWindowTest : public QObject {
         QString chooserLine;
         int family = -1;
         whenModal<TForm2>([&](TForm2* c) {
-            clickRadio(c->families->button(3));
+            click(c->families->button(3));
             restoreFromTaskBar(c);
             family = c->families->checkedId();
             chooserLine = c->ListBox1->item(0)->text();
