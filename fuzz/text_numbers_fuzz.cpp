@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<double> typed = parseDecimal(text, comma);
     fuzz::check(!typed || std::isfinite(*typed), "a number typed is finite");
     fuzz::check(std::isfinite(readDecimalLine(text)), "a decimal line is finite");
-    if (isStorableWholeNumber(text)) {
+    if (isStorableWholeNumber(text, ChannelValueMax)) {
         fuzz::check(readWholeNumberLine(text) == parseDecimal(text, false).value_or(0.0),
                     "a storable cell reads back as typed");
     }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -42,6 +43,7 @@ class ArchiveReader {
     std::string_view raw() { return line(); }
     double decimal() { return readDecimalLine(line()); }
     std::uint16_t whole() { return readWholeNumberLine(line()); }
+    std::uint32_t specialValue() { return readSpecialValueLine(line()); }
 
   private:
     std::string_view line() {
@@ -93,12 +95,24 @@ bool isPossibleSize(double value) {
     return std::isfinite(value) && value >= 0.0;
 }
 
-void readChannelFile(ArchiveReader& file, std::array<ChannelSection, ChannelCount>& table) {
+// Reads the 100 records; a side angle that makes no section (90 degrees or more) is kept, so
+// that the editor shows it to be mended and the calculation refuses it, and the first such
+// line is told.
+void readChannelFile(const std::string& path, ArchiveReader& file,
+                     std::array<ChannelSection, ChannelCount>& table, MessageSink& messages) {
+    std::size_t firstBadAngle = 0;
     // The file's line order (b, alfa, h max) differs from the record's field order.
     for (ChannelSection& channel : table) {
         channel.width = file.whole();
         channel.sideAngle = file.whole();
+        if (firstBadAngle == 0 && !usableSideAngle(channel.sideAngle)) {
+            firstBadAngle = file.lineNumber();
+        }
         channel.maxDepth = file.whole();
+    }
+    if (firstBadAngle != 0) {
+        messages.showMessage(path + ": " + std::string(text(TextId::UnusableAngleRow)) +
+                             std::to_string(firstBadAngle) + "!");
     }
 }
 
@@ -144,12 +158,23 @@ std::uint16_t readWholeNumberLine(std::string_view line) {
     return value;
 }
 
-bool isStorableWholeNumber(std::string_view cell) {
+std::uint32_t readSpecialValueLine(std::string_view line) {
+    std::uint64_t value = 0;
+    for (std::size_t i = line.find_first_not_of(Blanks); i < line.size() && isDigit(line[i]); ++i) {
+        value = value * 10 + static_cast<std::uint64_t>(line[i] - '0');
+        if (value > std::numeric_limits<std::uint32_t>::max()) {
+            return 0;
+        }
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+bool isStorableWholeNumber(std::string_view cell, std::uint32_t max) {
     const std::optional<double> typed = parseDecimal(cell, false);
     if (!typed) {
         return cell.find_first_not_of(Blanks) == std::string_view::npos;
     }
-    return *typed >= 0.0 && *typed <= 65535.0 && *typed == readWholeNumberLine(cell);
+    return *typed >= 0.0 && *typed <= max && *typed == readSpecialValueLine(cell);
 }
 
 void loadPipeTable(CatalogueState& state, MessageSink& messages) {
@@ -208,18 +233,20 @@ void loadPipeSeries(CatalogueState& state, MessageSink& messages) {
 }
 
 void loadChannelTables(CatalogueState& state, MessageSink& messages) {
-    auto rectangular = openArchive(state.dataPath(texts::RectangularFile),
-                                   text(TextId::MissingChannelFilePrefix), messages);
+    const std::string rectangularPath = state.dataPath(texts::RectangularFile);
+    auto rectangular =
+        openArchive(rectangularPath, text(TextId::MissingChannelFilePrefix), messages);
     if (!rectangular) {
         return;
     }
-    readChannelFile(*rectangular, state.SectionTables.rectangular);
-    auto trapezoidal = openArchive(state.dataPath(texts::TrapezoidalFile),
-                                   text(TextId::MissingChannelFilePrefix), messages);
+    readChannelFile(rectangularPath, *rectangular, state.SectionTables.rectangular, messages);
+    const std::string trapezoidalPath = state.dataPath(texts::TrapezoidalFile);
+    auto trapezoidal =
+        openArchive(trapezoidalPath, text(TextId::MissingChannelFilePrefix), messages);
     if (!trapezoidal) {
         return;
     }
-    readChannelFile(*trapezoidal, state.SectionTables.trapezoidal);
+    readChannelFile(trapezoidalPath, *trapezoidal, state.SectionTables.trapezoidal, messages);
 }
 
 void loadSpecialSections(CatalogueState& state, MessageSink& messages) {
@@ -231,9 +258,9 @@ void loadSpecialSections(CatalogueState& state, MessageSink& messages) {
     // All the value lines come first, section by section and row by row, then the names.
     for (SpecialSection& section : state.SectionTables.special) {
         for (SpecialPoint& row : section.rows) {
-            row.depth = file->whole();
-            row.perimeter = file->whole();
-            row.area = file->whole();
+            row.depth = file->specialValue();
+            row.perimeter = file->specialValue();
+            row.area = file->specialValue();
         }
     }
     for (SpecialSection& section : state.SectionTables.special) {
@@ -254,15 +281,27 @@ std::optional<std::string> saveChannelFile(const CatalogueState& state, SectionE
 }
 
 std::optional<std::string> saveSpecialSections(const CatalogueState& state) {
+    const auto& table = state.SectionTables.special;
+    for (std::size_t s = 0; s < table.size(); ++s) {
+        for (std::size_t r = 0; r < table[s].rows.size(); ++r) {
+            const SpecialPoint& row = table[s].rows[r];
+            if (std::max({row.depth, row.perimeter, row.area}) > SpecialValueMax) {
+                return std::string(text(TextId::UnstorableCellRange)) +
+                       std::to_string(SpecialValueMax) +
+                       std::string(text(TextId::UnstorableCellRow)) + std::to_string(r + 1) +
+                       std::string(text(TextId::SpecialSectionOfRow)) + std::to_string(s + 1) + "!";
+            }
+        }
+    }
     std::vector<std::string> lines;
-    for (const SpecialSection& section : state.SectionTables.special) {
+    for (const SpecialSection& section : table) {
         for (const SpecialPoint& row : section.rows) {
             lines.push_back(intField(row.depth, SpecialValueWidth));
             lines.push_back(intField(row.perimeter, SpecialValueWidth));
             lines.push_back(intField(row.area, SpecialValueWidth));
         }
     }
-    for (const SpecialSection& section : state.SectionTables.special) {
+    for (const SpecialSection& section : table) {
         lines.push_back(section.name);
     }
     return writeArchive(state.savePath(texts::SpecialFile), lines);

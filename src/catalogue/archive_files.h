@@ -22,11 +22,19 @@ double readDecimalLine(std::string_view line);
 // Whole-number line: leading blanks skipped, then the digits up to the first non-digit,
 // modulo 65536; a line without leading digits (empty, letters, a minus sign) reads 0.
 std::uint16_t readWholeNumberLine(std::string_view line);
+// A special section's value line: read as a whole-number line, but to 32 bits; a number
+// beyond them reads 0, as an unreadable line.
+std::uint32_t readSpecialValueLine(std::string_view line);
 
-// Whether an editor cell reads back from a channel file as the number typed: a whole number
-// 0..65535 with blanks around it, possibly written with a fraction of zeros ("50.0"), or a
-// blank cell, which reads 0.
-bool isStorableWholeNumber(std::string_view cell);
+// The largest value of a whole-number field: the channel files' unsigned 16-bit values, and
+// the special sections' values, which their file writes right-aligned in 7 characters.
+inline constexpr std::uint32_t ChannelValueMax = 65535;
+inline constexpr std::uint32_t SpecialValueMax = 9'999'999;
+
+// Whether an editor cell reads back from its file as the number typed: a whole number 0..max
+// with blanks around it, possibly written with a fraction of zeros ("50.0"), or a blank cell,
+// which reads 0.
+bool isStorableWholeNumber(std::string_view cell, std::uint32_t max);
 
 // Loaders, run at start-up in this order. A missing file leaves its table as it was.
 void loadPipeTable(CatalogueState& state, MessageSink& messages);
@@ -52,6 +60,7 @@ using ChannelGridRow = std::array<std::string, 3>;
 // mode); the cell texts go to the file verbatim, so the table takes them only at the next load.
 std::optional<std::string> saveChannelFile(const CatalogueState& state, SectionEditorMode mode,
                                            const std::array<ChannelGridRow, ChannelCount>& rows);
+// Refuses, naming the section and the row, a value above SpecialValueMax.
 std::optional<std::string> saveSpecialSections(const CatalogueState& state);
 // Writes the entries up to the last one that has a name or points; a free entry before it is an
 // empty name with the count 0.

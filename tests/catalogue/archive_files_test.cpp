@@ -98,13 +98,32 @@ TEST(ValueLines, StorableWholeNumbersAreThoseThatReadBackAsTyped) {
         {"50,0", false}, {"5 0", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(isStorableWholeNumber(c.cell), c.storable) << '"' << c.cell << '"';
+        EXPECT_EQ(isStorableWholeNumber(c.cell, ChannelValueMax), c.storable)
+            << '"' << c.cell << '"';
         if (c.storable) {
             // The promise behind the check: what is stored reads back as the typed number.
             const auto typed = parseDecimal(c.cell, false).value_or(0.0);
             EXPECT_EQ(readWholeNumberLine(c.cell), typed) << '"' << c.cell << '"';
         }
     }
+}
+
+TEST(ValueLines, SpecialValuesHoldWhatTheirSevenCharactersWrite) {
+    struct Case {
+        const char* line;
+        std::uint32_t value;
+    } cases[] = {
+        {"  70000", 70000}, {"9999999", 9999999},        {"  65536", 65536}, {"12.7", 12}, {"", 0},
+        {"-5", 0},          {"4294967295", 4294967295u}, {"4294967296", 0}, // beyond 32 bits:
+                                                                            // unreadable
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readSpecialValueLine(c.line), c.value) << '"' << c.line << '"';
+    }
+    EXPECT_TRUE(isStorableWholeNumber("  70000", SpecialValueMax));
+    EXPECT_TRUE(isStorableWholeNumber("9999999", SpecialValueMax));
+    EXPECT_FALSE(isStorableWholeNumber("10000000", SpecialValueMax));
+    EXPECT_FALSE(isStorableWholeNumber("70000", ChannelValueMax));
 }
 
 TEST_F(Archives, PipeTableShortFileStillGives624CodesTheMissingOnesEmpty) {
@@ -313,6 +332,7 @@ TEST_F(Archives, SpecialSectionsWrittenTableReadsBackTheSame) {
     special[0].rows[19] = {200, 653, 33173};
     special[7].name = "Sezione è";
     special[7].rows[3] = {65535, 0, 1};
+    special[8].rows[0] = {500, 70000, 9999999}; // 999.9999 m², beyond 16 bits
     special[49].name = "ultima";
     special[49].rows[19] = {1, 2, 3};
     ASSERT_EQ(saveSpecialSections(state), std::nullopt);
@@ -337,6 +357,33 @@ TEST_F(Archives, SpecialSectionsWrittenTableReadsBackTheSame) {
                 << "section " << s + 1 << " row " << r + 1;
         }
     }
+}
+
+TEST_F(Archives, SpecialSectionsRefuseOnSaveOnlyWhatSevenCharactersCannotHold) {
+    state.SectionTables.special[0].name = "prima";
+    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
+    const std::string before = dir.read("speciali.txt");
+    state.SectionTables.special[6].rows[3] = {500, 900, 10000000};
+    EXPECT_EQ(saveSpecialSections(state),
+              "valore non intero da 0 a 9999999 alla riga 4 della sezione speciale 7!");
+    EXPECT_EQ(dir.read("speciali.txt"), before);
+}
+
+TEST_F(Archives, ChannelAnglesThatMakeNoSectionAreToldByLineAndKept) {
+    std::vector<std::string> lines(300, "0");
+    lines[3] = "100"; // code 2: b
+    lines[4] = "95";  // alfa
+    lines[5] = "50";  // h max
+    lines[10] = "90"; // code 4's alfa, a later one
+    dir.write("rettangolari.txt", joinCp1252Lines(lines));
+    dir.copyFixture("rettangolari_editor.txt", "trapezia.txt");
+    loadChannelTables(state, messages);
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{dir.file("rettangolari.txt") +
+                                       ": angolo alfa fuori dai limiti alla riga 5!"});
+    // kept for the editor to show and mend; the calculation refuses it
+    EXPECT_EQ(state.SectionTables.rectangular[1].sideAngle, 95.0);
+    EXPECT_EQ(state.SectionTables.trapezoidal[0].sideAngle, 30.0);
 }
 
 TEST_F(Archives, SavedIntoTheUsersFolderAndReadFromThereAfterwards) {

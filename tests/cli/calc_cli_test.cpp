@@ -745,6 +745,74 @@ TEST(VarenzoCalc, PointsFileIsASurveyedSectionForEveryCommand) {
     EXPECT_THAT(batch.out, HasSubstr("none.csv: file o cartella inesistente"));
 }
 
+// The geometry of every family as the command line, the JSON and the batch print it.
+TEST(VarenzoCalc, EveryFamilysFiguresAreThoseOfItsGeometry) {
+    const std::string manning = " --formula manning --coef 0.015 --slope 10";
+    struct Case {
+        std::string args;
+        std::string expected;
+    } cases[] = {
+        // (1 + 0.2 tan 45°) · 0.2 = 0.24 m²
+        {"flow --trap-cm 100,50,45" + manning + " --depth 20", "Area bagnata:       2400.000"},
+        // 2 · 0.2 + tan 10° + 1 / cos 10° = 1.591754 m, at full depth 2 · 0.5 + ...
+        {"flow --rect-cm 100,50,10" + manning + " --depth 20", "perimetro bagnato:  159.175"},
+        {"flow --rect-cm 100,50,10" + manning + " --depth 20", "perimetro max:219.175"},
+        // the special rows at 5 and 10 cm (209 and 587 cm²), and the line from the bottom
+        {"flow --section special:3" + manning + " --depth 9.99", "Area bagnata:        586.244"},
+        {"flow --section special:3" + manning + " --depth 4.99", "Area bagnata:        208.582"},
+        // the 60x90 egg: 4.5941 r², 7.9299 r
+        {"flow --section ovoid:4" + manning + " --depth 45",
+         "Area max:   4134.7 perimetro max:237.897"},
+        {"list ovoids", "60x90             60.0      90.0      4135      30.0"},
+    };
+    for (const Case& c : cases) {
+        const CalcRun run = calc(c.args);
+        EXPECT_EQ(run.status, 0) << c.args << "\n" << run.err;
+        EXPECT_THAT(run.out, HasSubstr(c.expected)) << c.args;
+    }
+    // the special section's surface from its rows: 75.6 cm between 5 and 10 cm, and a critical
+    // depth in the section, not next to 0
+    const CalcRun json = calc("flow --section special:3" + manning + " --depth 9.99 --json");
+    EXPECT_THAT(json.out, HasSubstr("\"top_width_m\": 0.756,"));
+    EXPECT_THAT(json.out, HasSubstr("\"critical_depth_m\": 0.06"));
+    const CalcRun perimeter = calc("flow --rect-cm 100,50,10" + manning + " --depth 20 --json");
+    EXPECT_THAT(perimeter.out, HasSubstr("\"wetted_perimeter_m\": 1.59175"));
+
+    // a flow below the sloping bottom's own at depth 0 has no depth, whichever way it is asked
+    const std::string wedge = "depth --rect-cm 100,100,10" + manning + " --flow 0.01";
+    const std::string refusal = std::string(text(TextId::MinimumFlowIs)) + "    0.032754";
+    const CalcRun report = calc(wedge);
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(report.err, refusal + "\n");
+    EXPECT_THAT(report.out, testing::Not(HasSubstr("Altezza:")));
+    EXPECT_EQ(calc(wedge + " --json").out, "{\"error\": \"" + refusal + "\"}\n");
+    const CalcRun batch = calcWithInput("batch -", "section,formula,coef,flow,slope,depth\n"
+                                                   "rect-cm:100/100/10,manning,0.015,0.01,10,\n"
+                                                   "rect-cm:100/50/-10,manning,0.015,,10,20\n"
+                                                   "trap-cm:100/200/90,manning,0.015,,10,20\n"
+                                                   "trap-cm:100/50/45,manning,0.015,,10,20\n");
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_THAT(batch.out, HasSubstr(refusal));
+    const std::string angle(text(TextId::SideAngleOutOfRange));
+    EXPECT_THAT(batch.out, HasSubstr("rect-cm:100/50/-10,manning,0.015,,10,20,"));
+    EXPECT_EQ(std::ranges::count(batch.out.begin(), batch.out.end(), '!'), 2) << batch.out;
+    EXPECT_THAT(batch.out, HasSubstr(",0.24,")); // the 45° trapezoid's area
+
+    // side angles from 0 up to below 90 degrees only, for every command
+    for (const char* section : {"--rect-cm 100,50,-10", "--trap-cm 100,200,-60",
+                                "--trap-cm 100,200,1e300", "--rect-cm 100,50,90"}) {
+        for (const std::string command :
+             {"flow " + std::string(section) + manning + " --depth 20",
+              "rating " + std::string(section) + " --formula manning --coef 0.015",
+              "dxf " + std::string(section) + " --formula manning --coef 0.015 --out /dev/null"}) {
+            const CalcRun run = calc(command);
+            EXPECT_EQ(run.status, 1) << command;
+            EXPECT_EQ(run.err, angle + "\n") << command;
+            EXPECT_EQ(run.out, "") << command;
+        }
+    }
+}
+
 TEST(VarenzoCalc, PointsFileDrawsItsRatingCurveIntoADxf) {
     TempDir dir;
     writeText(dir.file("golene.csv"), CompoundPoints);

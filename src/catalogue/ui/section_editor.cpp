@@ -169,7 +169,7 @@ GridRow TForm4::gridRow(int row) const {
 }
 
 bool TForm4::refusesUnstorable(std::span<const GridRow> rows) {
-    const std::optional<GridCell> cell = firstUnstorableCell(rows);
+    const std::optional<GridCell> cell = firstUnstorableCell(state_.EditorMode, rows);
     if (!cell) {
         return false;
     }
