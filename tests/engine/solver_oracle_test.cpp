@@ -54,13 +54,16 @@ std::vector<NamedShape> catalogueGrid() {
     return grid;
 }
 
+// The ten lines of the report; the line naming a second depth is checked on its own.
 std::vector<std::string> report(const ProblemResult& result, Roughness roughness) {
     if (!result.solved) {
         return {result.refusal};
     }
     MemoryResultsPane pane;
     writeResultsReport(*result.solved, roughness, pane);
-    return pane.lines();
+    auto lines = pane.lines();
+    lines.resize(10);
+    return lines;
 }
 
 constexpr Roughness Formulas[] = {{ResistanceFormula::Manning, 0.013},
@@ -99,11 +102,23 @@ TEST(SolverOracle, DepthReportsMatchTheBisectionOverTheCatalogue) {
                     return flowVelocity(roughness, at.radius, slope) * at.area;
                 };
                 for (const double flow : flows) {
-                    const double oracle = bisect(0.0, hmax, 0.0005, flow, flowOfDepth).value;
-                    EXPECT_EQ(report(solveDepth(shape, roughness, flow, slope), roughness),
-                              report(solveFlow(shape, roughness, slope, oracle), roughness))
-                        << name << " formula " << static_cast<int>(roughness.formula) << " Q "
-                        << flow << " J " << slope;
+                    // no flow stands at depth 0, where the bisection's last step is not
+                    const double oracle =
+                        flow > 0.0 ? bisect(0.0, hmax, 0.0005, flow, flowOfDepth).value : 0.0;
+                    const ProblemResult solved = solveDepth(shape, roughness, flow, slope);
+                    const ProblemResult atOracle = solveFlow(shape, roughness, slope, oracle);
+                    const auto where = name + " formula " +
+                                       std::to_string(static_cast<int>(roughness.formula)) +
+                                       " Q " + std::to_string(flow) + " J " +
+                                       std::to_string(slope);
+                    // Where the flow curve jumps over the flow (a rising bottom's wedge wet
+                    // at once), the bisection's depth does not carry it: no answer is given.
+                    if (std::abs(atOracle.solved->flow - flow) > AnswerTolerance * flow) {
+                        EXPECT_FALSE(solved.solved) << where;
+                        EXPECT_FALSE(solved.refusal.empty()) << where;
+                        continue;
+                    }
+                    EXPECT_EQ(report(solved, roughness), report(atOracle, roughness)) << where;
                 }
             }
         }
@@ -129,7 +144,9 @@ TEST(SolverOracle, SlopeReportsAndRefusalsMatchTheBisectionOverTheCatalogue) {
                     const auto where = name + " formula " +
                                        std::to_string(static_cast<int>(roughness.formula)) + " h " +
                                        std::to_string(depth) + " Q " + std::to_string(flow);
-                    switch (oracle.bracket) {
+                    // no slope is the least that carries no flow
+                    const Bracket bracket = flow > 0.0 ? oracle.bracket : Bracket::Below;
+                    switch (bracket) {
                     case Bracket::Above:
                         EXPECT_EQ(solved.refusal, text(TextId::SlopeAboveMaximum)) << where;
                         break;

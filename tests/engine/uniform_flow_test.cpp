@@ -14,6 +14,7 @@ using namespace varenzo;
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 constexpr Roughness Manning013{ResistanceFormula::Manning, 0.013};
 
@@ -35,7 +36,8 @@ TEST(Problems, DepthOfAPartFullPipeCarriesTheFlowAndTheCapacityIsChecked) {
 
     const ProblemResult tooMuch = solveDepth(pipe, Manning013, 0.04, 0.001);
     EXPECT_FALSE(tooMuch.solved);
-    EXPECT_EQ(tooMuch.refusal, "La sezione consente una portata max di:    0.030579");
+    // the largest flow, which runs below the crown, not the full pipe's 0.030579
+    EXPECT_EQ(tooMuch.refusal, "La sezione consente una portata max di:    0.032895");
 }
 
 TEST(Problems, TheThreeProblemsAgreeOnOneState) {
@@ -74,27 +76,29 @@ TEST(Problems, RefusalsCarryTheirMessage) {
     }
 }
 
-TEST(Report, TenLinesFromASolvedState) {
+TEST(Report, TenLinesFromASolvedStateAndTheSecondDepth) {
     const SectionShape pipe = knownShape(SectionFamily::Pipe, 1);
     const ProblemResult full = solveFlow(pipe, Manning013, 0.001, 0.3);
     ASSERT_TRUE(full.solved);
     MemoryResultsPane pane;
     writeResultsReport(*full.solved, Manning013, pane);
-    EXPECT_THAT(pane.lines(),
-                ElementsAre("lunghezze in centimetri aree in cmq",
-                            "Altezza:   30.00 altezza massima=    30.00",
-                            "Area bagnata:        706.858 perimetro bagnato:   94.248",
-                            "Area max:    706.9 perimetro max:94.248",
-                            "alt/alt max= 1.00 Area/area max: 1.00 perimetro/perimetro max: 1.00",
-                            "Raggio idraulico:     7.50", "pendenzax10000:   10.000",
-                            "Formula di calcolo:Manning", "coefficiente enne= 0.0130",
-                            "Velocità[m/s]=  0.433  portata[mc/sec]=  0.03058"));
+    EXPECT_THAT(
+        pane.lines(),
+        ElementsAreArray(
+            {"lunghezze in centimetri aree in cmq", "Altezza:   30.00 altezza massima=    30.00",
+             "Area bagnata:        706.858 perimetro bagnato:   94.248",
+             "Area max:    706.9 perimetro max:94.248",
+             "alt/alt max= 1.00 Area/area max: 1.00 perimetro/perimetro max: 1.00",
+             "Raggio idraulico:     7.50", "pendenzax10000:   10.000", "Formula di calcolo:Manning",
+             "coefficiente enne= 0.0130", "Velocità[m/s]=  0.433  portata[mc/sec]=  0.03058",
+             // the full pipe's flow runs at a lower depth too
+             "Seconda altezza con la stessa portata:   24.59"}));
     EXPECT_EQ(pane.fontSize(), ReportFontSize);
 
     // Pvc has no coefficient: its line stays empty
     writeResultsReport(*full.solved, {ResistanceFormula::Pvc, 0.013}, pane);
-    EXPECT_EQ(pane.lines()[17], "Formula di calcolo:Pvc");
-    EXPECT_EQ(pane.lines()[18], "");
+    EXPECT_EQ(pane.lines()[18], "Formula di calcolo:Pvc");
+    EXPECT_EQ(pane.lines()[19], "");
 }
 
 TEST(Problems, BisectionTakesExactlyAHundredHalvingsAndEndsOnANarrowTolerance) {
@@ -195,7 +199,8 @@ TEST(Guards, ValuesOutOfRangeAreRefusedAndNoResultIsNonFinite) {
          text(TextId::CoefficientOutOfRange)},
         {"huge gamma", solveDepth(ovoid, hugeGamma, 0.1, 0.0001),
          text(TextId::CoefficientOutOfRange)},
-        {"huge slope", solveFlow(ovoid, Manning013, 1e304, 0.2), text(TextId::SlopeOutOfRange)},
+        {"huge slope", solveFlow(ovoid, Manning013, 1e304, 0.2),
+         "pendenza fuori dai limiti! (pendenzax10000 da 0.001 a 10000)"},
         {"huge flow", solveSlope(ovoid, Manning013, 1e300, 0.2), text(TextId::FlowOutOfRange)},
         {"negative flow", solveDepth(ovoid, Manning013, -1.0, 0.0001),
          text(TextId::FlowOutOfRange)},
