@@ -84,8 +84,11 @@ Crossings depthsOfFlow(const SectionShape& shape, Roughness roughness, double sl
             }
         }
     }
-    // the two depths of the largest flow itself are one
-    if (c.first && c.second && std::abs(*c.second - *c.first) <= SameDepthShare * maxDepth) {
+    // The two depths of the largest flow itself are one; past a step down of the flow curve (a
+    // flat bank flooded at once) no second depth carries the flow.
+    if (c.first && c.second &&
+        (std::abs(*c.second - *c.first) <= SameDepthShare * maxDepth ||
+         !carries(flowAt(*c.second), flow))) {
         c.second.reset();
     }
     return c;

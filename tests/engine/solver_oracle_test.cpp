@@ -108,9 +108,8 @@ TEST(SolverOracle, DepthReportsMatchTheBisectionOverTheCatalogue) {
                     const ProblemResult solved = solveDepth(shape, roughness, flow, slope);
                     const ProblemResult atOracle = solveFlow(shape, roughness, slope, oracle);
                     const auto where = name + " formula " +
-                                       std::to_string(static_cast<int>(roughness.formula)) +
-                                       " Q " + std::to_string(flow) + " J " +
-                                       std::to_string(slope);
+                                       std::to_string(static_cast<int>(roughness.formula)) + " Q " +
+                                       std::to_string(flow) + " J " + std::to_string(slope);
                     // Where the flow curve jumps over the flow (a rising bottom's wedge wet
                     // at once), the bisection's depth does not carry it: no answer is given.
                     if (std::abs(atOracle.solved->flow - flow) > AnswerTolerance * flow) {

@@ -1,11 +1,15 @@
 #include "engine/uniform_flow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 #include "base/texts.h"
 #include "engine/formulas.h"
+#include "engine/hydraulic_details.h"
 #include "support/bisection_oracle.h"
 #include "support/engine_fixture.h"
 
@@ -252,6 +256,165 @@ TEST(Problems, TheSlopeInClosedFormCarriesTheFlow) {
             EXPECT_NEAR(back.solved->slope, slope, slope * 1e-12);
             EXPECT_NEAR(back.solved->flow, flow, flow * 1e-12);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The flow (m³/s) at depth h (m), worked out here from the geometry and the formula.
+double flowAtDepth(const SectionShape& shape, Roughness roughness, double slope, double depth) {
+    const DepthValues at = sectionAtDepth(shape, depth);
+    return flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
+}
+
+// A channel 2 m wide and 1 m deep between flood plains 40 m wide that rise 10 cm away from
+// it, one n throughout: as the water spreads over them the wetted perimeter grows far faster
+// than the area, and both the flow and A³/T drop before they rise again.
+SectionShape channelWithFloodPlains() {
+    return {SectionFamily::Surveyed, SurveyedShape({{0.0, 1.5, 0.03},
+                                                    {1.0, 1.1, 0.03},
+                                                    {41.0, 1.0, 0.03},
+                                                    {41.0, 0.0, 0.03},
+                                                    {43.0, 0.0, 0.03},
+                                                    {43.0, 1.0, 0.03},
+                                                    {83.0, 1.1, 0.03},
+                                                    {84.0, 1.5, 0.03}})};
+}
+
+TEST(Problems, AClosedSectionCarriesFlowsUpToItsLargestAtTheLowerOfTwoDepths) {
+    const SectionShape pipe = circle(300);
+    struct Case {
+        double flow;                  // m³/s, J = 0.001
+        double depthRatio;            // y/D expected, within 0.001
+        std::optional<double> second; // y/D of the second depth expected, within 0.001
+    } cases[] = {
+        {0.02, 0.590, std::nullopt}, // below the full pipe's 0.030579: one depth
+        {0.031, 0.833, 0.999},       // between the full pipe's flow and the largest
+        // next to the largest flow 0.0328945 at y/D 0.938, which no sample reaches
+        {0.0328944, 0.937, 0.939},
+    };
+    for (const auto& c : cases) {
+        const ProblemResult r = solveDepth(pipe, Manning013, c.flow, 0.001);
+        ASSERT_TRUE(r.solved) << c.flow << ": " << r.refusal;
+        const SolvedState& s = *r.solved;
+        EXPECT_NEAR(s.depth / 0.3, c.depthRatio, 0.001) << c.flow;
+        EXPECT_NEAR(flowAtDepth(pipe, Manning013, 0.001, s.depth), c.flow, 1e-9 * c.flow);
+        ASSERT_EQ(s.secondDepth.has_value(), c.second.has_value()) << c.flow;
+        if (c.second) {
+            EXPECT_NEAR(*s.secondDepth / 0.3, *c.second, 0.001) << c.flow;
+            EXPECT_LT(*s.secondDepth, 0.3);
+            EXPECT_NEAR(flowAtDepth(pipe, Manning013, 0.001, *s.secondDepth), c.flow,
+                        1e-9 * c.flow);
+        }
+    }
+    EXPECT_EQ(solveDepth(pipe, Manning013, 0.0329, 0.001).refusal,
+              "La sezione consente una portata max di:    0.032895");
+}
+
+TEST(Problems, NoFlowStandsStillAtDepthZeroInEveryFamily) {
+    const SectionShape shapes[] = {
+        knownShape(SectionFamily::Ovoid, 9),       knownShape(SectionFamily::Rectangular, 1),
+        knownShape(SectionFamily::Trapezoidal, 1), knownShape(SectionFamily::Pipe, 1),
+        knownShape(SectionFamily::Special, 1),     channelWithFloodPlains()};
+    for (const SectionShape& shape : shapes) {
+        for (const Roughness r : {Manning013, Roughness{ResistanceFormula::Chezy, 0.16},
+                                  Roughness{ResistanceFormula::Pvc, 0.0}}) {
+            const ProblemResult result = solveDepth(shape, r, 0.0, 0.005);
+            ASSERT_TRUE(result.solved) << static_cast<int>(shape.family) << ": " << result.refusal;
+            const SolvedState& s = *result.solved;
+            const auto where = std::to_string(static_cast<int>(shape.family)) + " formula " +
+                               std::to_string(static_cast<int>(r.formula));
+            EXPECT_EQ(s.depth, 0.0) << where;
+            EXPECT_EQ(s.area, 0.0) << where;
+            EXPECT_EQ(s.radius, 0.0) << where;
+            EXPECT_EQ(s.velocity, 0.0) << where;
+            EXPECT_EQ(s.flow, 0.0) << where;
+            EXPECT_FALSE(s.secondDepth) << where;
+            const HydraulicDetails d = hydraulicDetails(shape, r, s);
+            EXPECT_FALSE(d.froude) << where;
+            EXPECT_FALSE(d.regime) << where;
+            EXPECT_EQ(d.reynolds, 0.0) << where;
+            EXPECT_EQ(d.shearStress, 0.0) << where;
+            EXPECT_EQ(d.specificEnergy, 0.0) << where;
+        }
+    }
+}
+
+TEST(Problems, ADepthThatDoesNotCarryTheFlowIsNeverTheAnswer) {
+    // Flow curves that jump: a special section's rows, a bottom rising at 10 degrees whose
+    // wedge is wet at once. Whatever the geometry, an answer carries the flow or there is none.
+    const SectionShape rising{SectionFamily::Rectangular, ChannelShape{100, 100, 10}};
+    const struct Case {
+        SectionShape shape;
+        double flow;
+    } cases[] = {
+        {knownShape(SectionFamily::Special, 1), 0.01},
+        {knownShape(SectionFamily::Special, 1), 0.05},
+        {rising, 0.01},
+        {rising, 0.001},
+    };
+    for (const auto& c : cases) {
+        const ProblemResult r = solveDepth(c.shape, Manning013, c.flow, 0.001);
+        if (r.solved) {
+            EXPECT_NEAR(flowAtDepth(c.shape, Manning013, 0.001, r.solved->depth), c.flow,
+                        1e-9 * c.flow)
+                << static_cast<int>(c.shape.family) << " Q " << c.flow;
+        } else {
+            EXPECT_FALSE(r.refusal.empty());
+        }
+    }
+}
+
+TEST(Problems, ACompoundChannelNamesItsSecondNormalAndCriticalDepths) {
+    const SectionShape river = channelWithFloodPlains();
+    const Roughness n{ResistanceFormula::Manning, 0.03};
+    const double bankFull = flowAtDepth(river, n, 0.001, 1.0);
+    const ProblemResult r = solveDepth(river, n, 0.95 * bankFull, 0.001);
+    ASSERT_TRUE(r.solved) << r.refusal;
+    EXPECT_LT(r.solved->depth, 1.0);
+    ASSERT_TRUE(r.solved->secondDepth);
+    EXPECT_GT(*r.solved->secondDepth, 1.0);
+    EXPECT_NEAR(flowAtDepth(river, n, 0.001, *r.solved->secondDepth), 0.95 * bankFull,
+                1e-9 * bankFull);
+    MemoryResultsPane pane;
+    writeResultsReport(*r.solved, n, pane);
+    EXPECT_EQ(pane.lines().back().substr(0, 38), "Seconda altezza con la stessa portata:");
+
+    // A³/T is 4 m⁵ at the bank and drops below 1 a centimetre above it: Q²/g = 3 is
+    // critical twice.
+    SolvedState critical = *r.solved;
+    critical.flow = std::sqrt(3.0 * 9.81);
+    const SurfaceDetails d = surfaceDetails(river, critical);
+    ASSERT_TRUE(d.criticalDepth);
+    ASSERT_TRUE(d.secondCriticalDepth);
+    EXPECT_LT(*d.criticalDepth, 1.0);
+    EXPECT_GT(*d.secondCriticalDepth, 1.0);
+    for (const double h : {*d.criticalDepth, *d.secondCriticalDepth}) {
+        const double area = sectionAtDepth(river, h).area;
+        EXPECT_NEAR(area * area * area / *topWidth(river, h), 3.0, 1e-9) << h;
+    }
+}
+
+TEST(Problems, OneSlopeRangeForEveryProblem) {
+    const SectionShape channel = knownShape(SectionFamily::Rectangular, 1);
+    const Roughness n{ResistanceFormula::Manning, 0.015};
+    const std::string outside = "pendenza fuori dai limiti! (pendenzax10000 da 0.001 a 10000)";
+    // a steep flume: what the flow problem gives at J = 0.5, the slope problem finds again
+    for (const Roughness r : {n, Roughness{ResistanceFormula::Pvc, 0.0}}) {
+        const double steep = solveFlow(channel, r, 0.5, 0.2).solved->flow;
+        const ProblemResult back = solveSlope(channel, r, steep, 0.2);
+        ASSERT_TRUE(back.solved) << back.refusal;
+        EXPECT_NEAR(back.solved->slope, 0.5, 1e-9);
+    }
+    for (const double slope : {0.0, 5e-8, 1.5}) {
+        EXPECT_EQ(solveFlow(channel, n, slope, 0.2).refusal, outside) << slope;
+        EXPECT_EQ(solveDepth(channel, n, 0.1, slope).refusal, outside) << slope;
+        EXPECT_EQ(slopeRefusal(slope), outside) << slope;
+    }
+    for (const double slope : {SlopeLow, SlopeHigh}) {
+        EXPECT_TRUE(solveFlow(channel, n, slope, 0.2).solved) << slope;
     }
 }
 
