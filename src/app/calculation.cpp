@@ -93,6 +93,19 @@ std::optional<Problem> classify(const CalculationFields& f, MessageSink& message
 
 } // namespace
 
+std::optional<double> readSlope(const std::string& field, MessageSink& messages) {
+    const auto slope =
+        readField(field, {text(TextId::SlopeNotANumber), text(TextId::NegativeSlope)}, messages);
+    if (!slope) {
+        return std::nullopt;
+    }
+    if (const auto refusal = slopeRefusal(*slope / 10000.0); !refusal.empty()) {
+        messages.showMessage(refusal);
+        return std::nullopt;
+    }
+    return *slope / 10000.0;
+}
+
 ProblemResult solveProblem(const SectionShape& shape, Roughness roughness, Problem problem,
                            const ProblemInputs& in) {
     switch (problem) {

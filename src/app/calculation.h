@@ -30,6 +30,10 @@ std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fie
 // An empty field under Manning on a surveyed section takes the n of its points.
 bool takeCoefficient(AppState& state, const std::string& field, MessageSink& messages);
 
+// The slope J of a field typed as J × 10000, checked as "Calcolo" checks it (a number, not
+// negative, within the range every problem takes); nothing after the message that refuses it.
+std::optional<double> readSlope(const std::string& field, MessageSink& messages);
+
 enum class Problem { Flow, Slope, Depth };
 
 // The values a problem is given: the two of flow Q (m³/s), slope J and depth h (m) that it

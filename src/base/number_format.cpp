@@ -128,6 +128,14 @@ bool isDigit(char c) {
 }
 } // namespace
 
+std::string significantDecimal(double value, int digits) {
+    if (value == 0.0 || !std::isfinite(value)) {
+        return fixedField(value, 0, 0);
+    }
+    const int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
+    return fixedField(value, 0, std::max(0, digits - 1 - exponent));
+}
+
 std::string shortestDecimal(double value) {
     char buffer[32];
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);

@@ -11,6 +11,9 @@ namespace varenzo {
 std::string fixedField(double value, int width, int decimals);
 // The same text appended to `out`, for a line built of many fields.
 void appendFixedField(std::string& out, double value, int width, int decimals);
+// Fixed-point text of value with `digits` significant digits (a value of 10^digits or more
+// written whole; 0 as "0"), for columns whose values span orders of magnitude.
+std::string significantDecimal(double value, int digits);
 // The shortest decimal text that reads back as exactly `value` (exponent form when shorter).
 std::string shortestDecimal(double value);
 

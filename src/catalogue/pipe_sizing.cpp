@@ -75,6 +75,30 @@ std::string_view failure(Verdict v) {
     return text(TextId::SizingCapacity);
 }
 
+// Why the limits or the flow leave nothing to search for, or empty.
+std::string limitsRefusal(double flow, double slope, Roughness roughness,
+                          const SizingLimits& limits) {
+    if (!(limits.maxFill > 0.0 && limits.maxFill <= 1.0)) {
+        return std::string(text(TextId::SizingMaxFillRange));
+    }
+    if (!(limits.minVelocity >= 0.0 && limits.maxVelocity >= 0.0)) {
+        return std::string(text(TextId::SizingNegativeVelocity));
+    }
+    if (limits.minVelocity > limits.maxVelocity) {
+        return std::string(text(TextId::SizingVelocityOrder));
+    }
+    if (const auto refusal = coefficientRefusal(roughness); !refusal.empty()) {
+        return std::string(refusal);
+    }
+    if (auto refusal = slopeRefusal(slope); !refusal.empty()) {
+        return refusal;
+    }
+    if (!(flow > 0.0)) {
+        return std::string(flow == 0.0 ? text(TextId::SizingZeroFlow) : text(TextId::NegativeFlow));
+    }
+    return {};
+}
+
 } // namespace
 
 SizingResult sizePipes(const SectionCatalogue& tables, double flow, double slope,
@@ -84,6 +108,11 @@ SizingResult sizePipes(const SectionCatalogue& tables, double flow, double slope
         int code;
         auto operator<=>(const Pipe&) const = default;
     };
+    SizingResult result;
+    result.refusal = limitsRefusal(flow, slope, roughness, limits);
+    if (!result.refusal.empty()) {
+        return result;
+    }
     std::vector<Pipe> pipes;
     for (int code = 1; code <= static_cast<int>(tables.pipes.size()); ++code) {
         const PipeSection& pipe = *tables.pipe(code);
@@ -92,7 +121,6 @@ SizingResult sizePipes(const SectionCatalogue& tables, double flow, double slope
             pipes.push_back({pipe.innerDiameter, code});
         }
     }
-    SizingResult result;
     if (pipes.empty()) {
         result.refusal = text(TextId::SizingNoPipes);
         return result;

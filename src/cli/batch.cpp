@@ -26,10 +26,13 @@ namespace {
 enum Column { Section, Formula, Coef, Flow, Slope, Depth, ColumnCount };
 constexpr std::array<std::string_view, ColumnCount> ColumnNames = {"section", "formula", "coef",
                                                                    "flow",    "slope",   "depth"};
-constexpr std::string_view AddedColumns[] = {"flow_m3s",    "slope_x10000", "depth_cm",
-                                             "velocity_ms", "area_m2",      "hydraulic_radius_m",
-                                             "fill_ratio",  "froude",       "critical_depth_cm",
-                                             "regime",      "shear_pa",     "message"};
+constexpr std::string_view AddedColumns[] = {"flow_m3s",          "slope_x10000",
+                                             "depth_cm",          "velocity_ms",
+                                             "area_m2",           "hydraulic_radius_m",
+                                             "fill_ratio",        "froude",
+                                             "critical_depth_cm", "regime",
+                                             "shear_pa",          "message",
+                                             "second_depth_cm",   "second_critical_depth_cm"};
 
 // One record of the file. Its fields keep their buffers from record to record, so that a long
 // file is read without an allocation per field.
@@ -131,6 +134,7 @@ struct RowResult {
     std::string_view regime;
     std::optional<double> shear;
     std::string message;
+    std::array<std::optional<double>, 2> secondDepths; // cm: normal, critical
 };
 
 RowResult solveRow(const SectionCatalogue& tables,
@@ -166,14 +170,23 @@ RowResult solveRow(const SectionCatalogue& tables,
     }
     const SolvedState& s = *result.solved;
     const SurfaceDetails surface = surfaceDetails(*shape, s);
-    const std::optional<double> critical =
-        surface.criticalDepth ? std::optional(100.0 * *surface.criticalDepth) : std::nullopt;
-    r.values = {s.flow,   10000.0 * s.slope,    100.0 * s.depth, s.velocity, s.area,
-                s.radius, s.depth / s.maxDepth, surface.froude,  critical};
+    const auto inCentimetres = [](std::optional<double> m) {
+        return m ? std::optional(100.0 * *m) : std::nullopt;
+    };
+    r.values = {s.flow,
+                10000.0 * s.slope,
+                100.0 * s.depth,
+                s.velocity,
+                s.area,
+                s.radius,
+                s.depth / s.maxDepth,
+                surface.froude,
+                inCentimetres(surface.criticalDepth)};
     if (surface.regime) {
         r.regime = regimeName(*surface.regime);
     }
     r.shear = shearStress(s);
+    r.secondDepths = {inCentimetres(s.secondDepth), inCentimetres(surface.secondCriticalDepth)};
     return r;
 }
 
@@ -250,6 +263,10 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
         appendNumber(output, result.shear, separator);
         output += separator;
         appendField(output, result.message, separator);
+        for (const std::optional<double> value : result.secondDepths) {
+            output += separator;
+            appendNumber(output, value, separator);
+        }
         output += '\n';
         out << output;
         if (!result.message.empty()) {

@@ -26,6 +26,7 @@
 #include "engine/formulas.h"
 #include "engine/hydraulic_details.h"
 #include "engine/uniform_flow.h"
+#include "engine/water.h"
 #include "plot/rating_curve_plot.h"
 
 namespace varenzo {
@@ -205,13 +206,16 @@ std::string problemJson(const SolvedState& s, const HydraulicDetails& d) {
         .number("fill_ratio", d.fillRatio)
         .number("froude", d.froude)
         .number("critical_depth_m", d.criticalDepth)
+        .number("second_critical_depth_m", d.secondCriticalDepth)
         .text("regime", d.regime ? std::optional(regimeName(*d.regime)) : std::nullopt)
         .number("shear_pa", d.shearStress)
         .number("specific_energy_m", d.specificEnergy)
         .number("reynolds", d.reynolds)
+        .number("water_temperature_c", WaterTemperature)
         .number("full_flow_m3s", d.fullFlow)
         .number("max_flow_m3s", d.maxFlow)
         .number("max_flow_depth_m", d.maxFlowDepth)
+        .number("second_depth_m", d.secondDepth)
         .str();
 }
 
@@ -275,26 +279,17 @@ void takeCoefficient(AppState& state, Options& options) {
 }
 
 int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
-    const double slope = number(take(options, "--slope").value_or("1"), "--slope");
-    if (slope <= 0.0) {
-        throw UsageError{"the slope must be above 0"};
-    }
+    const auto slope = readSlope(take(options, "--slope").value_or("1"), messages);
     takeCoefficient(state, options);
     rejectUnused(options, "rating");
-    if (state.SelectedSection.code < 1) {
-        messages.showMessage(text(TextId::NoSectionCode));
+    if (!slope || !computeGraphCurve(state, state, messages, *slope)) {
         return 1;
     }
-    if (const auto refusal = coefficientRefusal(state.roughness()); !refusal.empty()) {
-        messages.showMessage(refusal);
-        return 1;
-    }
-    const auto shape = state.selectedShape();
-    const RatingCurveTable curve =
-        shape ? computeRatingCurve(*shape, state.roughness(), slope / 10000.0) : RatingCurveTable{};
+    const RatingCurveTable& curve = state.RatingCurve;
     out << "h_m,q_m3s\n";
     for (int i = 0; i < RatingCurvePoints; ++i) {
-        out << fixedField(curve.depth[i], 0, 4) << ',' << fixedField(curve.flow[i], 0, 6) << '\n';
+        out << fixedField(curve.depth[i], 0, 4) << ',' << significantDecimal(curve.flow[i], 6)
+            << '\n';
     }
     return 0;
 }
@@ -398,7 +393,8 @@ int size(AppState& state, Options& options, std::ostream& out, StreamMessageSink
 }
 
 // The coefficient with which the selected section carries --flow at --slope and --depth.
-int coef(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
+int coef(AppState& state, Options& options, std::ostream& out, std::ostream& err,
+         StreamMessageSink& messages) {
     const double flow = number(take(options, "--flow").value_or(""), "--flow");
     const double slope = number(take(options, "--slope").value_or(""), "--slope") / 10000.0;
     const double depth = number(take(options, "--depth").value_or(""), "--depth") / 100.0;
@@ -407,13 +403,20 @@ int coef(AppState& state, Options& options, std::ostream& out, StreamMessageSink
     const auto shape = state.selectedShape();
     const CalibrationResult result =
         shape ? calibrateCoefficient(*shape, state.formulaSelection, flow, slope, depth)
-              : CalibrationResult{std::nullopt, std::string(text(TextId::NoSectionCode))};
+              : CalibrationResult{std::nullopt, std::string(text(TextId::NoSectionCode)), {}};
+    const auto warning =
+        result.warning.empty() ? std::nullopt : std::optional<std::string_view>(result.warning);
     if (json) {
-        out << (result.coefficient ? JsonObject().number("coef", *result.coefficient)
-                                   : JsonObject().text("error", result.refusal))
+        out << (result.coefficient
+                    ? JsonObject().number("coef", *result.coefficient).text("warning", warning)
+                    : JsonObject().text("error", result.refusal))
                    .str()
             << '\n';
     } else if (result.coefficient) {
+        // a warning is not a refusal: it goes to standard error and the status stays 0
+        if (warning) {
+            err << *warning << '\n';
+        }
         out << fixedField(*result.coefficient, 0, 6) << '\n';
     } else {
         messages.showMessage(result.refusal);
@@ -518,7 +521,7 @@ int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream&
             if (command == "rating") {
                 status = rating(state, options, out, messages);
             } else if (command == "coef") {
-                status = coef(state, options, out, messages);
+                status = coef(state, options, out, err, messages);
             } else if (command == "dxf") {
                 status = dxf(state, options, messages);
             } else if (command == "plot") {

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "base/texts.h"
+#include "engine/formulas.h"
 #include "engine/uniform_flow.h"
 
 namespace varenzo {
 
 namespace {
 CalibrationResult refused(std::string_view message) {
-    return {std::nullopt, std::string(message)};
+    return {std::nullopt, std::string(message), {}};
 }
 } // namespace
 
@@ -27,7 +28,13 @@ CalibrationResult calibrateCoefficient(const SectionShape& shape, ResistanceForm
         return refused(at.refusal);
     }
     const SolvedState& s = *at.solved;
-    if (!(flow > 0.0) || !(s.flow > 0.0)) {
+    if (!(flow > 0.0)) {
+        return refused(text(TextId::CalibrationZeroFlow));
+    }
+    if (!(s.area > 0.0)) {
+        return refused(text(TextId::CalibrationDryDepth));
+    }
+    if (!(s.flow > 0.0)) {
         return refused(text(TextId::CalibrationNoCoefficient));
     }
     const double coefficient = formula == ResistanceFormula::Manning
@@ -41,7 +48,7 @@ CalibrationResult calibrateCoefficient(const SectionShape& shape, ResistanceForm
     if (!check.solved) {
         return refused(check.refusal);
     }
-    return {coefficient, {}};
+    return {coefficient, {}, coefficientWarning(formula, coefficient)};
 }
 
 } // namespace varenzo

@@ -12,6 +12,9 @@ namespace varenzo {
 struct CalibrationResult {
     std::optional<double> coefficient;
     std::string refusal; // empty when found
+    // A coefficient outside the range of the reference tables: the warning to show before it
+    // is used; empty otherwise.
+    std::string warning;
 };
 
 // The coefficient of `formula` (Manning's n or Bazin's gamma) with which `shape` carries flow Q

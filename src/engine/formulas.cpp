@@ -5,7 +5,9 @@
 #include <cmath>
 #include <optional>
 
+#include "base/number_format.h"
 #include "base/texts.h"
+#include "engine/water.h"
 
 namespace varenzo {
 
@@ -21,9 +23,9 @@ double root(double x) {
     return x > 0.0 ? std::sqrt(x) : 0.0;
 }
 
-constexpr double TwiceGravity = 19.62;    // 2 g, m/s²
-constexpr double WallRoughness = 0.00025; // m, plastic pipe wall
-constexpr double ViscousTerm = 3.2881e-6; // 2.51 × kinematic viscosity, m²/s
+constexpr double TwiceGravity = 2.0 * Gravity;            // m/s²
+constexpr double WallRoughness = 0.00025;                 // m, plastic pipe wall
+constexpr double ViscousTerm = 2.51 * KinematicViscosity; // m²/s
 
 double manning(double r, double j, double n) {
     if (n <= 0.0) {
@@ -71,19 +73,23 @@ double flowVelocity(ResistanceFormula formula, double radius, double slope, doub
 
 namespace {
 
-// By formula number: item, report name, coefficient label, report coefficient line.
-struct FormulaTextIds {
+// By formula number: item, report name, coefficient label, report coefficient line, and the
+// range of the reference tables (data/manning.rtf: PVC to streams with dense vegetation;
+// data/bazin.rtf: very smooth walls to earth channels with cobbles).
+struct FormulaEntry {
     TextId item;
     TextId reportName;
     TextId coefficientLabel;
     std::optional<TextId> reportCoefficient;
+    std::optional<CoefficientRange> tabulated;
 };
-constexpr std::array<FormulaTextIds, ResistanceFormulaCount> FormulaTextTable = {{
+constexpr std::array<FormulaEntry, ResistanceFormulaCount> FormulaTable = {{
     {TextId::FormulaItemManning, TextId::FormulaNameManning, TextId::CoefficientLabelManning,
-     TextId::ReportManningCoefficient},
+     TextId::ReportManningCoefficient, CoefficientRange{0.008, 0.150}},
     {TextId::FormulaItemChezy, TextId::FormulaNameChezy, TextId::CoefficientLabelChezy,
-     TextId::ReportBazinCoefficient},
-    {TextId::FormulaItemPvc, TextId::FormulaNamePvc, TextId::CoefficientLabelPvc, std::nullopt},
+     TextId::ReportBazinCoefficient, CoefficientRange{0.06, 1.75}},
+    {TextId::FormulaItemPvc, TextId::FormulaNamePvc, TextId::CoefficientLabelPvc, std::nullopt,
+     std::nullopt},
 }};
 
 constexpr std::array<ResistanceFormula, ResistanceFormulaCount> Formulas = {
@@ -101,9 +107,22 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 } // namespace
 
 FormulaTexts formulaTexts(ResistanceFormula formula) {
-    const FormulaTextIds& ids = FormulaTextTable[static_cast<std::size_t>(formulaIndex(formula))];
+    const FormulaEntry& ids = FormulaTable[static_cast<std::size_t>(formulaIndex(formula))];
     return {text(ids.item), text(ids.reportName), text(ids.coefficientLabel),
             ids.reportCoefficient ? text(*ids.reportCoefficient) : std::string_view{}};
+}
+
+std::optional<CoefficientRange> tabulatedCoefficients(ResistanceFormula formula) {
+    return FormulaTable[static_cast<std::size_t>(formulaIndex(formula))].tabulated;
+}
+
+std::string coefficientWarning(ResistanceFormula formula, double coefficient) {
+    const auto range = tabulatedCoefficients(formula);
+    if (!range || (coefficient >= range->low && coefficient <= range->high)) {
+        return {};
+    }
+    return std::string(text(TextId::CoefficientBeyondTables)) + shortestDecimal(range->low) +
+           std::string(text(TextId::CoefficientTablesTo)) + shortestDecimal(range->high) + ")!";
 }
 
 int formulaIndex(ResistanceFormula formula) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/engine_types.h"
@@ -13,6 +14,17 @@ double flowVelocity(ResistanceFormula formula, double radius, double slope, doub
 inline double flowVelocity(Roughness roughness, double radius, double slope) {
     return flowVelocity(roughness.formula, radius, slope, roughness.coefficient);
 }
+
+// The coefficients the program's reference tables list for a formula; nothing for "Pvc".
+struct CoefficientRange {
+    double low;
+    double high;
+};
+std::optional<CoefficientRange> tabulatedCoefficients(ResistanceFormula formula);
+
+// The warning for a coefficient outside the tables' range (one the problems still accept, but
+// no lining has), or empty.
+std::string coefficientWarning(ResistanceFormula formula, double coefficient);
 
 // What the program says of each formula: its FORMULACALC item (also its name on the command
 // line), its name in the report, the coefficient field's label and the report's coefficient

@@ -13,11 +13,6 @@ namespace varenzo {
 
 namespace {
 
-// Samples of the flow curve before the largest flow is refined between its neighbours.
-constexpr int FlowSamples = 200;
-// Halvings of a bracket: 2^-60 of a depth range is below any depth printed.
-constexpr int Refinements = 60;
-
 double ratioOrZero(double numerator, double denominator) {
     return denominator > 0.0 ? numerator / denominator : 0.0;
 }
@@ -29,20 +24,15 @@ std::optional<double> ratio(double numerator, double denominator) {
     return numerator / denominator;
 }
 
-// Flow (m³/s) at depth h (m).
-double flowAt(const SectionShape& shape, Roughness roughness, double slope, double depth) {
-    const DepthValues at = sectionAtDepth(shape, depth);
-    return flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
-}
-
-// The depth where g·A³ = Q²·T: where A³/T, rising with the depth, reaches Q²/g. A surface
-// without width (the crown of a full pipe) holds any flow below it critical. There is none in
-// the section when the flow is too large, or when it is too small for the water already there
-// at depth 0 (the wedge under a sloping bottom's high edge): the critical level lies below the
-// depth's datum.
-std::optional<double> criticalDepth(const SectionShape& shape, double flow, double maxDepth) {
+// The depths where g·A³ = Q²·T: where A³/T reaches Q²/g, and where it comes back to it (a
+// surface that widens over a flood plain). A surface without width (the crown of a full pipe)
+// holds any flow below it critical. A flow too small for the water already there at depth 0
+// (the wedge under a sloping bottom's high edge) has its critical level below the depth's datum.
+Crossings criticalDepths(const SectionShape& shape, double flow, double maxDepth) {
     if (!(flow > 0.0)) {
-        return 0.0;
+        Crossings dry;
+        dry.first = 0.0;
+        return dry;
     }
     const auto cubeOverWidth = [&](double h) {
         if (h > maxDepth) {
@@ -54,45 +44,7 @@ std::optional<double> criticalDepth(const SectionShape& shape, double flow, doub
         }
         return at.area * at.area * at.area / at.topWidth;
     };
-    const CrossingResult c = findCrossing(0.0, maxDepth, flow * flow / Gravity, cubeOverWidth);
-    if (c.bracket != Bracket::Inside) {
-        return std::nullopt;
-    }
-    return c.value;
-}
-
-struct Peak {
-    double flow = 0.0;
-    double depth = 0.0;
-};
-
-// The largest flow on [0, Hmax]: the best of evenly spaced depths, then a golden-section search
-// between its neighbours.
-Peak largestFlow(const SectionShape& shape, Roughness roughness, double slope, double maxDepth) {
-    Peak best{flowAt(shape, roughness, slope, maxDepth), maxDepth};
-    const double step = maxDepth / FlowSamples;
-    for (int i = 1; i < FlowSamples; ++i) {
-        const double h = i * step;
-        const double q = flowAt(shape, roughness, slope, h);
-        if (q > best.flow) {
-            best = {q, h};
-        }
-    }
-    double low = std::max(0.0, best.depth - step);
-    double high = std::min(maxDepth, best.depth + step);
-    const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
-    for (int i = 0; i < Refinements; ++i) {
-        const double a = high - golden * (high - low);
-        const double b = low + golden * (high - low);
-        if (flowAt(shape, roughness, slope, a) < flowAt(shape, roughness, slope, b)) {
-            low = a;
-        } else {
-            high = b;
-        }
-    }
-    const double h = (low + high) / 2.0;
-    const double q = flowAt(shape, roughness, slope, h);
-    return q > best.flow ? Peak{q, h} : best;
+    return findCrossings(0.0, maxDepth, flow * flow / Gravity, cubeOverWidth);
 }
 
 // Width of the labels in the details block, characters.
@@ -158,7 +110,9 @@ SurfaceDetails surfaceDetails(const SectionShape& shape, const SolvedState& stat
         d.froude = state.velocity / std::sqrt(Gravity * *d.hydraulicDepth);
         d.regime = regimeOf(*d.froude);
     }
-    d.criticalDepth = criticalDepth(shape, state.flow, state.maxDepth);
+    const Crossings critical = criticalDepths(shape, state.flow, state.maxDepth);
+    d.criticalDepth = critical.first;
+    d.secondCriticalDepth = critical.second;
     return d;
 }
 
@@ -176,6 +130,8 @@ HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness
     d.froude = surface.froude;
     d.regime = surface.regime;
     d.criticalDepth = surface.criticalDepth;
+    d.secondCriticalDepth = surface.secondCriticalDepth;
+    d.secondDepth = state.secondDepth;
     d.wettedPerimeter = ratioOrZero(state.area, state.radius);
     d.fillRatio = ratioOrZero(state.depth, state.maxDepth);
     const double fullVelocity =
@@ -186,7 +142,7 @@ HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness
     d.shearStress = shearStress(state);
     d.specificEnergy = state.depth + v * v / (2.0 * Gravity);
     d.reynolds = 4.0 * state.radius * v / KinematicViscosity;
-    const Peak peak = largestFlow(shape, roughness, state.slope, state.maxDepth);
+    const FlowPeak peak = largestFlow(shape, roughness, state.slope);
     d.maxFlow = peak.flow;
     d.maxFlowDepth = peak.depth;
     return d;
@@ -198,11 +154,18 @@ void writeHydraulicDetails(const HydraulicDetails& d, ResultsPane& pane) {
     const auto line = [&](std::string_view label, std::optional<double> value, int decimals) {
         pane.appendLine(detailsLine(label, detailsValue(value, decimals)));
     };
+    // a second depth in cm, or the word that says there is none
+    const auto noneOr = [&](std::string_view label, std::optional<double> metres) {
+        pane.appendLine(
+            detailsLine(label, metres ? fixedField(100.0 * *metres, DetailsValueWidth, 2)
+                                      : padLeft(text(TextId::DetailsNone), DetailsValueWidth)));
+    };
     line(text(TextId::DetailsTopWidth), inCentimetres(d.topWidth), 2);
     line(text(TextId::DetailsWettedPerimeter), 100.0 * d.wettedPerimeter, 2);
     line(text(TextId::DetailsHydraulicDepth), inCentimetres(d.hydraulicDepth), 2);
     line(text(TextId::DetailsFroude), d.froude, 3);
     line(text(TextId::DetailsCriticalDepth), inCentimetres(d.criticalDepth), 2);
+    noneOr(text(TextId::DetailsSecondCriticalDepth), d.secondCriticalDepth);
     pane.appendLine(
         detailsLine(text(TextId::DetailsRegime),
                     padLeft(d.regime ? regimeText(*d.regime) : text(TextId::DetailsUndefined),
@@ -213,9 +176,11 @@ void writeHydraulicDetails(const HydraulicDetails& d, ResultsPane& pane) {
     line(text(TextId::DetailsShear), d.shearStress, 3);
     line(text(TextId::DetailsSpecificEnergy), d.specificEnergy, 4);
     line(text(TextId::DetailsReynolds), d.reynolds, 0);
+    line(text(TextId::DetailsWaterTemperature), WaterTemperature, 0);
     line(text(TextId::DetailsFullFlow), d.fullFlow, 5);
     line(text(TextId::DetailsMaxFlow), d.maxFlow, 5);
     line(text(TextId::DetailsMaxFlowDepth), 100.0 * d.maxFlowDepth, 2);
+    noneOr(text(TextId::DetailsSecondDepth), d.secondDepth);
 }
 
 } // namespace varenzo

@@ -22,11 +22,12 @@ inline constexpr double CriticalBand = 0.02;
 // Values that need the top width, or a full section that carries flow, are absent where those
 // are not defined; none is ever a NaN or an infinity.
 struct HydraulicDetails {
-    std::optional<double> topWidth;       // T, m
-    double wettedPerimeter = 0.0;         // P, m
-    std::optional<double> hydraulicDepth; // A/T, m
-    std::optional<double> froude;         // V/√(g·A/T)
-    std::optional<double> criticalDepth;  // where Q²·T = g·A³, m
+    std::optional<double> topWidth;            // T, m
+    double wettedPerimeter = 0.0;              // P, m
+    std::optional<double> hydraulicDepth;      // A/T, m
+    std::optional<double> froude;              // V/√(g·A/T)
+    std::optional<double> criticalDepth;       // where Q²·T = g·A³, m
+    std::optional<double> secondCriticalDepth; // the next such depth above it, m
     std::optional<FlowRegime> regime;
     double fillRatio = 0.0;              // h/Hmax
     std::optional<double> flowRatio;     // Q/Qfull
@@ -37,15 +38,17 @@ struct HydraulicDetails {
     double fullFlow = 0.0;               // m³/s
     double maxFlow = 0.0;                // the largest flow on [0, Hmax], m³/s
     double maxFlowDepth = 0.0;           // where it occurs, m
+    std::optional<double> secondDepth;   // the other depth carrying the same flow, m
 };
 
 // What the water surface says of a solved state: the part of the details a batch of many
 // problems needs, without the search for the largest flow.
 struct SurfaceDetails {
-    std::optional<double> topWidth;       // T, m
-    std::optional<double> hydraulicDepth; // A/T, m
-    std::optional<double> froude;         // V/√(g·A/T)
-    std::optional<double> criticalDepth;  // where Q²·T = g·A³, m
+    std::optional<double> topWidth;            // T, m
+    std::optional<double> hydraulicDepth;      // A/T, m
+    std::optional<double> froude;              // V/√(g·A/T)
+    std::optional<double> criticalDepth;       // where Q²·T = g·A³, m
+    std::optional<double> secondCriticalDepth; // the next such depth above it, m
     std::optional<FlowRegime> regime;
 };
 SurfaceDetails surfaceDetails(const SectionShape& shape, const SolvedState& state);

@@ -102,12 +102,9 @@ std::size_t lastUsedRow(const SpecialRows& rows) {
 // (the last row the one below), whose slope dA/dh is the top width; an interval whose depth
 // does not rise is passed over. Outside the rows the section is dry.
 Wet specialAt(const SpecialRows& rows, double h) {
-    // The rows are whole centimetres: a depth that is one of them in all but its last bits is it.
-    double hc = 100.0 * h;
-    if (const double whole = std::round(hc); sameDepth(hc, whole)) {
-        hc = whole;
-    }
+    // the full depth, however it was rounded, is the last used row's
     const std::size_t last = lastUsedRow(rows);
+    const double hc = sameDepth(100.0 * h, rows[last].depth) ? rows[last].depth : 100.0 * h;
     SpecialPoint below{}; // the bottom
     for (std::size_t j = 0; j <= last; ++j) {
         const SpecialPoint& above = rows[j];

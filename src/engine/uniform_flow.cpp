@@ -16,12 +16,20 @@ namespace {
 
 // The sensible ranges of what the user gives; beyond them a result could overflow or lose
 // every digit. Manning's n and Bazin's gamma as in any table of channel linings, with wide
-// margins; J up to 1 (45 degrees); Q up to a million m³/s.
+// margins; Q up to a million m³/s.
 constexpr double ManningLow = 0.0001;
 constexpr double ManningHigh = 10.0;
 constexpr double GammaHigh = 100.0;
-constexpr double SlopeMaximum = 1.0;
 constexpr double FlowMaximum = 1e6; // m³/s
+
+// Samples of the flow curve before the largest flow is refined between its neighbours.
+constexpr int PeakSamples = 200;
+// Golden-section steps of that refinement: 0.618^60 of a step is below any depth printed.
+constexpr int PeakRefinements = 60;
+
+// Two depths (m) closer than this fraction of the section's maximum depth are one: a flow's
+// two depths merge at the largest flow.
+constexpr double SameDepthShare = 1e-6;
 
 double ratio(double numerator, double denominator) {
     return denominator > 0.0 ? numerator / denominator : 0.0;
@@ -31,19 +39,71 @@ ProblemResult refused(std::string_view message) {
     return {std::nullopt, std::string(message)};
 }
 
-// The message for a coefficient, slope or flow outside its range, or empty. A slope or flow
-// that the problem computes is passed as 0.
-std::string_view rangeRefusal(Roughness roughness, double slope, double flow) {
+// The message for a coefficient, slope or flow outside its range, or empty. A slope that the
+// problem computes is passed as nothing, a flow as 0.
+std::string rangeRefusal(Roughness roughness, std::optional<double> slope, double flow) {
     if (const auto message = coefficientRefusal(roughness); !message.empty()) {
-        return message;
+        return std::string(message);
     }
-    if (!(slope >= 0.0 && slope <= SlopeMaximum)) {
-        return text(TextId::SlopeOutOfRange);
+    if (slope) {
+        if (auto message = slopeRefusal(*slope); !message.empty()) {
+            return message;
+        }
     }
     if (!(flow >= 0.0 && flow <= FlowMaximum)) {
-        return text(TextId::FlowOutOfRange);
+        return std::string(text(TextId::FlowOutOfRange));
     }
     return {};
+}
+
+// Whether `value` is `target` within AnswerTolerance.
+bool carries(double value, double target) {
+    return std::abs(value - target) <= AnswerTolerance * target;
+}
+
+// Flow (m³/s) of `shape` at depth h (m).
+double flowAtDepth(const SectionShape& shape, Roughness roughness, double slope, double depth) {
+    const DepthValues at = sectionAtDepth(shape, depth);
+    return flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
+}
+
+// The depths (m) at which `shape` carries `flow` at `slope`, up to its full depth: where the
+// flow curve first rises to it and where it falls back. A flow that only the peak between two
+// samples reaches is found on either side of the peak.
+Crossings depthsOfFlow(const SectionShape& shape, Roughness roughness, double slope, double flow,
+                       double maxDepth) {
+    const auto flowAt = [&](double h) { return flowAtDepth(shape, roughness, slope, h); };
+    Crossings c = findCrossings(0.0, maxDepth, flow, flowAt);
+    if (c.bracket == Bracket::Above) {
+        const FlowPeak peak = largestFlow(shape, roughness, slope);
+        if (peak.flow >= flow) {
+            c.bracket = Bracket::Inside;
+            c.first = findCrossing(0.0, peak.depth, flow, flowAt).value;
+            if (flowAt(maxDepth) < flow) {
+                c.second = fallingCrossing(peak.depth, maxDepth, flow, flowAt);
+            }
+        }
+    }
+    // The two depths of the largest flow itself are one; past a step down of the flow curve (a
+    // flat bank flooded at once) no second depth carries the flow.
+    if (c.first && c.second &&
+        (std::abs(*c.second - *c.first) <= SameDepthShare * maxDepth ||
+         !carries(flowAt(*c.second), flow))) {
+        c.second.reset();
+    }
+    return c;
+}
+
+// The depth other than h (m) at which `shape` carries `flow` at `slope`, if there is one.
+std::optional<double> otherDepth(const SectionShape& shape, Roughness roughness, double slope,
+                                 double flow, double depth, double maxDepth) {
+    const Crossings c = depthsOfFlow(shape, roughness, slope, flow, maxDepth);
+    for (const auto& d : {c.first, c.second}) {
+        if (d && std::abs(*d - depth) > SameDepthShare * maxDepth) {
+            return d;
+        }
+    }
+    return std::nullopt;
 }
 
 // The state of `shape` at depth h (m) and slope J.
@@ -59,7 +119,11 @@ SolvedState stateAt(const FullSectionValues& full, const DepthValues& at, Roughn
     if (roughness.sectionN) {
         s.equivalentN = here.coefficient;
     }
-    s.velocity = flowVelocity(here, at.radius, slope);
+    // no water, no radius and no velocity, whatever a shape's curves give at its invert
+    if (!(at.area > 0.0)) {
+        s.radius = 0.0;
+    }
+    s.velocity = at.area > 0.0 ? flowVelocity(here, at.radius, slope) : 0.0;
     s.flow = s.velocity * at.area;
     s.full = full;
     return s;
@@ -158,7 +222,11 @@ ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double s
     if (!given) {
         return result;
     }
-    return finiteResult(stateAt(given->full, given->at, roughness, depth, slope));
+    SolvedState s = stateAt(given->full, given->at, roughness, depth, slope);
+    if (s.flow > 0.0) {
+        s.secondDepth = otherDepth(shape, roughness, slope, s.flow, depth, s.maxDepth);
+    }
+    return finiteResult(s);
 }
 
 ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double flow,
@@ -171,30 +239,32 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
     if (!full) {
         return result;
     }
-    const double capacity =
-        flowVelocity(roughnessAt(roughness, full->manningN), full->radius, slope) * full->area;
-    if (!std::isfinite(capacity)) {
-        return refused(text(TextId::ResultOutOfRange));
+    const Crossings depths = depthsOfFlow(shape, roughness, slope, flow, full->maxDepth);
+    if (depths.bracket == Bracket::Below) {
+        return refused(std::string(text(TextId::FlowBelowDryFlow)) +
+                       fixedField(flowAtDepth(shape, roughness, slope, 0.0), 12, 6));
     }
-    if (capacity < flow) {
-        return refused(std::string(text(TextId::MaximumFlowIs)) + fixedField(capacity, 12, 6));
+    if (!depths.first) {
+        const double largest = largestFlow(shape, roughness, slope).flow;
+        if (!std::isfinite(largest)) {
+            return refused(text(TextId::ResultOutOfRange));
+        }
+        return refused(std::string(text(TextId::MaximumFlowIs)) + fixedField(largest, 12, 6));
     }
-    const auto flowAt = [&](double h) {
-        const DepthValues at = sectionAtDepth(shape, h);
-        return flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
-    };
-    // A bottom that falls below the depth's datum holds water at depth 0 (the sloping
-    // rectangle's wedge): a smaller flow has no depth in the section.
-    if (const double least = flowAt(0.0); flow < least) {
-        return refused(std::string(text(TextId::MinimumFlowIs)) + fixedField(least, 12, 6));
+    const double depth = *depths.first;
+    SolvedState s = stateAt(*full, sectionAtDepth(shape, depth), roughness, depth, slope);
+    // A flow curve with a step (a table of rows) may pass over the flow without carrying it.
+    if (!carries(s.flow, flow)) {
+        return refused(std::string(text(TextId::NoDepthCarriesFlow)) + fixedField(s.flow, 0, 6) +
+                       std::string(text(TextId::AtDepth)) + fixedField(100.0 * depth, 0, 2));
     }
-    const double depth = findCrossing(0.0, full->maxDepth, flow, flowAt).value;
-    return finiteResult(stateAt(*full, sectionAtDepth(shape, depth), roughness, depth, slope));
+    s.secondDepth = depths.second;
+    return finiteResult(s);
 }
 
 ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double flow,
                          double depth) {
-    if (const auto message = rangeRefusal(roughness, 0.0, flow); !message.empty()) {
+    if (const auto message = rangeRefusal(roughness, std::nullopt, flow); !message.empty()) {
         return refused(message);
     }
     ProblemResult result;
@@ -202,9 +272,15 @@ ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double 
     if (!given) {
         return result;
     }
+    // every slope below some carries no flow: none is the answer
+    if (!(flow > 0.0)) {
+        return refused(text(TextId::SlopeBelowMinimum));
+    }
     const DepthValues& at = given->at;
     const Roughness here = roughnessAt(roughness, at.manningN);
-    const auto flowAt = [&](double j) { return flowVelocity(here, at.radius, j) * at.area; };
+    const auto flowAt = [&](double j) {
+        return at.area > 0.0 ? flowVelocity(here, at.radius, j) * at.area : 0.0;
+    };
     double slope = 0.0;
     if (const auto closed = slopeInClosedForm(roughness, flow, flowAt(1.0))) {
         if (*closed > SlopeHigh) {
@@ -224,7 +300,53 @@ ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double 
         }
         slope = crossing.value;
     }
-    return finiteResult(stateAt(given->full, at, roughness, depth, slope));
+    SolvedState s = stateAt(given->full, at, roughness, depth, slope);
+    if (!carries(s.flow, flow)) {
+        return refused(std::string(text(TextId::NoSlopeCarriesFlow)) + fixedField(s.flow, 0, 6));
+    }
+    if (s.flow > 0.0) {
+        s.secondDepth = otherDepth(shape, roughness, slope, s.flow, depth, s.maxDepth);
+    }
+    return finiteResult(s);
+}
+
+FlowPeak largestFlow(const SectionShape& shape, Roughness roughness, double slope) {
+    const double maxDepth = fullSection(shape).maxDepth;
+    const auto flowAt = [&](double h) { return flowAtDepth(shape, roughness, slope, h); };
+    // the best of evenly spaced depths, then a golden-section search between its neighbours
+    FlowPeak best{flowAt(maxDepth), maxDepth};
+    const double step = maxDepth / PeakSamples;
+    for (int i = 1; i < PeakSamples; ++i) {
+        const double h = i * step;
+        const double q = flowAt(h);
+        if (q > best.flow) {
+            best = {q, h};
+        }
+    }
+    double low = std::max(0.0, best.depth - step);
+    double high = std::min(maxDepth, best.depth + step);
+    const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+    for (int i = 0; i < PeakRefinements; ++i) {
+        const double a = high - golden * (high - low);
+        const double b = low + golden * (high - low);
+        if (flowAt(a) < flowAt(b)) {
+            low = a;
+        } else {
+            high = b;
+        }
+    }
+    const double h = (low + high) / 2.0;
+    const double q = flowAt(h);
+    return q > best.flow ? FlowPeak{q, h} : best;
+}
+
+std::string slopeRefusal(double slope) {
+    if (slope >= SlopeLow && slope <= SlopeHigh) {
+        return {};
+    }
+    return std::string(text(TextId::SlopeOutOfRange)) + std::string(text(TextId::SlopeRangeFrom)) +
+           shortestDecimal(10000.0 * SlopeLow) + std::string(text(TextId::SlopeRangeTo)) +
+           shortestDecimal(10000.0 * SlopeHigh) + ")";
 }
 
 namespace {
@@ -300,6 +422,11 @@ void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& 
     }
     pane.appendLine(line);
     pane.appendLine(reportLine(line, ReportFlowLine, values));
+    if (s.secondDepth) {
+        line.assign(text(TextId::ReportSecondDepth));
+        appendFixedField(line, 100.0 * *s.secondDepth, 8, 2);
+        pane.appendLine(line);
+    }
 }
 
 RatingCurveTable computeRatingCurve(const SectionShape& shape, Roughness roughness, double slope) {
@@ -309,10 +436,8 @@ RatingCurveTable computeRatingCurve(const SectionShape& shape, Roughness roughne
     for (int i = 1; i <= RatingCurvePoints; ++i) {
         // The last step is the full depth itself, not 20 steps that may overshoot it by a bit.
         const double h = i == RatingCurvePoints ? maxDepth : i * step;
-        const DepthValues at = sectionAtDepth(shape, h);
         curve.depth[i - 1] = h;
-        curve.flow[i - 1] =
-            flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
+        curve.flow[i - 1] = flowAtDepth(shape, roughness, slope, h);
     }
     return curve;
 }

@@ -26,6 +26,9 @@ struct SolvedState {
     // The surveyed section's equivalent Manning's n at this depth, when its parts took their
     // own (s/m^1/3); the report prints it as the coefficient.
     std::optional<double> equivalentN;
+    // The other depth at which the section carries the same flow at the same slope (a pipe
+    // near full, a channel whose flow dips as it spills over its banks), m.
+    std::optional<double> secondDepth;
 };
 
 // The solved state, or the message that tells why there is none.
@@ -37,6 +40,17 @@ struct ProblemResult {
 // The message refusing a coefficient outside the range every problem and curve accepts, or
 // empty: beyond it a flow can overflow.
 std::string_view coefficientRefusal(Roughness roughness);
+
+// The slopes J that every problem, rating curve, batch and sizing accepts, and between which
+// the slope problem searches: from 0.001 to 10000 as J × 10000 (J = 1 is a bed at 45°).
+inline constexpr double SlopeLow = 1e-7;
+inline constexpr double SlopeHigh = 1.0;
+
+// The message refusing a slope J outside [SlopeLow, SlopeHigh], with the range, or empty.
+std::string slopeRefusal(double slope);
+
+// A depth or slope answer carries the asked flow within this fraction of it, or it is refused.
+inline constexpr double AnswerTolerance = 1e-9;
 
 // Flow from slope J and depth h (m).
 ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double slope, double depth);
@@ -50,10 +64,6 @@ void writeResultsReport(const SolvedState& state, Roughness roughness, ResultsPa
 
 // The results pane's font size while a report is written, points.
 inline constexpr int ReportFontSize = 12;
-
-// The slopes J the slope problem searches between.
-inline constexpr double SlopeLow = 0.00000007;
-inline constexpr double SlopeHigh = 0.16;
 
 // Where the target of a search lay against the values at the bracket's ends.
 enum class Bracket { Inside, Below, Above };
@@ -183,6 +193,67 @@ CrossingResult findCrossing(double low, double high, double target, const Rising
         }
     }
 }
+
+// Where a function first rises to a target on an interval and where it next falls back to it.
+struct Crossings {
+    std::optional<double> first;  // the lowest x where f reaches the target
+    std::optional<double> second; // the next x beyond it where f comes back down to it
+    // Below: f is above the target at the interval's start; Above: no sample reaches it.
+    Bracket bracket = Bracket::Inside;
+};
+
+// Samples of a curve on its interval when its crossings are looked for: a dip or a hump
+// narrower than a step between two samples on the same side of the target is not seen.
+inline constexpr int CrossingSamples = 64;
+
+// Where `f`, above the target at `low` and not above it at `high`, falls to it.
+template <typename Function>
+double fallingCrossing(double low, double high, double target, const Function& f) {
+    return findCrossing(low, high, -target, [&](double x) { return -f(x); }).value;
+}
+
+// The crossings of `f` with `target` on [low, high], found between CrossingSamples even steps.
+// f is not taken to rise everywhere: a flow that peaks below a pipe's crown, or a critical
+// curve that drops where the water spreads over a flood plain, crosses one value twice.
+template <typename Function>
+Crossings findCrossings(double low, double high, double target, const Function& f) {
+    Crossings r;
+    double previous = low;
+    const double atLow = f(low);
+    if (atLow > target) {
+        r.bracket = Bracket::Below;
+        return r;
+    }
+    if (atLow == target) {
+        r.first = low;
+    }
+    bool above = false; // the last sample was above the target
+    for (int i = 1; i <= CrossingSamples; ++i) {
+        const double x = i == CrossingSamples ? high : low + (high - low) * i / CrossingSamples;
+        const double value = f(x);
+        if (value > target && !above) {
+            if (!r.first) {
+                r.first = findCrossing(previous, x, target, f).value;
+            }
+            above = true;
+        } else if (value <= target && above) {
+            r.second = value == target ? x : fallingCrossing(previous, x, target, f);
+            return r;
+        }
+        previous = x;
+    }
+    if (!r.first) {
+        r.bracket = Bracket::Above;
+    }
+    return r;
+}
+
+// The largest flow (m³/s) of a section at one slope and the depth (m) where it runs.
+struct FlowPeak {
+    double flow = 0.0;
+    double depth = 0.0;
+};
+FlowPeak largestFlow(const SectionShape& shape, Roughness roughness, double slope);
 
 // Flows (m³/s) at 20 equal steps of depth up to the full depth, at slope J.
 RatingCurveTable computeRatingCurve(const SectionShape& shape, Roughness roughness, double slope);

@@ -37,7 +37,7 @@ bool ratingCurveDrawable(const RatingCurveTable& curve) {
 }
 
 bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calculation,
-                       MessageSink& messages) {
+                       MessageSink& messages, double slope) {
     if (catalogue.SelectedSection.code < 1) {
         messages.showMessage(text(TextId::NoSectionCode));
         return false;
@@ -46,10 +46,13 @@ bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calcul
         messages.showMessage(refusal);
         return false;
     }
+    if (const auto refusal = slopeRefusal(slope); !refusal.empty()) {
+        messages.showMessage(refusal);
+        return false;
+    }
     const auto shape = catalogue.selectedShape();
-    calculation.RatingCurve = shape
-                                  ? computeRatingCurve(*shape, calculation.roughness(), GraphSlope)
-                                  : RatingCurveTable{};
+    calculation.RatingCurve =
+        shape ? computeRatingCurve(*shape, calculation.roughness(), slope) : RatingCurveTable{};
     if (!ratingCurveDrawable(calculation.RatingCurve)) {
         messages.showMessage(text(TextId::CurveNotDrawable));
         return false;

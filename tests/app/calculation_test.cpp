@@ -119,9 +119,11 @@ TEST(Calcola, AcceptsDecimalCommaFullDepthAndPvcWithoutCoefficient) {
     ASSERT_TRUE(messages.messages.empty());
     EXPECT_DOUBLE_EQ(state.RoughnessCoefficient, 0.013);
     const auto lines = pane.lines();
-    ASSERT_EQ(lines.size(), 11u);
+    ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[5], "alt/alt max= 1.00 Area/area max: 1.00 perimetro/perimetro max: 1.00");
     EXPECT_EQ(lines[9], "coefficiente enne= 0.0130");
+    // the full pipe's flow runs lower down as well
+    EXPECT_EQ(lines[11], "Seconda altezza con la stessa portata:   24.59");
 
     state.formulaSelection = ResistanceFormula::Pvc;
     calcola(state, {"", "10", "30", ""}, pane, messages);

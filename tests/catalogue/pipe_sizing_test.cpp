@@ -89,4 +89,43 @@ TEST(PipeSizing, WhenNoPipeFitsTheMessageNamesTheLimitTheLargestBreaks) {
     }
 }
 
+TEST(PipeSizing, LimitsThatLeaveNothingToSearchAreRefusedBeforeAnyPipeIsTried) {
+    struct Case {
+        double flow, slope;
+        SizingLimits limits;
+        Roughness roughness;
+        std::string message;
+    } cases[] = {
+        {0.05, 0.005, {.maxFill = -1.0}, Manning013, std::string(text(TextId::SizingMaxFillRange))},
+        {0.05, 0.005, {.maxFill = 0.0}, Manning013, std::string(text(TextId::SizingMaxFillRange))},
+        {0.05, 0.005, {.maxFill = 2.0}, Manning013, std::string(text(TextId::SizingMaxFillRange))},
+        {0.05,
+         0.005,
+         {.minVelocity = 3.0, .maxVelocity = 1.0},
+         Manning013,
+         std::string(text(TextId::SizingVelocityOrder))},
+        {0.05,
+         0.005,
+         {.minVelocity = -1.0},
+         Manning013,
+         std::string(text(TextId::SizingNegativeVelocity))},
+        {0.0, 0.005, {}, Manning013, std::string(text(TextId::SizingZeroFlow))},
+        {0.05, 0.0, {}, Manning013, slopeRefusal(0.0)},
+        {0.05, 2.0, {}, Manning013, slopeRefusal(2.0)},
+        {0.05,
+         0.005,
+         {},
+         {ResistanceFormula::Manning, 20.0},
+         std::string(text(TextId::CoefficientOutOfRange))},
+    };
+    for (const auto& c : cases) {
+        const SizingResult r = sizePipes(delivered(), c.flow, c.slope, c.roughness, c.limits);
+        EXPECT_TRUE(r.candidates.empty()) << c.message;
+        EXPECT_EQ(r.refusal, c.message);
+    }
+    // a full pipe is a limit a designer may set
+    EXPECT_FALSE(
+        sizePipes(delivered(), 0.05, 0.005, Manning013, {.maxFill = 1.0}).candidates.empty());
+}
+
 } // namespace

@@ -107,7 +107,8 @@ TEST(VarenzoCalc, MessagesGoToStandardErrorWithStatusOne) {
     const CalcRun full =
         calc("depth --circle-mm 300 --formula manning --coef 0.013 --flow 0.04 --slope 10");
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "La sezione consente una portata max di:    0.030579\n");
+    // the largest flow, just below the crown
+    EXPECT_EQ(full.err, "La sezione consente una portata max di:    0.032895\n");
     const CalcRun deep =
         calc("flow --section ovoid:1 --formula chezy --coef 0.16 --slope 1 --depth 46");
     EXPECT_EQ(deep.status, 1);
@@ -138,7 +139,7 @@ TEST(VarenzoCalc, RatingCurveAsCsv) {
     const CalcRun run = calc("rating --circle-mm 300 --formula manning --coef 0.013");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, testing::StartsWith("h_m,q_m3s\n0.0150,"));
-    EXPECT_THAT(run.out, testing::EndsWith("0.3000,0.009670\n"));
+    EXPECT_THAT(run.out, testing::EndsWith("0.3000,0.00967008\n"));
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 21);
 }
 
@@ -327,15 +328,18 @@ TEST(VarenzoCalc, DetailsFollowTheReportAndJsonCarriesThemInSIUnits) {
         "flow --circle-mm 300 --formula manning --coef 0.013 --slope 10 --depth 30";
     const CalcRun details = calc(full + " --details");
     ASSERT_EQ(details.status, 0) << details.err;
-    EXPECT_THAT(details.out, HasSubstr("portata[mc/sec]=  0.03058\n\nDettagli idraulici\n"));
+    // the full pipe's flow runs at 24.59 cm as well
+    EXPECT_THAT(details.out, HasSubstr("portata[mc/sec]=  0.03058\nSeconda altezza con la stessa "
+                                       "portata:   24.59\n\nDettagli idraulici\n"));
     EXPECT_THAT(details.out, HasSubstr("\nRegime:                                non definito\n"));
 
     const CalcRun json = calc(full + " --json");
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(readByPython(json.out, "depth_m,top_width_m,froude,regime,fill_ratio"),
               "depth_m,flow_m3s,slope,velocity_ms,area_m2,wetted_perimeter_m,hydraulic_radius_m,"
-              "top_width_m,hydraulic_depth_m,fill_ratio,froude,critical_depth_m,regime,shear_pa,"
-              "specific_energy_m,reynolds,full_flow_m3s,max_flow_m3s,max_flow_depth_m\n"
+              "top_width_m,hydraulic_depth_m,fill_ratio,froude,critical_depth_m,"
+              "second_critical_depth_m,regime,shear_pa,specific_energy_m,reynolds,"
+              "water_temperature_c,full_flow_m3s,max_flow_m3s,max_flow_depth_m,second_depth_m\n"
               "depth_m=0.3\ntop_width_m=null\nfroude=null\nregime=null\nfill_ratio=1\n");
     const CalcRun half = calc("flow --circle-mm 300 --formula manning --coef 0.013 --slope 10 "
                               "--depth 15 --json");
@@ -346,7 +350,7 @@ TEST(VarenzoCalc, DetailsFollowTheReportAndJsonCarriesThemInSIUnits) {
                                  "--flow 5 --json");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out,
-              "{\"error\": \"La sezione consente una portata max di:    0.030579\"}\n");
+              "{\"error\": \"La sezione consente una portata max di:    0.032895\"}\n");
     EXPECT_EQ(calc(full + " --json --details").status, 2);
 }
 
@@ -417,13 +421,16 @@ TEST(VarenzoCalc, BatchSolvesEachRowAndKeepsGoingPastRefusedOnes) {
     std::getline(lines, third);
     EXPECT_EQ(header, "id|section|formula|coef|flow|slope|depth|flow_m3s|slope_x10000|depth_cm|"
                       "velocity_ms|area_m2|hydraulic_radius_m|fill_ratio|froude|"
-                      "critical_depth_cm|regime|shear_pa|message");
+                      "critical_depth_cm|regime|shear_pa|message|second_depth_cm|"
+                      "second_critical_depth_cm");
     // the full 300 mm pipe, as the flow problem gives it: 0.03058 m3/s, filled to the top
     EXPECT_THAT(first, testing::StartsWith("uno; due|circle-mm:300|manning|0,013||10|30|0,0305"));
     EXPECT_THAT(first, HasSubstr("|10|30|"));
+    // no message; the full pipe's flow runs at 24.59 cm as well
+    EXPECT_THAT(first, HasSubstr("||24,5888"));
     EXPECT_THAT(first, testing::EndsWith("|"));
     EXPECT_EQ(refused, "2|ovoid:99|manning|0,013||1|10||||||||||||" +
-                           std::string(text(TextId::NoSectionCode)));
+                           std::string(text(TextId::NoSectionCode)) + "||");
     EXPECT_THAT(third, HasSubstr("|0,5||40|0,49999"));
     EXPECT_THAT(third, HasSubstr("|subcritical|"));
 
@@ -469,7 +476,7 @@ TEST(VarenzoCalc, SizeAndCoefAnswerTheDesignersQuestions) {
     const CalcRun coef = calc("coef --circle-mm 300 --formula chezy --flow 0.05 --slope 10 "
                               "--depth 30 --json");
     ASSERT_EQ(coef.status, 0) << coef.err;
-    EXPECT_THAT(readByPython(coef.out, "coef"), testing::StartsWith("coef\ncoef="));
+    EXPECT_THAT(readByPython(coef.out, "coef,warning"), testing::StartsWith("coef,warning\ncoef="));
     const CalcRun pvc =
         calc("coef --circle-mm 300 --formula Pvc --flow 0.05 --slope 10 --depth 30");
     EXPECT_EQ(pvc.status, 1);
@@ -541,14 +548,29 @@ TEST(VarenzoCalc, TheRatingCurveEndsAtTheFullSectionTheFlowProblemComputes) {
     }
 }
 
+// Command lines and what they must print: the status, a text of standard output or error and
+// a text that must appear nowhere.
+struct Expectation {
+    std::string args;
+    int status;
+    std::string expected;
+    std::string absent;
+};
+
+void expectAll(const std::vector<Expectation>& cases) {
+    for (const auto& c : cases) {
+        const CalcRun run = calc(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.err;
+        EXPECT_THAT(run.out + run.err, HasSubstr(c.expected)) << c.args;
+        if (!c.absent.empty()) {
+            EXPECT_THAT(run.out + run.err, testing::Not(HasSubstr(c.absent))) << c.args;
+        }
+    }
+}
+
 TEST(VarenzoCalc, EdgesAndOutOfRangeValuesGiveSoundAnswers) {
     const std::string manning = " --formula manning --coef 0.013";
-    struct Case {
-        std::string args;
-        int status;
-        std::string expected; // in the output, or the message
-        std::string absent;   // nowhere in the output
-    } cases[] = {
+    expectAll({
         {"flow --section special:4" + manning + " --slope 1 --depth 114", 0,
          "Area bagnata:      10327.000", ""},
         {"flow --section pipe:6" + manning + " --slope 1 --depth 38.42", 0,
@@ -570,15 +592,7 @@ TEST(VarenzoCalc, EdgesAndOutOfRangeValuesGiveSoundAnswers) {
          "-"},
         {"flow --circle-mm 300" + manning + " --slope 1 --depth -0", 0, "Altezza:    0.00", "-0"},
         {"rating --circle-mm 300" + manning + " --slope 1,5", 0, "0.3000,", ""},
-    };
-    for (const auto& c : cases) {
-        const CalcRun run = calc(c.args);
-        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.err;
-        EXPECT_THAT(run.out + run.err, HasSubstr(c.expected)) << c.args;
-        if (!c.absent.empty()) {
-            EXPECT_THAT(run.out + run.err, testing::Not(HasSubstr(c.absent))) << c.args;
-        }
-    }
+    });
     // the comma reads as the point
     EXPECT_EQ(calc("rating --circle-mm 300" + manning + " --slope 1,5").out,
               calc("rating --circle-mm 300" + manning + " --slope 1.5").out);
@@ -652,7 +666,9 @@ TEST(VarenzoCalc, EnglishLinesKeepTheColumnsOfTheirItalianTwins) {
     args.emplace_back("depth --section rect:4 --formula chezy --coef 0.16 --flow 0.5 --slope 1 "
                       "--details");
     args.emplace_back("slope --section pipe:624 --formula Pvc --flow 2 --depth 150 --details");
-    args.emplace_back("depth --section special:1 --formula manning --coef 0.013 --flow 0.1 "
+    args.emplace_back("slope --section special:1 --formula manning --coef 0.013 --flow 0.1 "
+                      "--depth 100 --details");
+    args.emplace_back("depth --circle-mm 300 --formula manning --coef 0.013 --flow 0.031 "
                       "--slope 10 --details");
     for (const std::string& a : args) {
         const CalcRun italian = calc(a, "VARENZO_LANG=it");
@@ -732,7 +748,7 @@ TEST(VarenzoCalc, PointsFileIsASurveyedSectionForEveryCommand) {
 
     const CalcRun rating = calc("rating --points " + comma + " --formula manning --slope 4");
     ASSERT_EQ(rating.status, 0) << rating.err;
-    EXPECT_THAT(rating.out, HasSubstr("\n1.5000," + fixedField(compoundFlow(), 0, 6) + "\n"));
+    EXPECT_THAT(rating.out, HasSubstr("\n1.5000," + significantDecimal(compoundFlow(), 6) + "\n"));
 
     const CalcRun batch = calcWithInput("batch -", "section,formula,coef,flow,slope,depth\n"
                                                    "points:" +
@@ -785,7 +801,7 @@ TEST(VarenzoCalc, EveryFamilysFiguresAreThoseOfItsGeometry) {
 
     // a flow below the sloping bottom's own at depth 0 has no depth, whichever way it is asked
     const std::string wedge = "depth --rect-cm 100,100,10" + manning + " --flow 0.01";
-    const std::string refusal = std::string(text(TextId::MinimumFlowIs)) + "    0.032754";
+    const std::string refusal = std::string(text(TextId::FlowBelowDryFlow)) + "    0.032754";
     const CalcRun report = calc(wedge);
     EXPECT_EQ(report.status, 1);
     EXPECT_EQ(report.err, refusal + "\n");
@@ -869,3 +885,130 @@ TEST(VarenzoCalc, PointsFilesThatMakeNoSectionAreRefused) {
         calc("flow --points " + dir.file("punti.csv") + " --formula chezy --slope 4 --depth 50");
     EXPECT_EQ(chezy.err, "coefficiente non numerico!\n");
 }
+
+namespace {
+
+const std::string Pipe300 = " --circle-mm 300 --formula manning --coef 0.013";
+
+TEST(VarenzoCalc, DepthAnswersCarryTheFlowAndNameASecondDepth) {
+    expectAll({
+        // between the full pipe's 0.030579 and the largest flow 0.032895: y/D 0.833, 0.999
+        {"depth" + Pipe300 + " --slope 10 --flow 0.031", 0,
+         "Altezza:   24.98 altezza massima=    30.00", ""},
+        {"depth" + Pipe300 + " --slope 10 --flow 0.031", 0,
+         "portata[mc/sec]=  0.03100\nSeconda altezza con la stessa portata:   29.97\n", ""},
+        {"depth" + Pipe300 + " --slope 10 --flow 0.031 --details", 0,
+         "Seconda altezza normale [cm]:                 29.97", ""},
+        {"depth" + Pipe300 + " --slope 10 --flow 0.02", 0, "Altezza:   17.69", "Seconda altezza"},
+        // a bottom rising at 10 degrees: its wedge is wet at once, and no depth carries less
+        {"depth --rect-cm 100,100,10 --formula manning --coef 0.015 --slope 10 --flow 0.01", 1, "",
+         "Altezza:"},
+        // no flow: depth 0 and nothing moves
+        {"depth --section ovoid:9 --formula manning --coef 0.015 --slope 10 --flow 0 --details", 0,
+         "Numero di Froude:                      non definito", "Raggio idraulico:     2.49"},
+        {"depth --section ovoid:9 --formula manning --coef 0.015 --slope 10 --flow 0", 0,
+         "Velocità[m/s]=  0.000  portata[mc/sec]=  0.00000", ""},
+        // the water of every value, named
+        {"flow" + Pipe300 + " --slope 10 --depth 15 --details", 0,
+         "Temperatura dell'acqua [°C]:                     10", ""},
+    });
+
+    const CalcRun json = calc("depth" + Pipe300 + " --slope 10 --flow 0.031 --json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::string read = readByPython(json.out, "fill_ratio,second_depth_m");
+    const double fill = std::stod(read.substr(read.find("fill_ratio=") + 11));
+    const double second = std::stod(read.substr(read.find("second_depth_m=") + 15));
+    EXPECT_NEAR(fill, 0.833, 0.001);
+    EXPECT_GT(second / 0.3, 0.99);
+    EXPECT_LT(second / 0.3, 1.0);
+    const CalcRun none = calc("depth" + Pipe300 + " --slope 10 --flow 0 --json");
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_THAT(readByPython(none.out, "depth_m,velocity_ms,froude,second_depth_m"),
+                HasSubstr("\ndepth_m=0\nvelocity_ms=0\nfroude=null\nsecond_depth_m=null\n"));
+    const CalcRun refused =
+        calc("depth --rect-cm 100,100,10 --formula manning --coef 0.015 --slope 10 --flow 0.01 "
+             "--json");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.out, testing::StartsWith("{\"error\": "));
+
+    const CalcRun batch = calcWithInput("batch", "section,formula,coef,flow,slope,depth\n"
+                                                 "circle-mm:300,manning,0.013,0.031,10,\n"
+                                                 "rect-cm:100/100/10,manning,0.015,0.01,10,\n"
+                                                 "circle-mm:300,manning,0.013,0,10,\n");
+    EXPECT_EQ(batch.status, 1);
+    std::istringstream rows(csvByPython(batch.out, ','));
+    std::string header, twoDepths, jump, still;
+    std::getline(rows, header);
+    std::getline(rows, twoDepths);
+    std::getline(rows, jump);
+    std::getline(rows, still);
+    EXPECT_THAT(twoDepths, HasSubstr("|24.97939"));
+    EXPECT_THAT(twoDepths, HasSubstr("||29.96915"));
+    EXPECT_THAT(jump, testing::StartsWith("rect-cm:100/100/10|manning|0.015|0.01|10||||||||||||"));
+    EXPECT_THAT(jump, testing::Not(testing::EndsWith("||||")));
+    // depth 0: no Froude number, no regime, no second depth
+    EXPECT_THAT(still, HasSubstr("|0|10|0|0|0|0|0||0||0|||"));
+}
+
+TEST(VarenzoCalc, OneSlopeRangeForProblemsCurvesAndBatches) {
+    const std::string outside = "pendenza fuori dai limiti! (pendenzax10000 da 0.001 a 10000)";
+    expectAll({
+        {"flow" + Pipe300 + " --slope 20000 --depth 15", 1, outside, "Velocit"},
+        {"flow" + Pipe300 + " --slope 0 --depth 15", 1, outside, "Velocit"},
+        {"depth" + Pipe300 + " --slope 0.0005 --flow 0.01", 1, outside, "Velocit"},
+        {"rating" + Pipe300 + " --slope 1e300", 1, outside, "h_m"},
+        {"rating" + Pipe300 + " --slope -1", 1, "pendenza negativa!", "h_m"},
+        {"size --flow 0.05 --slope 20000 --formula manning --coef 0.013", 1, outside, ""},
+        {"coef --circle-mm 300 --formula manning --flow 0.01 --slope 0 --depth 10", 1, outside, ""},
+        // a slope the flow problem takes, the slope problem finds: J 0.17 on a half-full pipe
+        {"slope" + Pipe300 + " --flow 0.2 --depth 15", 0, "pendenzax10000: 17", ""},
+    });
+    const CalcRun batch = calcWithInput("batch", "section,formula,coef,flow,slope,depth\n"
+                                                 "circle-mm:300,manning,0.013,,20000,15\n");
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_THAT(csvByPython(batch.out, ','), HasSubstr(outside));
+}
+
+TEST(VarenzoCalc, TheRatingCurveRefusesAnEmptyEntryAndKeepsSixDigits) {
+    expectAll({
+        {"rating --section rect:50 --formula manning --coef 0.015", 1,
+         std::string(text(TextId::CurveNotDrawable)), "0.000000"},
+        {"rating --circle-mm 50 --formula manning --coef 0.013", 0, "\n0.0025,0.000000390653\n",
+         ",0.000000\n"},
+        {"rating" + Pipe300, 0, "\n0.3000,0.00967008\n", ""},
+    });
+}
+
+TEST(VarenzoCalc, SizingAndCalibrationSayWhichInputIsImpossible) {
+    const std::string sizing = "size --flow 0.05 --slope 50 --formula manning --coef 0.013";
+    const std::string maxFill = std::string(text(TextId::SizingMaxFillRange));
+    const std::string coef = "coef --circle-mm 300 --formula manning";
+    expectAll({
+        {sizing + " --max-fill -1", 1, maxFill, "PVC"},
+        {sizing + " --max-fill 0", 1, maxFill, "PVC"},
+        {sizing + " --max-fill 2", 1, maxFill, "PVC"},
+        {sizing + " --max-fill 1", 0, "PVC", ""},
+        {sizing + " --min-velocity 3 --max-velocity 1", 1,
+         std::string(text(TextId::SizingVelocityOrder)), "PVC"},
+        {sizing + " --min-velocity -1", 1, std::string(text(TextId::SizingNegativeVelocity)),
+         "PVC"},
+        {"size --flow 0 --slope 50 --formula manning --coef 0.013", 1,
+         std::string(text(TextId::SizingZeroFlow)), "PVC"},
+        {coef + " --flow 0 --slope 10 --depth 10", 1,
+         std::string(text(TextId::CalibrationZeroFlow)), ""},
+        {coef + " --flow 0.01 --slope 10 --depth 0", 1,
+         std::string(text(TextId::CalibrationDryDepth)), ""},
+        // n 0.953: no lining of the tables is so rough; the value comes with a warning
+        {coef + " --flow 0.0001 --slope 10 --depth 10", 0,
+         "0.953012\nattenzione: coefficiente fuori dalle tabelle dei coefficienti (da 0.008 a "
+         "0.15)!\n",
+         ""},
+        {coef + " --flow 0.01 --slope 10 --depth 10", 0, "0.0", "attenzione"},
+    });
+    const CalcRun json = calc(coef + " --flow 0.0001 --slope 10 --depth 10 --json");
+    EXPECT_EQ(json.status, 0);
+    EXPECT_THAT(readByPython(json.out, "warning"),
+                HasSubstr("warning=\"attenzione: coefficiente fuori dalle tabelle"));
+}
+
+} // namespace

@@ -46,7 +46,8 @@ TEST(Calibration, FlowsThatNoCoefficientGivesAreRefused) {
         std::string_view message;
     } cases[] = {
         {ResistanceFormula::Pvc, 0.5, 0.4, text(TextId::CalibrationPvc)},
-        {ResistanceFormula::Manning, 0.0, 0.4, text(TextId::CalibrationNoCoefficient)},
+        {ResistanceFormula::Manning, 0.0, 0.4, text(TextId::CalibrationZeroFlow)},
+        {ResistanceFormula::Chezy, 0.5, 0.0, text(TextId::CalibrationDryDepth)},
         {ResistanceFormula::Chezy, smoothest * 1.01, 0.4, text(TextId::CalibrationNoCoefficient)},
         {ResistanceFormula::Manning, 0.5, 0.6, text(TextId::DepthAboveMaximum)},
         {ResistanceFormula::Manning, 1e-9, 0.4, text(TextId::CoefficientOutOfRange)},

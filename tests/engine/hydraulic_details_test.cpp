@@ -47,10 +47,11 @@ TEST(HydraulicDetails, CriticalDepthOfARectangularChannelIsTheTextbookOne) {
     EXPECT_NEAR(*d.criticalDepth, std::cbrt(q * q / Gravity), 1e-9);
     EXPECT_DOUBLE_EQ(*d.hydraulicDepth, 0.25);
     EXPECT_DOUBLE_EQ(d.wettedPerimeter, 1.5);
-    // shear by hand: rho g R J with R = 0.25 / 1.5
-    EXPECT_NEAR(d.shearStress, 998.2 * 9.81 * (0.25 / 1.5) * 0.001, 1e-12);
+    // shear and Reynolds by hand, in the water at 10 °C of the Pvc formula: rho g R J with
+    // R = 0.25 / 1.5, and 4 R V / nu
+    EXPECT_NEAR(d.shearStress, 999.7 * 9.81 * (0.25 / 1.5) * 0.001, 1e-12);
+    EXPECT_NEAR(d.reynolds, 4.0 * (0.25 / 1.5) * s.velocity / 1.31e-6, 1e-6);
     EXPECT_NEAR(d.specificEnergy, 0.25 + s.velocity * s.velocity / (2 * 9.81), 1e-12);
-    EXPECT_NEAR(d.reynolds, 4 * (0.25 / 1.5) * s.velocity / 1.004e-6, 1e-6);
     EXPECT_DOUBLE_EQ(d.fillRatio, 0.5);
 }
 
@@ -111,14 +112,18 @@ TEST(HydraulicDetails, LinesLineUpUnderTheReport) {
     MemoryResultsPane pane;
     writeHydraulicDetails(hydraulicDetails(pipe, Manning013, full), pane);
     const auto lines = pane.lines();
-    ASSERT_EQ(lines.size(), 17u);
+    ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "Dettagli idraulici");
     EXPECT_EQ(lines[2], "Larghezza in superficie [cm]:          non definito");
     EXPECT_EQ(lines[3], "Perimetro bagnato [cm]:                       94.25");
-    EXPECT_EQ(lines[7], "Regime:                                non definito");
-    EXPECT_EQ(lines[8], "Grado di riempimento:                         1.000");
-    EXPECT_EQ(lines[11], "Tensione tangenziale [Pa]:                    0.734");
+    EXPECT_EQ(lines[7], "Seconda altezza critica [cm]:               nessuna");
+    EXPECT_EQ(lines[8], "Regime:                                non definito");
+    EXPECT_EQ(lines[9], "Grado di riempimento:                         1.000");
+    EXPECT_EQ(lines[12], "Tensione tangenziale [Pa]:                    0.736");
+    EXPECT_EQ(lines[15], "Temperatura dell'acqua [°C]:                     10");
+    // the full pipe's flow runs at a lower depth too
+    EXPECT_EQ(lines[19], "Seconda altezza normale [cm]:                 24.59");
     // every value ends in the same column (counted in characters, not UTF-8 bytes)
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const auto characters = std::ranges::count_if(

@@ -55,13 +55,16 @@ std::vector<NamedShape> catalogueGrid() {
     return grid;
 }
 
+// The ten lines of the report; the line naming a second depth is checked on its own.
 std::vector<std::string> report(const ProblemResult& result, Roughness roughness) {
     if (!result.solved) {
         return {result.refusal};
     }
     MemoryResultsPane pane;
     writeResultsReport(*result.solved, roughness, pane);
-    return pane.lines();
+    auto lines = pane.lines();
+    lines.resize(10);
+    return lines;
 }
 
 constexpr Roughness Formulas[] = {{ResistanceFormula::Manning, 0.013},
@@ -85,8 +88,7 @@ TEST(SolverOracle, DepthReportsMatchTheBisectionOverTheCatalogue) {
                     flows.push_back(share * capacity);
                 }
                 // The flows at a special section's rows, where its straight stretches meet, up
-                // to the full section's (a closed section carries more just below its top, which
-                // the problem refuses before it searches).
+                // to the full section's.
                 if (shape.family == SectionFamily::Special) {
                     for (const SpecialPoint& row : std::get<SpecialRows>(shape.dimensions)) {
                         if (const double q = flowAt(shape, roughness, slope, row.depth / 100.0);
@@ -100,17 +102,25 @@ TEST(SolverOracle, DepthReportsMatchTheBisectionOverTheCatalogue) {
                     return flowVelocity(roughness, at.radius, slope) * at.area;
                 };
                 for (const double flow : flows) {
+                    const ProblemResult solved = solveDepth(shape, roughness, flow, slope);
+                    const auto where = name + " formula " +
+                                       std::to_string(static_cast<int>(roughness.formula)) + " Q " +
+                                       std::to_string(flow) + " J " + std::to_string(slope);
                     const BisectionResult oracle = bisect(0.0, hmax, 0.0005, flow, flowOfDepth);
                     // below what a sloping bottom's wedge carries at depth 0 there is no depth
-                    const std::vector<std::string> expected =
-                        oracle.bracket == Bracket::Below
-                            ? std::vector<std::string>{std::string(text(TextId::MinimumFlowIs)) +
-                                                       fixedField(flowOfDepth(0.0), 12, 6)}
-                            : report(solveFlow(shape, roughness, slope, oracle.value), roughness);
-                    EXPECT_EQ(report(solveDepth(shape, roughness, flow, slope), roughness),
-                              expected)
-                        << name << " formula " << static_cast<int>(roughness.formula) << " Q "
-                        << flow << " J " << slope;
+                    if (oracle.bracket == Bracket::Below) {
+                        EXPECT_EQ(
+                            report(solved, roughness),
+                            std::vector<std::string>{std::string(text(TextId::FlowBelowDryFlow)) +
+                                                     fixedField(flowOfDepth(0.0), 12, 6)})
+                            << where;
+                        continue;
+                    }
+                    // no flow stands at depth 0, where the bisection's last step is not
+                    const double depth = flow > 0.0 ? oracle.value : 0.0;
+                    EXPECT_EQ(report(solved, roughness),
+                              report(solveFlow(shape, roughness, slope, depth), roughness))
+                        << where;
                 }
             }
         }
@@ -136,7 +146,9 @@ TEST(SolverOracle, SlopeReportsAndRefusalsMatchTheBisectionOverTheCatalogue) {
                     const auto where = name + " formula " +
                                        std::to_string(static_cast<int>(roughness.formula)) + " h " +
                                        std::to_string(depth) + " Q " + std::to_string(flow);
-                    switch (oracle.bracket) {
+                    // no slope is the least that carries no flow
+                    const Bracket bracket = flow > 0.0 ? oracle.bracket : Bracket::Below;
+                    switch (bracket) {
                     case Bracket::Above:
                         EXPECT_EQ(solved.refusal, text(TextId::SlopeAboveMaximum)) << where;
                         break;

@@ -1,11 +1,15 @@
 #include "engine/uniform_flow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 #include "base/texts.h"
 #include "engine/formulas.h"
+#include "engine/hydraulic_details.h"
 #include "support/bisection_oracle.h"
 #include "support/engine_fixture.h"
 
@@ -14,6 +18,7 @@ using namespace varenzo;
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 constexpr Roughness Manning013{ResistanceFormula::Manning, 0.013};
 
@@ -35,7 +40,8 @@ TEST(Problems, DepthOfAPartFullPipeCarriesTheFlowAndTheCapacityIsChecked) {
 
     const ProblemResult tooMuch = solveDepth(pipe, Manning013, 0.04, 0.001);
     EXPECT_FALSE(tooMuch.solved);
-    EXPECT_EQ(tooMuch.refusal, "La sezione consente una portata max di:    0.030579");
+    // the largest flow, which runs below the crown, not the full pipe's 0.030579
+    EXPECT_EQ(tooMuch.refusal, "La sezione consente una portata max di:    0.032895");
 }
 
 TEST(Problems, TheThreeProblemsAgreeOnOneState) {
@@ -74,27 +80,29 @@ TEST(Problems, RefusalsCarryTheirMessage) {
     }
 }
 
-TEST(Report, TenLinesFromASolvedState) {
+TEST(Report, TenLinesFromASolvedStateAndTheSecondDepth) {
     const SectionShape pipe = knownShape(SectionFamily::Pipe, 1);
     const ProblemResult full = solveFlow(pipe, Manning013, 0.001, 0.3);
     ASSERT_TRUE(full.solved);
     MemoryResultsPane pane;
     writeResultsReport(*full.solved, Manning013, pane);
-    EXPECT_THAT(pane.lines(),
-                ElementsAre("lunghezze in centimetri aree in cmq",
-                            "Altezza:   30.00 altezza massima=    30.00",
-                            "Area bagnata:        706.858 perimetro bagnato:   94.248",
-                            "Area max:    706.9 perimetro max:94.248",
-                            "alt/alt max= 1.00 Area/area max: 1.00 perimetro/perimetro max: 1.00",
-                            "Raggio idraulico:     7.50", "pendenzax10000:   10.000",
-                            "Formula di calcolo:Manning", "coefficiente enne= 0.0130",
-                            "Velocità[m/s]=  0.433  portata[mc/sec]=  0.03058"));
+    EXPECT_THAT(
+        pane.lines(),
+        ElementsAreArray(
+            {"lunghezze in centimetri aree in cmq", "Altezza:   30.00 altezza massima=    30.00",
+             "Area bagnata:        706.858 perimetro bagnato:   94.248",
+             "Area max:    706.9 perimetro max:94.248",
+             "alt/alt max= 1.00 Area/area max: 1.00 perimetro/perimetro max: 1.00",
+             "Raggio idraulico:     7.50", "pendenzax10000:   10.000", "Formula di calcolo:Manning",
+             "coefficiente enne= 0.0130", "Velocità[m/s]=  0.433  portata[mc/sec]=  0.03058",
+             // the full pipe's flow runs at a lower depth too
+             "Seconda altezza con la stessa portata:   24.59"}));
     EXPECT_EQ(pane.fontSize(), ReportFontSize);
 
     // Pvc has no coefficient: its line stays empty
     writeResultsReport(*full.solved, {ResistanceFormula::Pvc, 0.013}, pane);
-    EXPECT_EQ(pane.lines()[17], "Formula di calcolo:Pvc");
-    EXPECT_EQ(pane.lines()[18], "");
+    EXPECT_EQ(pane.lines()[18], "Formula di calcolo:Pvc");
+    EXPECT_EQ(pane.lines()[19], "");
 }
 
 TEST(Problems, BisectionTakesExactlyAHundredHalvingsAndEndsOnANarrowTolerance) {
@@ -198,7 +206,8 @@ TEST(Guards, ValuesOutOfRangeAreRefusedAndNoResultIsNonFinite) {
          text(TextId::CoefficientOutOfRange)},
         {"huge gamma", solveDepth(ovoid, hugeGamma, 0.1, 0.0001),
          text(TextId::CoefficientOutOfRange)},
-        {"huge slope", solveFlow(ovoid, Manning013, 1e304, 0.2), text(TextId::SlopeOutOfRange)},
+        {"huge slope", solveFlow(ovoid, Manning013, 1e304, 0.2),
+         "pendenza fuori dai limiti! (pendenzax10000 da 0.001 a 10000)"},
         {"huge flow", solveSlope(ovoid, Manning013, 1e300, 0.2), text(TextId::FlowOutOfRange)},
         {"negative flow", solveDepth(ovoid, Manning013, -1.0, 0.0001),
          text(TextId::FlowOutOfRange)},
@@ -251,7 +260,7 @@ TEST(Problems, ASlopingBottomCarriesItsWedgeAtDepth0AndNoLessFlow) {
 
     const ProblemResult less = solveDepth(sloped, n, 0.01, 0.001);
     EXPECT_FALSE(less.solved);
-    EXPECT_EQ(less.refusal, std::string(text(TextId::MinimumFlowIs)) + "    0.032754");
+    EXPECT_EQ(less.refusal, std::string(text(TextId::FlowBelowDryFlow)) + "    0.032754");
     EXPECT_NEAR(wedgeFlow, 0.032754, 5e-7);
 
     for (const double flow : {wedgeFlow, 0.04, 1.0}) {
@@ -284,6 +293,165 @@ TEST(Problems, TheSlopeInClosedFormCarriesTheFlow) {
             EXPECT_NEAR(back.solved->slope, slope, slope * 1e-12);
             EXPECT_NEAR(back.solved->flow, flow, flow * 1e-12);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The flow (m³/s) at depth h (m), worked out here from the geometry and the formula.
+double flowAtDepth(const SectionShape& shape, Roughness roughness, double slope, double depth) {
+    const DepthValues at = sectionAtDepth(shape, depth);
+    return flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
+}
+
+// A channel 2 m wide and 1 m deep between flood plains 40 m wide that rise 10 cm away from
+// it, one n throughout: as the water spreads over them the wetted perimeter grows far faster
+// than the area, and both the flow and A³/T drop before they rise again.
+SectionShape channelWithFloodPlains() {
+    return {SectionFamily::Surveyed, SurveyedShape({{0.0, 1.5, 0.03},
+                                                    {1.0, 1.1, 0.03},
+                                                    {41.0, 1.0, 0.03},
+                                                    {41.0, 0.0, 0.03},
+                                                    {43.0, 0.0, 0.03},
+                                                    {43.0, 1.0, 0.03},
+                                                    {83.0, 1.1, 0.03},
+                                                    {84.0, 1.5, 0.03}})};
+}
+
+TEST(Problems, AClosedSectionCarriesFlowsUpToItsLargestAtTheLowerOfTwoDepths) {
+    const SectionShape pipe = circle(300);
+    struct Case {
+        double flow;                  // m³/s, J = 0.001
+        double depthRatio;            // y/D expected, within 0.001
+        std::optional<double> second; // y/D of the second depth expected, within 0.001
+    } cases[] = {
+        {0.02, 0.590, std::nullopt}, // below the full pipe's 0.030579: one depth
+        {0.031, 0.833, 0.999},       // between the full pipe's flow and the largest
+        // next to the largest flow 0.0328945 at y/D 0.938, which no sample reaches
+        {0.0328944, 0.937, 0.939},
+    };
+    for (const auto& c : cases) {
+        const ProblemResult r = solveDepth(pipe, Manning013, c.flow, 0.001);
+        ASSERT_TRUE(r.solved) << c.flow << ": " << r.refusal;
+        const SolvedState& s = *r.solved;
+        EXPECT_NEAR(s.depth / 0.3, c.depthRatio, 0.001) << c.flow;
+        EXPECT_NEAR(flowAtDepth(pipe, Manning013, 0.001, s.depth), c.flow, 1e-9 * c.flow);
+        ASSERT_EQ(s.secondDepth.has_value(), c.second.has_value()) << c.flow;
+        if (c.second) {
+            EXPECT_NEAR(*s.secondDepth / 0.3, *c.second, 0.001) << c.flow;
+            EXPECT_LT(*s.secondDepth, 0.3);
+            EXPECT_NEAR(flowAtDepth(pipe, Manning013, 0.001, *s.secondDepth), c.flow,
+                        1e-9 * c.flow);
+        }
+    }
+    EXPECT_EQ(solveDepth(pipe, Manning013, 0.0329, 0.001).refusal,
+              "La sezione consente una portata max di:    0.032895");
+}
+
+TEST(Problems, NoFlowStandsStillAtDepthZeroInEveryFamily) {
+    const SectionShape shapes[] = {
+        knownShape(SectionFamily::Ovoid, 9),       knownShape(SectionFamily::Rectangular, 1),
+        knownShape(SectionFamily::Trapezoidal, 1), knownShape(SectionFamily::Pipe, 1),
+        knownShape(SectionFamily::Special, 1),     channelWithFloodPlains()};
+    for (const SectionShape& shape : shapes) {
+        for (const Roughness r : {Manning013, Roughness{ResistanceFormula::Chezy, 0.16},
+                                  Roughness{ResistanceFormula::Pvc, 0.0}}) {
+            const ProblemResult result = solveDepth(shape, r, 0.0, 0.005);
+            ASSERT_TRUE(result.solved) << static_cast<int>(shape.family) << ": " << result.refusal;
+            const SolvedState& s = *result.solved;
+            const auto where = std::to_string(static_cast<int>(shape.family)) + " formula " +
+                               std::to_string(static_cast<int>(r.formula));
+            EXPECT_EQ(s.depth, 0.0) << where;
+            EXPECT_EQ(s.area, 0.0) << where;
+            EXPECT_EQ(s.radius, 0.0) << where;
+            EXPECT_EQ(s.velocity, 0.0) << where;
+            EXPECT_EQ(s.flow, 0.0) << where;
+            EXPECT_FALSE(s.secondDepth) << where;
+            const HydraulicDetails d = hydraulicDetails(shape, r, s);
+            EXPECT_FALSE(d.froude) << where;
+            EXPECT_FALSE(d.regime) << where;
+            EXPECT_EQ(d.reynolds, 0.0) << where;
+            EXPECT_EQ(d.shearStress, 0.0) << where;
+            EXPECT_EQ(d.specificEnergy, 0.0) << where;
+        }
+    }
+}
+
+TEST(Problems, ADepthThatDoesNotCarryTheFlowIsNeverTheAnswer) {
+    // Flow curves that jump: a special section's rows, a bottom rising at 10 degrees whose
+    // wedge is wet at once. Whatever the geometry, an answer carries the flow or there is none.
+    const SectionShape rising{SectionFamily::Rectangular, ChannelShape{100, 100, 10}};
+    const struct Case {
+        SectionShape shape;
+        double flow;
+    } cases[] = {
+        {knownShape(SectionFamily::Special, 1), 0.01},
+        {knownShape(SectionFamily::Special, 1), 0.05},
+        {rising, 0.01},
+        {rising, 0.001},
+    };
+    for (const auto& c : cases) {
+        const ProblemResult r = solveDepth(c.shape, Manning013, c.flow, 0.001);
+        if (r.solved) {
+            EXPECT_NEAR(flowAtDepth(c.shape, Manning013, 0.001, r.solved->depth), c.flow,
+                        1e-9 * c.flow)
+                << static_cast<int>(c.shape.family) << " Q " << c.flow;
+        } else {
+            EXPECT_FALSE(r.refusal.empty());
+        }
+    }
+}
+
+TEST(Problems, ACompoundChannelNamesItsSecondNormalAndCriticalDepths) {
+    const SectionShape river = channelWithFloodPlains();
+    const Roughness n{ResistanceFormula::Manning, 0.03};
+    const double bankFull = flowAtDepth(river, n, 0.001, 1.0);
+    const ProblemResult r = solveDepth(river, n, 0.95 * bankFull, 0.001);
+    ASSERT_TRUE(r.solved) << r.refusal;
+    EXPECT_LT(r.solved->depth, 1.0);
+    ASSERT_TRUE(r.solved->secondDepth);
+    EXPECT_GT(*r.solved->secondDepth, 1.0);
+    EXPECT_NEAR(flowAtDepth(river, n, 0.001, *r.solved->secondDepth), 0.95 * bankFull,
+                1e-9 * bankFull);
+    MemoryResultsPane pane;
+    writeResultsReport(*r.solved, n, pane);
+    EXPECT_EQ(pane.lines().back().substr(0, 38), "Seconda altezza con la stessa portata:");
+
+    // A³/T is 4 m⁵ at the bank and drops below 1 a centimetre above it: Q²/g = 3 is
+    // critical twice.
+    SolvedState critical = *r.solved;
+    critical.flow = std::sqrt(3.0 * 9.81);
+    const SurfaceDetails d = surfaceDetails(river, critical);
+    ASSERT_TRUE(d.criticalDepth);
+    ASSERT_TRUE(d.secondCriticalDepth);
+    EXPECT_LT(*d.criticalDepth, 1.0);
+    EXPECT_GT(*d.secondCriticalDepth, 1.0);
+    for (const double h : {*d.criticalDepth, *d.secondCriticalDepth}) {
+        const double area = sectionAtDepth(river, h).area;
+        EXPECT_NEAR(area * area * area / *topWidth(river, h), 3.0, 1e-9) << h;
+    }
+}
+
+TEST(Problems, OneSlopeRangeForEveryProblem) {
+    const SectionShape channel = knownShape(SectionFamily::Rectangular, 1);
+    const Roughness n{ResistanceFormula::Manning, 0.015};
+    const std::string outside = "pendenza fuori dai limiti! (pendenzax10000 da 0.001 a 10000)";
+    // a steep flume: what the flow problem gives at J = 0.5, the slope problem finds again
+    for (const Roughness r : {n, Roughness{ResistanceFormula::Pvc, 0.0}}) {
+        const double steep = solveFlow(channel, r, 0.5, 0.2).solved->flow;
+        const ProblemResult back = solveSlope(channel, r, steep, 0.2);
+        ASSERT_TRUE(back.solved) << back.refusal;
+        EXPECT_NEAR(back.solved->slope, 0.5, 1e-9);
+    }
+    for (const double slope : {0.0, 5e-8, 1.5}) {
+        EXPECT_EQ(solveFlow(channel, n, slope, 0.2).refusal, outside) << slope;
+        EXPECT_EQ(solveDepth(channel, n, 0.1, slope).refusal, outside) << slope;
+        EXPECT_EQ(slopeRefusal(slope), outside) << slope;
+    }
+    for (const double slope : {SlopeLow, SlopeHigh}) {
+        EXPECT_TRUE(solveFlow(channel, n, slope, 0.2).solved) << slope;
     }
 }
 

@@ -284,6 +284,9 @@ void TFormDimensionamento::tara() {
     }
     const QString text = QString::number(*result.coefficient, 'g', 6);
     calibrationResult->setText(text);
+    if (!result.warning.empty()) {
+        messages_.showMessage(result.warning);
+    }
     state_.RoughnessCoefficient = *result.coefficient;
     if (coefficientField_) {
         coefficientField_->setText(text);

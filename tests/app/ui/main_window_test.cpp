@@ -125,12 +125,12 @@ class MainWindowTest : public QObject {
         QVERIFY(form->detailsBox->isChecked());
         QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
         const QStringList lines = paneLines(*form);
-        QCOMPARE(lines.size(), 11 + 17);
+        QCOMPARE(lines.size(), 11 + 20);
         QCOMPARE(lines[10], QStringLiteral("Velocità[m/s]=  0.193  portata[mc/sec]=  0.01529"));
         QCOMPARE(lines[11], QString());
         QCOMPARE(lines[12], QStringLiteral("Dettagli idraulici"));
-        QVERIFY(lines[18].startsWith(QStringLiteral("Regime:")));
-        QVERIFY(lines[18].endsWith(QStringLiteral("corrente lenta")));
+        QVERIFY(lines[19].startsWith(QStringLiteral("Regime:")));
+        QVERIFY(lines[19].endsWith(QStringLiteral("corrente lenta")));
 
         // a refused calculation writes no details
         form->Edit3->setText(QStringLiteral("200"));

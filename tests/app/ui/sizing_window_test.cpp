@@ -1,4 +1,5 @@
 #include <QButtonGroup>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "app/ui/sizing_window.h"
 #include "base/number_format.h"
 #include "base/texts.h"
+#include "base/ui/qt_text.h"
 #include "engine/formulas.h"
 #include "engine/uniform_flow.h"
 #include "support/modal.h"
@@ -129,6 +131,50 @@ class SizingWindowTest : public QObject {
         const auto found = parseDecimal(form->Edit4->text().toStdString(), true);
         QVERIFY(found);
         QVERIFY(std::abs(*found - 0.013) < 1e-5);
+    }
+
+    void aCoefficientBeyondTheTablesIsShownWithAWarningBeforeItIsUsed() {
+        click(form->formulaButtons->button(formulaIndex(ResistanceFormula::Manning)));
+        form->Edit4->setText(QStringLiteral("0,013"));
+        state.SelectedSection = {SectionFamily::Pipe, 40};
+        QString warning;
+        QString fieldWhileWarned;
+        withSizingWindow([&](TFormDimensionamento* w) {
+            // a trickle at half the pipe's depth: only an n of about 1 gives so little
+            w->calibrationFlowEdit->setText(QStringLiteral("0,0001"));
+            w->calibrationSlopeEdit->setText(QStringLiteral("10"));
+            w->calibrationDepthEdit->setText(QStringLiteral("10"));
+            whenModal<QMessageBox>([&](QMessageBox* box) {
+                warning = box->text();
+                fieldWhileWarned = form->Edit4->text();
+                box->accept();
+            });
+            QTest::mouseClick(w->calibrateButton, Qt::LeftButton);
+        });
+        QVERIFY(warning.startsWith(toQt(text(TextId::CoefficientBeyondTables))));
+        QCOMPARE(fieldWhileWarned, QStringLiteral("0,013"));
+        const auto used = parseDecimal(form->Edit4->text().toStdString(), true);
+        QVERIFY(used && *used > 0.15);
+    }
+
+    void limitsThatLeaveNothingToSearchAreRefusedFirst() {
+        QStringList messages;
+        withSizingWindow([&](TFormDimensionamento* w) {
+            w->flowEdit->setText(QStringLiteral("0,05"));
+            w->slopeEdit->setText(QStringLiteral("50"));
+            for (const char* fill : {"0", "2"}) {
+                w->maxFillEdit->setText(QString::fromLatin1(fill));
+                messages << messageAfterClicking(w->calculateButton);
+            }
+            w->maxFillEdit->setText(QStringLiteral("0,7"));
+            w->minVelocityEdit->setText(QStringLiteral("3"));
+            w->maxVelocityEdit->setText(QStringLiteral("1"));
+            messages << messageAfterClicking(w->calculateButton);
+            QCOMPARE(w->candidates->rowCount(), 0);
+        });
+        QCOMPARE(messages, QStringList({toQt(text(TextId::SizingMaxFillRange)),
+                                        toQt(text(TextId::SizingMaxFillRange)),
+                                        toQt(text(TextId::SizingVelocityOrder))}));
     }
 
     void aFlowThatNoPipeCarriesIsRefused() {

@@ -1,0 +1,98 @@
+// The depth problem against the flow problem: over every family, formula and fill, the depth
+// found for a flow carries that flow.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/formulas.h"
+#include "engine/uniform_flow.h"
+#include "support/engine_fixture.h"
+
+using namespace varenzo;
+
+namespace {
+
+struct NamedShape {
+    std::string name;
+    SectionShape shape;
+};
+
+std::vector<NamedShape> everyFamily() {
+    SpecialRows semicircle{}; // a half pipe of 1 m radius as rows every 10 cm, areas rounded
+    for (int i = 0; i < 10; ++i) {
+        const double h = 0.1 * (i + 1);
+        const double angle = 2.0 * std::acos(1.0 - h); // the wetted angle of a circle of r 1 m
+        semicircle[static_cast<std::size_t>(i)] = {
+            static_cast<std::uint16_t>(10 * (i + 1)), static_cast<std::uint16_t>(100.0 * angle),
+            static_cast<std::uint16_t>(std::lround(10000.0 * (angle - std::sin(angle)) / 2.0))};
+    }
+    return {
+        {"ovoid 30x45", knownShape(SectionFamily::Ovoid, 1)},
+        {"ovoid 110x165", knownShape(SectionFamily::Ovoid, 9)},
+        {"rectangle", knownShape(SectionFamily::Rectangular, 1)},
+        {"rectangle with a bottom rising at 10 degrees", knownShape(SectionFamily::Rectangular, 2)},
+        {"trapezium", knownShape(SectionFamily::Trapezoidal, 1)},
+        {"circle 300 mm", knownShape(SectionFamily::Pipe, 1)},
+        {"circle 2000 mm", SectionShape{SectionFamily::Pipe, CircleShape{2000}}},
+        {"special", knownShape(SectionFamily::Special, 1)},
+        {"special semicircle", SectionShape{SectionFamily::Special, semicircle}},
+        {"surveyed", SectionShape{SectionFamily::Surveyed, SurveyedShape({{0.0, 2.0, 0.035},
+                                                                          {3.0, 0.8, 0.035},
+                                                                          {4.0, 0.0, 0.025},
+                                                                          {6.0, 0.1, 0.025},
+                                                                          {7.0, 0.9, 0.035},
+                                                                          {12.0, 2.1, 0.035}})}},
+    };
+}
+
+constexpr Roughness Formulas[] = {{ResistanceFormula::Manning, 0.013},
+                                  {ResistanceFormula::Chezy, 0.16},
+                                  {ResistanceFormula::Pvc, 0.0},
+                                  {ResistanceFormula::Manning, 0.0, true}};
+
+TEST(FlowDepthProperty, TheDepthOfAFlowCarriesItInEveryFamilyFormulaAndFill) {
+    int checked = 0;
+    for (const auto& [name, shape] : everyFamily()) {
+        const double maxDepth = fullSection(shape).maxDepth;
+        for (const Roughness roughness : Formulas) {
+            // the section's own n serve on a surveyed section only
+            if (roughness.sectionN && shape.family != SectionFamily::Surveyed) {
+                continue;
+            }
+            for (const double slope : {0.0001, 0.003, 0.2}) {
+                // flows from about 1 % fill to the largest the section carries
+                std::vector<double> flows;
+                for (const double fill :
+                     {0.01, 0.02, 0.05, 0.1, 0.2, 0.35, 0.5, 0.65, 0.8, 0.9, 0.95, 0.99, 1.0}) {
+                    flows.push_back(
+                        solveFlow(shape, roughness, slope, fill * maxDepth).solved.value().flow);
+                }
+                const double largest = largestFlow(shape, roughness, slope).flow;
+                flows.push_back(largest);
+                flows.push_back(largest * (1.0 - 1e-7));
+                for (const double flow : flows) {
+                    if (!(flow > 0.0)) {
+                        continue; // a film too thin for the Pvc formula to carry anything
+                    }
+                    const auto where =
+                        name + ", formula " + std::to_string(static_cast<int>(roughness.formula)) +
+                        ", J " + std::to_string(slope) + ", Q " + std::to_string(flow);
+                    const ProblemResult depth = solveDepth(shape, roughness, flow, slope);
+                    ++checked;
+                    if (!depth.solved) {
+                        ADD_FAILURE() << where << ": " << depth.refusal;
+                        continue;
+                    }
+                    const ProblemResult back =
+                        solveFlow(shape, roughness, slope, depth.solved->depth);
+                    EXPECT_NEAR(back.solved.value().flow, flow, 1e-9 * flow) << where;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+} // namespace
