@@ -90,7 +90,8 @@ class ArchiveViewerTest : public QObject {
         // the whole name, and the series apart from the thickness
         QVERIFY2(lines[3].startsWith(QStringLiteral("PVC 160 SN2              160.0")),
                  qPrintable(lines[3]));
-        const QString bore = QStringLiteral("PVC 250 SN8              250.0     235.4       7.30  PVC");
+        const QString bore =
+            QStringLiteral("PVC 250 SN8              250.0     235.4       7.30  PVC");
         QVERIFY(std::any_of(lines.begin(), lines.end(),
                             [&](const QString& l) { return l.startsWith(bore); }));
     }
