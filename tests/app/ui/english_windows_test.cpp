@@ -49,6 +49,14 @@ class EnglishWindowsTest : public QObject {
         setLanguage(Language::Italian);
     }
 
+    void f1AndHelpOpenTheEnglishManual() {
+        QCOMPARE(windows.manual->windowTitle(), QStringLiteral("Varenzo manual"));
+        const QString problem = manualProblemByF1AndHelp(*windows.form1, windows.manual,
+                                                         QStringLiteral("manuale_en.html"),
+                                                         QStringLiteral("Varenzo — user manual"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
     // One caption of each window's own translation context, and the core's texts beside them.
     void everyWindowSpeaksEnglish() {
         TForm1* form = windows.form1.get();
@@ -91,14 +99,6 @@ class EnglishWindowsTest : public QObject {
             const QString shared = sharedMnemonic(window);
             QVERIFY2(shared.isEmpty(), qPrintable(window->windowTitle() + ": " + shared));
         }
-    }
-
-    void f1AndHelpOpenTheEnglishManual() {
-        QCOMPARE(windows.manual->windowTitle(), QStringLiteral("Varenzo manual"));
-        const QString problem = manualProblemByF1AndHelp(*windows.form1, windows.manual,
-                                                         QStringLiteral("manuale_en.html"),
-                                                         QStringLiteral("Varenzo — user manual"));
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // "Calculate" straight after start-up writes the English report that varenzo-calc writes.
