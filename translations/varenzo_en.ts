@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="it_IT">
 <context>
+    <name>varenzo::ManualWindow</name>
+    <message>
+        <source>Manuale di Varenzo</source>
+        <translation>Varenzo manual</translation>
+    </message>
+    <message>
+        <source>&amp;Indice</source>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <source>I&amp;ndietro</source>
+        <translation>&amp;Back</translation>
+    </message>
+    <message>
+        <source>&amp;Chiudi</source>
+        <translation>C&amp;lose</translation>
+    </message>
+</context>
+<context>
     <name>varenzo::SurveyedSectionView</name>
     <message>
         <source>altezza d&apos;acqua [cm]: </source>
@@ -28,7 +47,7 @@
     </message>
     <message>
         <source>TESTO DEL Messaggio</source>
-        <translation>MESSAGE text</translation>
+        <translation>Message text</translation>
     </message>
     <message>
         <source>...</source>
@@ -79,11 +98,11 @@
     </message>
     <message>
         <source>immissione dati varenzo rett</source>
-        <translation>varenzo rectangular data entry</translation>
+        <translation>Rectangular section data entry</translation>
     </message>
     <message>
         <source>immissione dati varenzo trapezoidali</source>
-        <translation>varenzo trapezoidal data entry</translation>
+        <translation>Trapezoidal section data entry</translation>
     </message>
     <message>
         <source>Archivio &amp;tubazioni circolari</source>
@@ -139,14 +158,14 @@
     </message>
     <message>
         <source>n dei punti</source>
-        <translation>points' n</translation>
+        <translation>n of the points</translation>
     </message>
 </context>
 <context>
     <name>varenzo::TForm2</name>
     <message>
         <source>Scelta canale</source>
-        <translation>Choose channel</translation>
+        <translation>Choose section</translation>
     </message>
     <message>
         <source>Scegli il tipo</source>
@@ -235,7 +254,7 @@
     </message>
     <message>
         <source>Archivio sezioni circolari</source>
-        <translation>Circular section archive</translation>
+        <translation>Circular pipe archive</translation>
     </message>
 </context>
 <context>

@@ -8,14 +8,14 @@
 namespace varenzo {
 
 // Where the section editor's controls stand on a screen of width W and height H (pixels), in
-// the channel modes (with the picture) or the special mode (special sections, with the page buttons and
-// the description).
+// the channel modes (with the picture) or the special mode (special sections, with the page buttons
+// and the description).
 struct SectionEditorLayout {
     Rect window;
     Rect grid; // StringGrid1
     // Widths of the grid's first three columns, the fixed one included. The last column takes
-    // the rest of the grid's width: in the special mode the design's 0.19 W would not fit in the grid
-    // and the area column would be cut off at the right.
+    // the rest of the grid's width: in the special mode the design's 0.19 W would not fit in the
+    // grid and the area column would be cut off at the right.
     std::array<int, 3> columns{};
     Rect picture;          // Image1 (channel modes)
     Rect exitButton;       // BitBtn1 "&Uscita"

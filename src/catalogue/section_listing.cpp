@@ -92,10 +92,11 @@ std::string ovoidListingLine(const OvoidSection& ovoid) {
            fixedField(ovoid.radius, 10, 1);
 }
 
+// The whole name, the three sizes in mm, then the series after a gap: every column apart.
 std::string pipeListingLine(const SectionCatalogue& tables, const PipeSection& pipe) {
     const double thickness = (pipe.outerDiameter - pipe.innerDiameter) * 0.5; // mm
-    return (padRight(pipe.name, 10) + fixedField(pipe.outerDiameter, 10, 1) +
-            fixedField(pipe.innerDiameter, 10, 1) + fixedField(thickness, 10, 2))
+    return (padRight(pipe.name, NameWidth) + fixedField(pipe.outerDiameter, 10, 1) +
+            fixedField(pipe.innerDiameter, 10, 1) + fixedField(thickness, 11, 2) + "  ")
         .append(pipeSeriesName(tables, pipe));
 }
 

@@ -48,6 +48,7 @@ constexpr const char* Usage =
     "       varenzo-calc batch [FILE|-]\n"
     "       varenzo-calc demo\n"
     "       varenzo-calc list pipes|ovoids\n"
+    "       varenzo-calc --help | --version\n"
     "SECTION is one of\n"
     "  --section ovoid|rect|trap|pipe|special|surveyed:CODE   an entry of the catalogue\n"
     "  --circle-mm D                  a circular pipe, inner diameter in mm\n"
@@ -70,7 +71,8 @@ constexpr const char* Usage =
     "holds TEXT. coef gives the coefficient with which the section carries Q at S and H.\n"
     "batch reads a CSV (standard input for - or no FILE) with the columns section (as FAMILY:CODE\n"
     "or circle-mm:D, rect-cm:B/HMAX/ALFA, trap-cm:B/HMAX/ALFA, points:FILE), formula, coef, flow,\n"
-    "slope and depth, one of the last three empty, and writes it back with the results added.\n";
+    "slope and depth, one of the last three empty, and writes it back with the results added.\n"
+    "demo runs the six worked examples; list prints the archive of pipes or of ovoids.\n";
 
 struct UsageError {
     std::string what;
@@ -381,7 +383,7 @@ int size(AppState& state, Options& options, std::ostream& out, StreamMessageSink
         return 0;
     }
     constexpr std::size_t Shown = 10;
-    out << "codice  tubazione             Dint[mm]  h[cm]  h/D   V[m/s]  tau[Pa]\n";
+    out << text(TextId::SizingTableHeader) << '\n';
     for (std::size_t i = 0; i < std::min(Shown, result.candidates.size()); ++i) {
         const SizingCandidate& c = result.candidates[i];
         out << intField(c.code, 6) << "  " << padRight(state.SectionTables.pipe(c.code)->name, 20)
@@ -492,6 +494,13 @@ int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream&
             throw UsageError{"no command"};
         }
         const std::string& command = args[0];
+        if (command == "--help" || command == "--version") {
+            if (args.size() > 1) {
+                throw UsageError{command + " takes nothing after it"};
+            }
+            out << (command == "--help" ? Usage : "varenzo-calc " VARENZO_VERSION "\n");
+            return 0;
+        }
         if (command == "list") {
             return list(state, args, out, messages);
         }

@@ -101,10 +101,21 @@ std::size_t lastUsedRow(const SpecialRows& rows) {
 // each row and the next, up to the last used row. A depth on a row takes the interval above it
 // (the last row the one below), whose slope dA/dh is the top width; an interval whose depth
 // does not rise is passed over. Outside the rows the section is dry.
+// The share of a depth by which it may miss a row and still be on it: a few roundings.
+constexpr double RowSnap = 1e-14;
+
 Wet specialAt(const SpecialRows& rows, double h) {
-    // the full depth, however it was rounded, is the last used row's
+    // The rows are whole centimetres: a depth that is one of them but for the rounding of its
+    // conversion (7 cm as 0.07 m) is it. Only that close: a wider snap would flatten the lines
+    // into steps that a depth search could stop on without carrying its flow.
+    double hc = 100.0 * h;
+    if (const double whole = std::round(hc); std::abs(hc - whole) <= RowSnap * whole) {
+        hc = whole;
+    }
     const std::size_t last = lastUsedRow(rows);
-    const double hc = sameDepth(100.0 * h, rows[last].depth) ? rows[last].depth : 100.0 * h;
+    if (sameDepth(hc, rows[last].depth)) {
+        hc = rows[last].depth; // the full depth, however it was rounded
+    }
     SpecialPoint below{}; // the bottom
     for (std::size_t j = 0; j <= last; ++j) {
         const SpecialPoint& above = rows[j];

@@ -13,6 +13,8 @@ namespace {
 constexpr int MaxSeriesPoints = 60;
 constexpr std::size_t TitleCharacters = 10;
 constexpr std::size_t PlotTitleCharacters = 80;
+constexpr int PrinterTitleSize = 18;   // points
+constexpr int PrinterTitleSizeMin = 8; // points: still legible on paper
 constexpr std::size_t XLabelCharacters = 8;
 constexpr std::size_t YFieldWidth = 8;
 
@@ -254,11 +256,23 @@ void drawTitle(Plotter& plotter, std::string_view title, std::string_view subtit
         plotter.surface().setFontColour(Olive);
         lineRows = SubtitleRows;
         break;
-    case PlotDevice::Printer:
-        plotter.surface().setFontSize(18);
+    case PlotDevice::Printer: {
+        // 18 points, or as much smaller as keeps the longer line inside the page's margins
+        int size = PrinterTitleSize;
+        plotter.surface().setFontSize(size);
         plotter.surface().setFontColour(Red);
-        lineRows = 2.5;
+        const auto tooWide = [&] {
+            const double room = f.deviceWidth - 2.0 * f.marginX;
+            return plotter.textWidth(firstCharacters(title, PlotTitleCharacters)) > room ||
+                   (!subtitle.empty() &&
+                    plotter.textWidth(firstCharacters(subtitle, PlotTitleCharacters)) > room);
+        };
+        while (size > PrinterTitleSizeMin && tooWide()) {
+            plotter.surface().setFontSize(--size);
+        }
+        lineRows = 2.5 * size / PrinterTitleSize;
         break;
+    }
     case PlotDevice::DxfFile:
         break; // the title keeps the current colour code
     }

@@ -44,8 +44,9 @@ void setAxes(Plotter& plotter, std::string_view xTitle, std::string_view yTitle,
 void plotSeries(Plotter& plotter, int n, std::span<const double> xs, std::span<const double> ys,
                 bool join, bool markers, std::uint16_t markerKind, std::uint16_t colour);
 // The first 80 characters of `title` under the x axis labels, at the left margin, and those of
-// `subtitle`, when there is one, on the line under it. The chart needs SubtitleRows of
-// extraBottomRows for a subtitle.
+// `subtitle`, when there is one, on the line under it; on paper in a font small enough to keep
+// both inside the page's margins. The chart needs SubtitleRows of extraBottomRows for a
+// subtitle.
 void drawTitle(Plotter& plotter, std::string_view title, std::string_view subtitle = {});
 inline constexpr std::uint8_t SubtitleRows = 3;
 

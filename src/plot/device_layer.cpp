@@ -258,12 +258,30 @@ void Plotter::drawMarker(std::uint16_t kind, double x, double y) {
     }
 }
 
-void Plotter::outText(std::string_view text, double x, double y) {
+namespace {
+
+// The text outText writes: a leading "#" dropped and one blank put in front.
+std::string shownText(std::string_view text) {
     if (text.starts_with('#')) {
         text.remove_prefix(1);
     }
     std::string shown(1, ' ');
     shown += text;
+    return shown;
+}
+
+} // namespace
+
+int Plotter::textWidth(std::string_view text) {
+    if (device() == PlotDevice::DxfFile) {
+        return 0;
+    }
+    surface().setFontName(TextFont);
+    return surface().textWidth(shownText(text));
+}
+
+void Plotter::outText(std::string_view text, double x, double y) {
+    const std::string shown = shownText(text);
     if (device() == PlotDevice::DxfFile) {
         if (plot_.DxfTextHeight < 1.0 || plot_.DxfTextHeight > 12.0) {
             plot_.DxfTextHeight = 8.0;

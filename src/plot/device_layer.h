@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "base/user_interface.h"
 #include "plot/drawing_surface.h"
 #include "plot/dxf_writer.h"
 #include "plot/plot_state.h"
-#include "base/user_interface.h"
 
 namespace varenzo {
 
@@ -51,6 +51,9 @@ class Plotter {
     void drawMarker(std::uint16_t kind, double x, double y);
     // A leading "#" is dropped and one blank put in front.
     void outText(std::string_view text, double x, double y);
+    // The device width outText gives `text` in the current font; 0 in a DXF file, whose texts
+    // have the height the drawing sets.
+    int textWidth(std::string_view text);
     void setColour(std::uint16_t code);
 
   private:

@@ -29,6 +29,8 @@ class DrawingSurface {
     virtual void setFontName(std::string_view name) = 0;
     virtual void setFontSize(int points) = 0;
     virtual void setFontColour(Rgb colour) = 0;
+    // The width of `text` in the current font, in pixels or dots.
+    virtual int textWidth(std::string_view text) const = 0;
     // The printable area; the printer device sizes its drawing from it.
     virtual PageSize pageSize() const = 0;
 };

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/plot_state.h"
 #include "base/user_interface.h"
+#include "plot/plot_state.h"
 
 namespace varenzo {
 

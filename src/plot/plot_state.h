@@ -58,13 +58,14 @@ struct ChartState {
 };
 
 struct PlotState {
-    // Qualified because inside this struct the field hides the type of the same name.
-    varenzo::PlotDevice PlotDevice = varenzo::PlotDevice::Screen; // the screen whenever no drawing runs
-    std::uint16_t ScreenWidth = 0;                  // the graph window's size, pixels
-    std::uint16_t ScreenHeight = 0;                 // pixels
-    std::string PlotFileName;                       // the DXF file to write
-    bool StopFlag = false;      // the last DXF file could not be created or written
-    double DxfTextHeight = 0.0; // DXF drawing units; 8 once the first text is written
+    // The screen whenever no drawing runs. Qualified because inside this struct the field hides
+    // the type of the same name.
+    varenzo::PlotDevice PlotDevice = varenzo::PlotDevice::Screen;
+    std::uint16_t ScreenWidth = 0;  // the graph window's size, pixels
+    std::uint16_t ScreenHeight = 0; // pixels
+    std::string PlotFileName;       // the DXF file to write
+    bool StopFlag = false;          // the last DXF file could not be created or written
+    double DxfTextHeight = 0.0;     // DXF drawing units; 8 once the first text is written
     DeviceFrame frame;
     ChartState chart;
     // What the graph window draws on whichever device is current; empty until the graph

@@ -1,5 +1,6 @@
 #include "plot/recording_surface.h"
 
+#include <algorithm>
 #include <string>
 
 namespace varenzo {
@@ -38,7 +39,15 @@ void RecordingSurface::setFontName(std::string_view name) {
 }
 
 void RecordingSurface::setFontSize(int points) {
+    fontSize_ = points;
     record(SurfaceCall::Kind::FontSize, {points});
+}
+
+int RecordingSurface::textWidth(std::string_view text) const {
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a UTF-8 continuation
+    });
+    return static_cast<int>(static_cast<double>(characters) * charWidth * fontSize_);
 }
 
 void RecordingSurface::setFontColour(Rgb colour) {

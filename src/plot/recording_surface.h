@@ -41,12 +41,17 @@ class RecordingSurface : public DrawingSurface {
     void setFontSize(int points) override;
     void setFontColour(Rgb colour) override;
     PageSize pageSize() const override { return page_; }
+    // As a fixed-pitch font would take it: each character as wide as `charWidth` units a point
+    // of the font's size (0 until a test sets it: texts then take no room).
+    int textWidth(std::string_view text) const override;
+    double charWidth = 0.0;
 
     std::vector<SurfaceCall> calls;
 
   private:
     void record(SurfaceCall::Kind kind, std::array<int, 4> args, std::string_view text = {});
     PageSize page_;
+    int fontSize_ = 0;
 };
 
 } // namespace varenzo

@@ -59,13 +59,14 @@ TEST(ArchiveListing, OvoidsAreTwoHeaderLinesAndNineColumnedLines) {
 TEST(ArchiveListing, PipesAreThreeHeaderLinesAndOneLinePerCode) {
     const auto lines = archiveListing(pipeCatalogue(), ArchiveViewerMode::Pipes);
     ASSERT_EQ(lines.size(), 627u);
-    EXPECT_EQ(lines[0], "tubazione   diametro  diametro  spessore     serie");
-    EXPECT_EQ(lines[1], "            esterno   interno");
-    EXPECT_EQ(lines[2], "            mm        mm         mm   ");
-    EXPECT_EQ(lines[3], "PVC 250 SN     250.0     235.4      7.30PVC-U fognatura SN8");
-    EXPECT_EQ(lines[4], "ACC 273.05     273.1     254.1      9.50PE100 PN 10");
-    EXPECT_EQ(lines[5], "ORFANO         100.0      90.0      5.00"); // series 7 is not loaded
-    EXPECT_EQ(lines[626], "PE 110         110.0      96.8      6.60PE100 PN 10");
+    // Each column apart from the next: the whole name, the sizes, two blanks, the series.
+    EXPECT_EQ(lines[0], "tubazione             diametro  diametro   spessore  serie ");
+    EXPECT_EQ(lines[1], "                       esterno   interno");
+    EXPECT_EQ(lines[2], "                            mm        mm         mm");
+    EXPECT_EQ(lines[3], "PVC 250 SN8              250.0     235.4       7.30  PVC-U fognatura SN8");
+    EXPECT_EQ(lines[4], "ACC 273.05 STD           273.1     254.1       9.50  PE100 PN 10");
+    EXPECT_EQ(lines[5], "ORFANO                   100.0      90.0       5.00  "); // no series 7
+    EXPECT_EQ(lines[626], "PE 110                   110.0      96.8       6.60  PE100 PN 10");
 }
 
 TEST(ArchiveListing, WithoutPipesOrWithoutAModeListsOnlyWhatExists) {

@@ -135,6 +135,57 @@ TEST(VarenzoCalc, UsageErrorsExitTwo) {
     }
 }
 
+std::string golden(const std::string& name);
+
+// The manual page of varenzo-calc, as the source tree has it.
+std::string manualPage() {
+    return readWholeFile(std::string(VARENZO_TEST_DIR "/../packaging/varenzo-calc.1")).value();
+}
+
+TEST(VarenzoCalc, HelpAndVersionAnswerOnStandardOutput) {
+    const CalcRun help = calc("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    // the usage a wrong command line shows, without the line that says what was wrong
+    std::string usage = golden("usage.txt");
+    usage.erase(0, usage.find('\n') + 1);
+    EXPECT_EQ(help.out, usage);
+
+    const CalcRun version = calc("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_THAT(version.out, testing::MatchesRegex("varenzo-calc [0-9]+\\.[0-9]+\n"));
+    EXPECT_EQ(calc("--help flow").status, 2);
+
+    // The manual page describes every command of the usage, and names every family of
+    // --section and the options beside the commands.
+    const std::string page = manualPage();
+    const std::string commands = page.substr(page.find(".SH COMMANDS"));
+    std::istringstream lines(usage);
+    std::string line;
+    while (std::getline(lines, line) && line.find("SECTION is") != 0) {
+        const std::string program = "varenzo-calc ";
+        if (line.find(program) == std::string::npos) {
+            continue; // a continued line
+        }
+        const std::size_t at = line.find(program) + program.size();
+        std::string escaped;
+        for (const char c : line.substr(at, line.find_first_of(" |", at) - at)) {
+            escaped += c == '-' ? "\\-" : std::string(1, c);
+        }
+        EXPECT_TRUE(commands.find("\n.B " + escaped) != std::string::npos ||
+                    commands.find("\n.BR " + escaped) != std::string::npos)
+            << escaped;
+    }
+    for (const char* family : {"ovoid", "rect", "trap", "pipe", "special", "surveyed"}) {
+        EXPECT_THAT(usage, HasSubstr(family));
+        EXPECT_THAT(page, HasSubstr(std::string(".BR ") + family)) << family;
+    }
+    for (const char* option : {"points", "details", "json", "series"}) {
+        EXPECT_THAT(page, HasSubstr(std::string("\\-\\-") + option)) << option;
+    }
+}
+
 TEST(VarenzoCalc, RatingCurveAsCsv) {
     const CalcRun run = calc("rating --circle-mm 300 --formula manning --coef 0.013");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -306,6 +357,27 @@ TEST(VarenzoCalc, PlotPaintsTheScreenAndThePrintedPage) {
     EXPECT_THAT(text, HasSubstr("h[m]"));
     EXPECT_THAT(text, HasSubstr("Circolare codice:"));
     EXPECT_THAT(text, HasSubstr("manning n=0.013"));
+
+    // A pipe of the archive has a long title, with its series: every word of it stays on the
+    // page, inside its margins.
+    const std::string longTitle = dir.file("serie.pdf");
+    ASSERT_EQ(
+        calc("plot --section pipe:4 --formula manning --coef 0.013 --out " + longTitle).status, 0);
+    const std::string boxes = toolOutput("pdftotext -bbox " + longTitle + " -");
+    EXPECT_THAT(boxes, HasSubstr(">EN</word>")); // the last word of the series' name
+    const double pageWidth = std::stod(
+        toolOutput("pdfinfo " + longTitle + " | sed -n 's/^Page size: *\\([0-9.]*\\) x.*/\\1/p'"));
+    std::istringstream words(boxes);
+    std::string line;
+    int checked = 0;
+    while (std::getline(words, line)) {
+        const std::size_t at = line.find("xMax=\"");
+        if (line.find("<word") != std::string::npos && at != std::string::npos) {
+            EXPECT_LT(std::stod(line.substr(at + 6)), pageWidth - 20.0) << line;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
 }
 #endif
 
@@ -504,12 +576,13 @@ TEST(VarenzoCalc, ListPrintsTheArchiveListings) {
          "             cm          cm           cmq     cm  \n"
          "30x45             30.0      45.0      1034      15.0\n",
          "\n110x165          110.0     165.0     13897      55.0\n"},
-        // The delivered 250 mm pipe with a 235.4 mm bore, its name cut to 10 characters.
+        // The delivered 250 mm pipe with a 235.4 mm bore: its whole name, and its series apart
+        // from its thickness.
         {"list pipes", 627,
-         "tubazione   diametro  diametro  spessore     serie\n"
-         "            esterno   interno\n"
-         "            mm        mm         mm   \n",
-         "\nPVC 250 SN     250.0     235.4      7.30"},
+         "tubazione             diametro  diametro   spessore  serie \n"
+         "                       esterno   interno\n"
+         "                            mm        mm         mm\n",
+         "\nPVC 250 SN8              250.0     235.4       7.30  PVC-U fognatura SN8 SDR 34"},
     };
     for (const auto& c : cases) {
         const CalcRun run = calc(c.args);
@@ -670,6 +743,8 @@ TEST(VarenzoCalc, EnglishLinesKeepTheColumnsOfTheirItalianTwins) {
                       "--depth 100 --details");
     args.emplace_back("depth --circle-mm 300 --formula manning --coef 0.013 --flow 0.031 "
                       "--slope 10 --details");
+    // the sizing table's header over its columns
+    args.emplace_back("size --flow 0.05 --slope 50 --formula manning --coef 0.013 --series SN8");
     for (const std::string& a : args) {
         const CalcRun italian = calc(a, "VARENZO_LANG=it");
         const CalcRun english = calc(a, "VARENZO_LANG=en");

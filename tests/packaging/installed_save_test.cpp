@@ -1,6 +1,7 @@
-// The section editor of the installed program, run as an ordinary user: the main window set up
-// as /usr/bin/varenzo sets itself up, a rectangular channel changed and saved. Run by
-// check_package.sh after the package is installed, with HOME in a scratch folder.
+// The installed program, run as an ordinary user: the main window set up as /usr/bin/varenzo
+// sets itself up, a rectangular channel changed and saved in the section editor, and the
+// manual opened. Run by check_package.sh after the package is installed, with HOME in a
+// scratch folder.
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/program_windows.h"
 #include "catalogue/ui/section_editor.h"
+#include "support/manual_check.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
 
@@ -58,6 +60,20 @@ class InstalledSaveTest : public QObject {
         QTest::mouseClick(form.BitBtn[RectangularButton], Qt::LeftButton);
         QCOMPARE(reread, QString::fromLatin1(Width));
         QCOMPARE(state.SectionTables.rectangular[0].width, 77.0);
+    }
+
+    // The manual the package installs is the one F1 and "Help" open.
+    void opensTheInstalledManual() {
+        AppState state;
+        locateDataFolders(state, "/usr/bin/");
+        ProgramWindows windows = makeProgramWindows(state, state.ProgramDirectory);
+        QVERIFY(startMainWindow(windows));
+        const QString problem =
+            manualProblemByF1AndHelp(*windows.form1, windows.manual, QStringLiteral("manuale.html"),
+                                     QStringLiteral("Varenzo \u2014 manuale d'uso"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(windows.manual->browser->source().toLocalFile(),
+                 QStringLiteral("/usr/share/varenzo/manuale.html"));
     }
 };
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "plot_test_support.h"
 #include "base/atomic_file.h"
 #include "base/text_encoding.h"
+#include "plot_test_support.h"
 
 using namespace varenzo;
 
@@ -225,9 +225,43 @@ TEST(Chart, OnPaperTheTitleIsLargeAndRed) {
               (std::vector<SurfaceCall>{
                   {SurfaceCall::Kind::FontSize, {18}},
                   {SurfaceCall::Kind::FontColour, {0xFF0000}},
+                  {SurfaceCall::Kind::FontName, {}, "times new roman"}, // measured: it fits
                   {SurfaceCall::Kind::FontName, {}, "times new roman"},
                   {SurfaceCall::Kind::Text, {90, 1800 - 90}, " " + std::string(80, 'a')},
               }));
+}
+
+// A title wider than the page between its margins is written smaller until it fits, down to
+// a size still legible; the subtitle counts as well.
+TEST(Chart, OnPaperALongTitleShrinksToThePage) {
+    struct Case {
+        std::string title, subtitle;
+        std::vector<int> sizes; // the font sizes set, in order
+    } cases[] = {
+        // 81 characters of 0.5 units a point: 729 at 18 points, 688 at 17, for 720 of room
+        {std::string(100, 'a'), "", {18, 17}},
+        {"short", std::string(100, 'b'), {18, 17}},
+        {"short", "", {18}},
+        // never below 8 points, however long
+        {std::string(100, 'a'), "", {18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        PlotterOnRecording r(PlotDevice::Printer, PageSize{1000, 2000});
+        r.surface.charWidth = i == 3 ? 5.0 : 0.5;
+        r.plot.chart.yLabelRoom = 1;
+        r.plotter.openPlot();
+        setAxes(r.plotter, "x", "y", 1, 0, 0, 1, 1);
+        r.surface.calls.clear();
+        drawTitle(r.plotter, c.title, c.subtitle);
+        std::vector<int> sizes;
+        for (const SurfaceCall& call : r.surface.calls) {
+            if (call.kind == SurfaceCall::Kind::FontSize) {
+                sizes.push_back(call.args[0]);
+            }
+        }
+        EXPECT_EQ(sizes, c.sizes) << i;
+    }
 }
 
 // In DXF a text stands on its position: the y labels are not raised and start one character

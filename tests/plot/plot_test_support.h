@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/user_interface.h"
 #include "plot/device_layer.h"
 #include "plot/recording_surface.h"
-#include "base/user_interface.h"
 
 namespace varenzo {
 

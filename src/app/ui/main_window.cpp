@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextEdit>
 
 #include "app/calculation.h"
 #include "app/main_layout.h"
+#include "app/ui/manual_window.h"
 #include "app/ui/sizing_window.h"
 #include "app/worked_examples.h"
 #include "base/number_format.h"
@@ -150,6 +152,9 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) {
         connect(e, &QLineEdit::returnPressed, BitBtn[2], &QPushButton::click);
     }
+    // F1 opens the manual, as "Help" does.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &TForm1::vai_help);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -338,7 +343,10 @@ void TForm1::BitBtn12Click() {
 }
 
 void TForm1::vai_help() {
-    messages_.showMessage(text(TextId::HelpMessage));
+    const std::string path = state_.dataPath(text(TextId::ManualDocument));
+    if (windows_.manual && !windows_.manual->showManual(QString::fromStdString(path))) {
+        messages_.showMessage(std::string(text(TextId::ManualMissing)) + path);
+    }
 }
 
 void TForm1::dimensionamento() {

@@ -16,6 +16,7 @@ class QTextEdit;
 class QDialog;
 
 namespace varenzo {
+class ManualWindow;
 class TForm2;
 class TFormDimensionamento;
 class TFormRilevate;
@@ -29,6 +30,7 @@ struct WindowSet {
     QDialog* viewer = nullptr;
     QDialog* mail = nullptr;
     TFormDimensionamento* sizing = nullptr;
+    ManualWindow* manual = nullptr;
     // The graph command, given the main window as parent.
     std::function<void(QWidget*)> showGraph;
 };

@@ -1,6 +1,7 @@
 #include "app/ui/program_windows.h"
 
 #include "app/ui/main_window.h"
+#include "app/ui/manual_window.h"
 #include "app/ui/sizing_window.h"
 #include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
@@ -31,6 +32,7 @@ ProgramWindows makeProgramWindows(AppState& state, const std::string& programDir
     w.fmMail = new TFmMail(w.form1.get());
     w.sizing = new TFormDimensionamento(state, w.form1.get());
     w.sizing->setCoefficientField(w.form1->Edit4);
+    w.manual = new ManualWindow(w.form1.get());
 
     WindowSet windows;
     windows.chooser = w.form2;
@@ -39,6 +41,7 @@ ProgramWindows makeProgramWindows(AppState& state, const std::string& programDir
     windows.surveyedEditor = w.surveyedEditor;
     windows.mail = w.fmMail;
     windows.sizing = w.sizing;
+    windows.manual = w.manual;
     windows.showGraph = [&state](QWidget* parent) {
         showRatingCurve(state, state, state.plot, parent);
     };

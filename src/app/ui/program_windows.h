@@ -16,6 +16,7 @@ class TForm5;
 class TFormRilevate;
 class TFmMail;
 class TFormDimensionamento;
+class ManualWindow;
 
 struct ProgramWindows {
     std::unique_ptr<TForm1> form1;           // the main window, parent of the others
@@ -26,6 +27,7 @@ struct ProgramWindows {
     TFormRilevate* surveyedEditor = nullptr; // surveyed-section editor
     TFmMail* fmMail = nullptr;               // mail window
     TFormDimensionamento* sizing = nullptr;  // pipe sizing and calibration
+    ManualWindow* manual = nullptr;          // the user manual
 
     ProgramWindows();
     ProgramWindows(ProgramWindows&&) noexcept;

@@ -2,9 +2,9 @@
 #include <QDialog>
 #include <string>
 
+#include "base/ui/qt_user_interface.h"
 #include "plot/device_layer.h"
 #include "plot/rating_curve_plot.h"
-#include "base/ui/qt_user_interface.h"
 
 class QFileDialog;
 class QPushButton;

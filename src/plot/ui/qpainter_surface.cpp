@@ -70,6 +70,11 @@ void QPainterSurface::setFontColour(Rgb colour) {
     fontColour_ = toColour(colour);
 }
 
+int QPainterSurface::textWidth(std::string_view text) const {
+    // measured for the painter's device, as textOut draws it
+    return QFontMetrics(font_, painter_.device()).horizontalAdvance(toQt(text));
+}
+
 PageSize QPainterSurface::pageSize() const {
     const QPaintDevice* device = painter_.device();
     return {device->width(), device->height()};

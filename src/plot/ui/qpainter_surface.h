@@ -28,6 +28,7 @@ class QPainterSurface : public DrawingSurface {
     void setFontName(std::string_view name) override;
     void setFontSize(int points) override;
     void setFontColour(Rgb colour) override;
+    int textWidth(std::string_view text) const override;
     // The painter's device: the widget or image, or a printer's printable area, in its pixels
     // or dots.
     PageSize pageSize() const override;

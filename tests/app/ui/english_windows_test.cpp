@@ -18,6 +18,7 @@
 #include "catalogue/ui/surveyed_editor.h"
 #include "mail/ui/mail_window.h"
 #include "reference/ui/coefficient_viewer.h"
+#include "support/manual_check.h"
 #include "support/mnemonics.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
@@ -30,8 +31,9 @@ class EnglishWindowsTest : public QObject {
     ProgramWindows windows;
 
     QList<QWidget*> allWindows() const {
-        return {windows.form1.get(), windows.form2,  windows.form3,  windows.form4,
-                windows.form5,       windows.fmMail, windows.sizing, windows.surveyedEditor};
+        return {windows.form1.get(), windows.form2,          windows.form3,
+                windows.form4,       windows.form5,          windows.fmMail,
+                windows.sizing,      windows.surveyedEditor, windows.manual};
     }
 
   private slots:
@@ -47,6 +49,14 @@ class EnglishWindowsTest : public QObject {
         setLanguage(Language::Italian);
     }
 
+    void f1AndHelpOpenTheEnglishManual() {
+        QCOMPARE(windows.manual->windowTitle(), QStringLiteral("Varenzo manual"));
+        const QString problem = manualProblemByF1AndHelp(*windows.form1, windows.manual,
+                                                         QStringLiteral("manuale_en.html"),
+                                                         QStringLiteral("Varenzo — user manual"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
     // One caption of each window's own translation context, and the core's texts beside them.
     void everyWindowSpeaksEnglish() {
         TForm1* form = windows.form1.get();
@@ -58,7 +68,7 @@ class EnglishWindowsTest : public QObject {
             {form->Label5->text(), QStringLiteral("Section:")},
             {form->Label6->text(), QStringLiteral("Ovoid code:      9 =110x165")},
             {form->detailsBox->text(), QStringLiteral("Hydraulic de&tails")},
-            {windows.form2->windowTitle(), QStringLiteral("Choose channel")},
+            {windows.form2->windowTitle(), QStringLiteral("Choose section")},
             {windows.form2->RadioGroup1->title(), QStringLiteral("Choose the type")},
             {windows.form3->windowTitle(), QStringLiteral("Roughness coefficients")},
             {windows.fmMail->windowTitle(), QStringLiteral("send email")},
@@ -81,7 +91,7 @@ class EnglishWindowsTest : public QObject {
         });
         QTest::mouseClick(form->BitBtn[6], Qt::LeftButton);
         QCOMPARE(editorTitle, QStringLiteral("Trapezoidal section data entry"));
-        QCOMPARE(viewerTitle, QStringLiteral("Circular section archive"));
+        QCOMPARE(viewerTitle, QStringLiteral("Circular pipe archive"));
     }
 
     void everyWindowGivesEachControlItsOwnLetter() {

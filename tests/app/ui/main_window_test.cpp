@@ -27,6 +27,7 @@
 #include "plot/ui/graph_window.h"
 #include "reference/ui/coefficient_viewer.h"
 #include "support/cups_server.h"
+#include "support/manual_check.h"
 #include "support/mnemonics.h"
 #include "support/modal.h"
 #include "support/start_main_window.h"
@@ -261,8 +262,20 @@ class MainWindowTest : public QObject {
         QCOMPARE(chooser->ListBox1->item(1)->text(), QStringLiteral("  1     30x45"));
     }
 
-    void helpNamesTheManual() {
-        QCOMPARE(messageAfterClicking(form->BitBtn[13]), toQt(text(TextId::HelpMessage)));
+    void f1AndHelpOpenTheManual() {
+        const QString problem =
+            manualProblemByF1AndHelp(*form, windows.manual, QStringLiteral("manuale.html"),
+                                     QStringLiteral("Varenzo — manuale d'uso"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(sharedMnemonic(windows.manual).isEmpty());
+    }
+
+    void aMissingManualIsNamedInAMessage() {
+        QTemporaryDir dir;
+        state.ProgramDirectory = dir.path().toStdString() + "/";
+        QCOMPARE(messageAfterClicking(form->BitBtn[13]),
+                 toQt(text(TextId::ManualMissing)) + dir.filePath(QStringLiteral("manuale.html")));
+        QVERIFY(!windows.manual->isVisible());
     }
 
     void enterInAnyFieldCalculates() {

@@ -86,10 +86,12 @@ class ArchiveViewerTest : public QObject {
             QCOMPARE(font.pointSize(), 10);
         });
         QCOMPARE(lines.size(), 627);
-        QCOMPARE(lines[2], QStringLiteral("            mm        mm         mm   "));
-        // "PVC 160 SN2" cut to 10 characters
-        QVERIFY2(lines[3].startsWith(QStringLiteral("PVC 160 SN     160.0")), qPrintable(lines[3]));
-        const QString bore = QStringLiteral("PVC 250 SN     250.0     235.4      7.30");
+        QCOMPARE(lines[2], QStringLiteral("                            mm        mm         mm"));
+        // the whole name, and the series apart from the thickness
+        QVERIFY2(lines[3].startsWith(QStringLiteral("PVC 160 SN2              160.0")),
+                 qPrintable(lines[3]));
+        const QString bore =
+            QStringLiteral("PVC 250 SN8              250.0     235.4       7.30  PVC");
         QVERIFY(std::any_of(lines.begin(), lines.end(),
                             [&](const QString& l) { return l.startsWith(bore); }));
     }

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "plot/ui/qpainter_surface.h"
 #include "base/ui/results_printer.h"
+#include "plot/ui/qpainter_surface.h"
 
 using namespace varenzo;
 
