@@ -71,7 +71,7 @@ std::string archiveText(std::string bytes) {
 // the system's error text one that cannot be read.
 std::optional<ArchiveReader> openArchive(const std::string& path, std::string_view missingPrefix,
                                          MessageSink& messages) {
-    FileRead file = readRegularFile(path);
+    FileRead file = readRegularFile(path, InputFileLimit);
     switch (file.status) {
     case FileReadStatus::Read:
         return ArchiveReader(archiveText(std::move(file.bytes)));
@@ -81,6 +81,8 @@ std::optional<ArchiveReader> openArchive(const std::string& path, std::string_vi
                              std::string(text(TextId::MissingFileSuffix)));
         return std::nullopt;
     case FileReadStatus::TooLarge:
+        messages.showMessage(path + std::string(text(TextId::FileTooLarge)));
+        return std::nullopt;
     case FileReadStatus::Failed:
         break;
     }
@@ -209,13 +211,13 @@ void loadPipeSeries(CatalogueState& state, MessageSink& messages) {
 
 void loadChannelTables(CatalogueState& state, MessageSink& messages) {
     auto rectangular = openArchive(state.dataPath(texts::RectangularFile),
-                                   text(TextId::MissingChannelFilePrefix), messages);
+                                   text(TextId::MissingFilePrefix), messages);
     if (!rectangular) {
         return;
     }
     readChannelFile(*rectangular, state.SectionTables.rectangular);
     auto trapezoidal = openArchive(state.dataPath(texts::TrapezoidalFile),
-                                   text(TextId::MissingChannelFilePrefix), messages);
+                                   text(TextId::MissingFilePrefix), messages);
     if (!trapezoidal) {
         return;
     }
