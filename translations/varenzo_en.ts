@@ -61,6 +61,14 @@
         <source>USCITA</source>
         <translation>EXIT</translation>
     </message>
+    <message>
+        <source>Invio in corso...</source>
+        <translation>Sending...</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>varenzo::TForm1</name>

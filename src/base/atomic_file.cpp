@@ -30,6 +30,32 @@ std::string folderRefusal(const std::string& folder, int err) {
     return folder + ": " + std::string(text(TextId::FolderRefusesWrite)) + systemErrorText(err);
 }
 
+// Why a file cannot be made in `folder`, which the system says is missing: the first folder of
+// its path that is missing, or, when the one above it may not be written by the real user (so
+// that nobody could have made it), that one and the permission.
+std::string missingFolderRefusal(const std::string& folder) {
+    std::string above = folder.starts_with('/') ? "/" : ".";
+    std::size_t start = folder.find_first_not_of('/');
+    while (start != std::string::npos) {
+        const std::size_t end = folder.find('/', start);
+        const std::string next = folder.substr(0, end);
+        if (::access(next.c_str(), F_OK) != 0) {
+            if (::faccessat(AT_FDCWD, above.c_str(), W_OK | X_OK, 0) != 0) {
+                return folderRefusal(above, errno);
+            }
+            return failure(next, ENOENT);
+        }
+        above = next;
+        start = end == std::string::npos ? end : folder.find_first_not_of('/', end);
+    }
+    return folderRefusal(folder, ENOENT);
+}
+
+// A folder's refusal, with the real cause of a missing one.
+std::string folderFailure(const std::string& folder, int err) {
+    return err == ENOENT ? missingFolderRefusal(folder) : folderRefusal(folder, err);
+}
+
 // Where a chain of symbolic links at `path` ends; a link's relative target counts from the
 // link's own folder. A chain too long is left to the system to refuse.
 std::string followLinks(std::string path) {
@@ -192,7 +218,7 @@ std::optional<std::string> checkReplaceable(const std::string& path) {
     std::string name;
     const int fd = openTemporary(t.folder, name);
     if (fd < 0) {
-        return folderRefusal(t.folder, errno);
+        return folderFailure(t.folder, errno);
     }
     ::close(fd);
     ::unlink(name.c_str());
@@ -211,7 +237,7 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::str
         if (t.exists && folderForbids(err)) {
             return writeInPlace(t.path, bytes);
         }
-        return folderRefusal(t.folder, err);
+        return folderFailure(t.folder, err);
     }
     int err = writeAll(fd, bytes);
     if (err == 0 && t.exists) {

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/system_error.h"
+#include "base/texts.h"
+
 namespace varenzo {
 
 namespace {
@@ -72,6 +75,20 @@ FileRead readOpenFile(int fd, std::uint64_t limit) {
 }
 
 } // namespace
+
+std::string readRefusal(const std::string& path, const FileRead& file) {
+    switch (file.status) {
+    case FileReadStatus::NotRegular:
+        return path + std::string(text(TextId::NotAFile));
+    case FileReadStatus::TooLarge:
+        return path + std::string(text(TextId::FileTooLarge));
+    case FileReadStatus::Read:
+    case FileReadStatus::Missing:
+    case FileReadStatus::Failed:
+        break;
+    }
+    return path + ": " + systemErrorText(file.error != 0 ? file.error : EIO);
+}
 
 FileRead readRegularFile(const std::string& path, std::uint64_t limit) {
     // O_NONBLOCK lets a FIFO without a writer open at once; a regular file ignores it.

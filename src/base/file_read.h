@@ -8,6 +8,10 @@
 
 namespace varenzo {
 
+// The largest archive or document the program reads: the biggest delivered one is a few
+// hundred kilobytes, so a larger file is some other file, refused before it fills the memory.
+inline constexpr std::uint64_t InputFileLimit = 16 << 20;
+
 enum class FileReadStatus {
     Read,       // `bytes` holds the whole file
     Missing,    // nothing at the path
@@ -21,6 +25,10 @@ struct FileRead {
     std::string bytes;
     int error = 0; // errno, when Failed
 };
+
+// Why `file`, read from `path`, gives no bytes, naming the path: missing, not a file, too
+// large, or the system's reason.
+std::string readRefusal(const std::string& path, const FileRead& file);
 
 FileRead readRegularFile(const std::string& path,
                          std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());

@@ -1,16 +1,35 @@
 #include "base/settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
+#include <string_view>
 #include <unistd.h>
+
+#include "base/texts.h"
 
 namespace varenzo {
 
 namespace {
 
+constexpr const char* SettingNames[] = {"VARENZO_AUTHOR_EMAIL", "VARENZO_AUTHOR_NAME",
+                                        "VARENZO_SENDMAIL", "VARENZO_MAIL_FROM",
+                                        "VARENZO_PRINT_PDF"};
+
+bool isControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
+}
+
+// A setting's value with each control character (a line break pasted into a name would split
+// a window's title or forge a mail header) replaced by a blank.
 std::string setting(const char* name, std::string fallback) {
     const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+    if (value == nullptr || *value == '\0') {
+        return fallback;
+    }
+    std::string text(value);
+    std::ranges::replace_if(text, isControl, ' ');
+    return text;
 }
 
 std::string loginName() {
@@ -29,6 +48,17 @@ std::string hostName() {
 }
 
 } // namespace
+
+std::vector<std::string> settingProblems() {
+    std::vector<std::string> problems;
+    for (const char* name : SettingNames) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && std::ranges::any_of(std::string_view(value), isControl)) {
+            problems.push_back(name + std::string(text(TextId::SettingControlCharacters)));
+        }
+    }
+    return problems;
+}
 
 std::string authorEmail() {
     return setting("VARENZO_AUTHOR_EMAIL", "autore@localhost");

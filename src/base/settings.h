@@ -2,8 +2,13 @@
 // The program's settings. It has no configuration file: each setting is an environment
 // variable, and an unset or empty one takes its default. README.md lists them.
 #include <string>
+#include <vector>
 
 namespace varenzo {
+
+// A control character (a line break, a tab) in a setting is read as a blank; one message a
+// setting that holds any, for the program to show when it starts.
+std::vector<std::string> settingProblems();
 
 // VARENZO_AUTHOR_EMAIL: the author's address, recipient of the mail window's messages.
 std::string authorEmail();

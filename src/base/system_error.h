@@ -3,9 +3,9 @@
 
 namespace varenzo {
 
-// The reason for the system error `err` as the user reads it: Italian for the common ones
-// (missing file, permission, read-only file system, full disk, a folder), the system's own
-// text otherwise.
+// The reason for the system error `err` as the user reads it, in the interface's language: a
+// text of the program's own for every error a file, a folder or a program can give, the
+// error's number for the rest (never the C library's English).
 std::string systemErrorText(int err);
 
 } // namespace varenzo

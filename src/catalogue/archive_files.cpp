@@ -73,7 +73,7 @@ std::string archiveText(std::string bytes) {
 // the system's error text one that cannot be read.
 std::optional<ArchiveReader> openArchive(const std::string& path, std::string_view missingPrefix,
                                          MessageSink& messages) {
-    FileRead file = readRegularFile(path);
+    FileRead file = readRegularFile(path, InputFileLimit);
     switch (file.status) {
     case FileReadStatus::Read:
         return ArchiveReader(archiveText(std::move(file.bytes)));
@@ -83,6 +83,8 @@ std::optional<ArchiveReader> openArchive(const std::string& path, std::string_vi
                              std::string(text(TextId::MissingFileSuffix)));
         return std::nullopt;
     case FileReadStatus::TooLarge:
+        messages.showMessage(path + std::string(text(TextId::FileTooLarge)));
+        return std::nullopt;
     case FileReadStatus::Failed:
         break;
     }
@@ -234,15 +236,13 @@ void loadPipeSeries(CatalogueState& state, MessageSink& messages) {
 
 void loadChannelTables(CatalogueState& state, MessageSink& messages) {
     const std::string rectangularPath = state.dataPath(texts::RectangularFile);
-    auto rectangular =
-        openArchive(rectangularPath, text(TextId::MissingChannelFilePrefix), messages);
+    auto rectangular = openArchive(rectangularPath, text(TextId::MissingFilePrefix), messages);
     if (!rectangular) {
         return;
     }
     readChannelFile(rectangularPath, *rectangular, state.SectionTables.rectangular, messages);
     const std::string trapezoidalPath = state.dataPath(texts::TrapezoidalFile);
-    auto trapezoidal =
-        openArchive(trapezoidalPath, text(TextId::MissingChannelFilePrefix), messages);
+    auto trapezoidal = openArchive(trapezoidalPath, text(TextId::MissingFilePrefix), messages);
     if (!trapezoidal) {
         return;
     }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,12 +36,16 @@ constexpr std::string_view AddedColumns[] = {"flow_m3s",          "slope_x10000"
                                              "shear_pa",          "message",
                                              "second_depth_cm",   "second_critical_depth_cm"};
 
+// No line of a CSV of problems comes near this; a longer one (a file without line breaks,
+// /dev/zero) is refused when the limit is passed, before it fills the memory. A record that
+// a quoted field carries over several lines has the same limit.
+constexpr std::size_t MaxLineBytes = 1 << 20;
+
 // One record of the file. Its fields keep their buffers from record to record, so that a long
 // file is read without an allocation per field.
 struct Record {
     std::vector<std::string> buffers;
-    std::size_t size = 0;   // fields in use
-    bool openQuote = false; // the input ended inside a quoted field
+    std::size_t size = 0; // fields in use
 
     std::string& nextField() {
         if (size == buffers.size()) {
@@ -52,51 +58,125 @@ struct Record {
     std::span<const std::string> fields() const { return {buffers.data(), size}; }
 };
 
-// Reads the next record into `record`; false at the end of the input. A quoted field may hold
-// separators, doubled quotes and line breaks.
-bool readRecord(std::istream& in, char separator, long& lineNumber, std::string& line,
-                Record& record) {
-    if (!std::getline(in, line)) {
-        return false;
-    }
-    ++lineNumber;
-    record.size = 0;
-    record.openQuote = false;
-    std::string* field = &record.nextField();
-    bool quoted = false;
-    for (std::size_t i = 0;; ++i) {
-        if (i == line.size()) {
-            if (!quoted) {
-                break;
-            }
-            if (!std::getline(in, line)) {
-                record.openQuote = true;
-                break;
-            }
-            ++lineNumber;
-            *field += '\n';
-            i = static_cast<std::size_t>(-1);
-            continue;
+enum class ReadStatus {
+    Record,      // a record was read
+    End,         // nothing more
+    LineTooLong, // a line or a record longer than MaxLineBytes
+    OpenQuote,   // the input ended inside a quoted field
+};
+
+// Reads records from a stream byte by byte: a line ends at LF, CR LF or a lone CR; a quoted
+// field may hold separators, doubled quotes and line breaks (kept as LF).
+class CsvReader {
+  public:
+    CsvReader(std::streambuf& in, char separator) : in_(in), separator_(separator) {}
+
+    // Reads the next record; `line` is then the line where it (or the trouble) starts.
+    ReadStatus next(Record& record, long& line) {
+        record.size = 0;
+        line = lines_ + 1;
+        if (in_.sgetc() == std::char_traits<char>::eof()) {
+            return ReadStatus::End;
         }
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                *field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
+        std::string* field = &record.nextField();
+        bool quoted = false;
+        long quoteLine = 0;
+        std::size_t lineBytes = 0;
+        std::size_t recordBytes = 0;
+        while (true) {
+            const int c = in_.sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                ++lines_;
+                if (quoted) {
+                    line = quoteLine;
+                    return ReadStatus::OpenQuote;
+                }
+                return ReadStatus::Record;
+            }
+            if (++lineBytes > MaxLineBytes || ++recordBytes > MaxLineBytes) {
+                line = quoted && lineBytes <= MaxLineBytes ? quoteLine : lines_ + 1;
+                return quoted && lineBytes <= MaxLineBytes ? ReadStatus::OpenQuote
+                                                           : ReadStatus::LineTooLong;
+            }
+            const char ch = static_cast<char>(c);
+            if (ch == '\r' || ch == '\n') {
+                if (ch == '\r' && in_.sgetc() == '\n') {
+                    in_.sbumpc();
+                }
+                ++lines_;
+                if (!quoted) {
+                    return ReadStatus::Record;
+                }
+                *field += '\n';
+                lineBytes = 0;
+            } else if (quoted) {
+                if (ch != '"') {
+                    *field += ch;
+                } else if (in_.sgetc() == '"') {
+                    in_.sbumpc();
+                    *field += '"';
+                } else {
+                    quoted = false;
+                }
+            } else if (ch == '"') {
+                quoted = true;
+                quoteLine = lines_ + 1;
+            } else if (ch == separator_) {
+                field = &record.nextField();
             } else {
-                *field += c;
+                *field += ch;
             }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == separator) {
-            field = &record.nextField();
-        } else if (c != '\r' || i + 1 != line.size()) {
-            *field += c;
         }
     }
-    return true;
+
+  private:
+    std::streambuf& in_;
+    char separator_;
+    long lines_ = 0; // lines read whole
+};
+
+// The header's first line, without its line end, and whether it was cut at the limit. A
+// spreadsheet's UTF-8 mark before it is dropped.
+std::optional<std::string> headerLine(std::streambuf& in) {
+    std::string line;
+    while (true) {
+        const int c = in.sbumpc();
+        if (c == std::char_traits<char>::eof() || c == '\n') {
+            break;
+        }
+        if (c == '\r') {
+            if (in.sgetc() == '\n') {
+                in.sbumpc();
+            }
+            break;
+        }
+        if (line.size() == MaxLineBytes) {
+            return std::nullopt;
+        }
+        line += static_cast<char>(c);
+    }
+    if (line.starts_with("\xEF\xBB\xBF")) {
+        line.erase(0, 3);
+    }
+    return line;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool sameName(std::string_view header, std::string_view name) {
+    header = trimmed(header);
+    return std::ranges::equal(header, name, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
 }
 
 void appendField(std::string& out, std::string_view text, char separator) {
@@ -137,6 +217,46 @@ struct RowResult {
     std::array<std::optional<double>, 2> secondDepths; // cm: normal, critical
 };
 
+// Which of flow, slope and depth is computed; nothing, with the message naming the columns,
+// unless exactly one of them is empty.
+std::optional<std::string> columnsRefusal(const std::array<std::string_view, ColumnCount>& row) {
+    std::string empty;
+    for (const Column c : {Flow, Slope, Depth}) {
+        if (row[c].empty()) {
+            empty.append(empty.empty() ? "" : ", ").append(ColumnNames[c]);
+        }
+    }
+    if (empty.empty()) {
+        return std::string(text(TextId::BatchNoEmptyColumn));
+    }
+    if (empty.find(',') != std::string::npos) {
+        return std::string(text(TextId::BatchEmptyColumns)) + empty +
+               std::string(text(TextId::BatchTwoColumnsNeeded));
+    }
+    return std::nullopt;
+}
+
+// The column a message of the input checks is about.
+std::string_view columnOf(std::string_view message) {
+    struct About {
+        TextId id;
+        Column column;
+    };
+    constexpr About abouts[] = {
+        {TextId::FlowNotANumber, Flow},        {TextId::NegativeFlow, Flow},
+        {TextId::SlopeNotANumber, Slope},      {TextId::NegativeSlope, Slope},
+        {TextId::DepthNotANumber, Depth},      {TextId::NegativeDepth, Depth},
+        {TextId::CoefficientNotANumber, Coef}, {TextId::CoefficientNotPositive, Coef},
+        {TextId::CoefficientNegative, Coef},
+    };
+    for (const About& about : abouts) {
+        if (message == text(about.id)) {
+            return ColumnNames[about.column];
+        }
+    }
+    return {};
+}
+
 RowResult solveRow(const SectionCatalogue& tables,
                    const std::array<std::string_view, ColumnCount>& row) {
     RowResult r;
@@ -150,18 +270,23 @@ RowResult solveRow(const SectionCatalogue& tables,
     }
     const auto shape = specShape(tables, std::get<SectionSpec>(spec));
     if (!shape) {
-        return refuse(text(TextId::NoSectionCode));
+        return refuse(text(TextId::BatchNoSuchSection), row[Section]);
     }
     const auto formula = formulaNamed(row[Formula]);
     if (!formula) {
         return refuse(text(TextId::BatchUnknownFormula), row[Formula]);
+    }
+    if (const auto refusal = columnsRefusal(row)) {
+        return refuse(*refusal);
     }
     RecordingMessageSink messages;
     const auto read = readProblemFields({std::string(row[Flow]), std::string(row[Slope]),
                                          std::string(row[Depth]), std::string(row[Coef])},
                                         *formula, shape->family, messages);
     if (!read) {
-        return refuse(messages.messages.front());
+        const std::string& message = messages.messages.front();
+        const std::string_view column = columnOf(message);
+        return column.empty() ? refuse(message) : refuse(std::string(column) + ": ", message);
     }
     const ProblemResult result = solveProblem(*shape, {*formula, read->coefficient, read->sectionN},
                                               read->problem, read->inputs);
@@ -195,35 +320,47 @@ std::string lineMessage(long line, std::string_view what, std::string_view detai
            std::string(detail);
 }
 
+// Tells on `err` why reading stopped at `line`; the exit status.
+int readFailure(std::ostream& err, ReadStatus status, long line) {
+    err << lineMessage(line, text(status == ReadStatus::OpenQuote ? TextId::BatchOpenQuote
+                                                                  : TextId::BatchLineTooLong))
+        << '\n';
+    return 1;
+}
+
 } // namespace
 
 int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out,
              std::ostream& err) {
-    std::string line;
-    if (!std::getline(in, line)) {
-        err << lineMessage(1, text(TextId::BatchMissingColumn), ColumnNames[Section]) << '\n';
-        return 1;
+    std::streambuf& input = *in.rdbuf();
+    const std::optional<std::string> first = headerLine(input);
+    if (!first) {
+        return readFailure(err, ReadStatus::LineTooLong, 1);
     }
-    const char separator = line.find(';') != std::string::npos ? ';' : ',';
-    std::istringstream headerStream(line);
-    long lineNumber = 0;
+    const char separator = first->find(';') != std::string::npos ? ';' : ',';
+    std::istringstream headerStream(*first);
     Record header;
-    readRecord(headerStream, separator, lineNumber, line, header);
+    long lineNumber = 1;
+    if (CsvReader(*headerStream.rdbuf(), separator).next(header, lineNumber) ==
+        ReadStatus::OpenQuote) {
+        return readFailure(err, ReadStatus::OpenQuote, 1);
+    }
     const auto headerFields = header.fields();
     std::array<std::size_t, ColumnCount> where{};
     for (std::size_t c = 0; c < ColumnCount; ++c) {
-        const auto found = std::ranges::find(headerFields, ColumnNames[c]);
+        const auto found = std::ranges::find_if(
+            headerFields, [&](const std::string& name) { return sameName(name, ColumnNames[c]); });
         if (found == headerFields.end()) {
             err << lineMessage(1, text(TextId::BatchMissingColumn), ColumnNames[c]) << '\n';
             return 1;
         }
         where[c] = static_cast<std::size_t>(found - headerFields.begin());
     }
-    lineNumber = 1;
     std::string output;
+    // Every record goes out with the header's number of fields, whatever it came with.
     const auto appendFields = [&](std::span<const std::string> fields) {
-        for (const std::string& field : fields) {
-            appendField(output, field, separator);
+        for (std::size_t i = 0; i < headerFields.size(); ++i) {
+            appendField(output, i < fields.size() ? std::string_view(fields[i]) : "", separator);
             output += separator;
         }
     };
@@ -232,27 +369,32 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
         output.append(added) += separator;
     }
     output.back() = '\n';
-    out << output;
+    if (!(out << output)) {
+        return 1;
+    }
     int status = 0;
     Record record;
-    while (readRecord(in, separator, lineNumber, line, record)) {
-        if (record.openQuote) {
-            err << lineMessage(lineNumber, text(TextId::BatchOpenQuote)) << '\n';
-            return 1;
+    CsvReader reader(input, separator);
+    // The header's own line was read before the reader started.
+    for (ReadStatus read; (read = reader.next(record, lineNumber)) != ReadStatus::End;) {
+        ++lineNumber;
+        if (read != ReadStatus::Record) {
+            return readFailure(err, read, lineNumber);
         }
         const auto fields = record.fields();
         if (fields.size() == 1 && fields[0].empty()) {
             continue; // a blank line
         }
+        RowResult result;
         if (fields.size() != headerFields.size()) {
-            err << lineMessage(lineNumber, text(TextId::BatchFieldCount)) << '\n';
-            return 1;
+            result.message = lineMessage(lineNumber, text(TextId::BatchFieldCount));
+        } else {
+            std::array<std::string_view, ColumnCount> row;
+            for (std::size_t c = 0; c < ColumnCount; ++c) {
+                row[c] = trimmed(fields[where[c]]);
+            }
+            result = solveRow(tables, row);
         }
-        std::array<std::string_view, ColumnCount> row;
-        for (std::size_t c = 0; c < ColumnCount; ++c) {
-            row[c] = fields[where[c]];
-        }
-        const RowResult result = solveRow(tables, row);
         output.clear();
         appendFields(fields);
         for (const std::optional<double> value : result.values) {
@@ -268,7 +410,9 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
             appendNumber(output, value, separator);
         }
         output += '\n';
-        out << output;
+        if (!(out << output)) {
+            return 1; // the caller tells why
+        }
         if (!result.message.empty()) {
             status = 1;
         }

@@ -11,7 +11,8 @@ namespace varenzo {
 // decimal commas), solves each row and writes it to `out` with the results added. Row by row:
 // memory does not grow with the file. Returns 0 when every row was solved, 1 when a row was
 // refused (its message is in its `message` column) or the file is malformed (the message,
-// naming the line, goes to `err`).
+// naming the line, goes to `err`). Stops with 1 as soon as `out` fails, leaving it failed for
+// the caller to tell.
 int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out,
              std::ostream& err);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sys/stat.h>
 
 #include "app/calculation.h"
 #include "app/worked_examples.h"
@@ -328,6 +330,11 @@ int batch(AppState& state, const std::vector<std::string>& args, std::ostream& o
         messages.showMessage(args[1] + ": " + systemErrorText(errno));
         return 1;
     }
+    // A folder opens like a file and reads as nothing; a device or a pipe is read as it comes.
+    if (struct stat st{}; ::stat(args[1].c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        messages.showMessage(args[1] + std::string(text(TextId::NotAFile)));
+        return 1;
+    }
     return runBatch(state.SectionTables, file, out, err);
 }
 
@@ -484,10 +491,8 @@ int plot(AppState& state, Options& options, StreamMessageSink& messages,
     return messages.shown() ? 1 : 0;
 }
 
-} // namespace
-
-int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-            std::ostream& err, const PictureWriter& pictures) {
+int runCommand(AppState& state, const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err, const PictureWriter& pictures) {
     StreamMessageSink messages(err);
     try {
         if (args.empty()) {
@@ -546,6 +551,23 @@ int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream&
         err << "varenzo-calc: " << e.what << '\n' << Usage;
         return 2;
     }
+}
+
+} // namespace
+
+int reportOutputFailure(std::ostream& err, int error) {
+    err << text(TextId::OutputFailed) << systemErrorText(error != 0 ? error : EIO) << '\n';
+    return 1;
+}
+
+int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
+            std::ostream& err, const PictureWriter& pictures) {
+    const int status = runCommand(state, args, out, err, pictures);
+    // A full disk shows only when the output is flushed: a cut output is no answer.
+    if (status != 2 && !out.flush()) {
+        return reportOutputFailure(err, errno);
+    }
+    return status;
 }
 
 } // namespace varenzo

@@ -23,6 +23,10 @@ using PictureWriter = std::function<bool(
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
             std::ostream& err, const PictureWriter& pictures = {});
 
+// Tells on `err` that writing the output failed with the system error `error` (0 when unknown);
+// returns the exit status 1.
+int reportOutputFailure(std::ostream& err, int error);
+
 // The program to which varenzo-calc hands a "plot" command line, beside it.
 inline constexpr const char* PictureProgram = "varenzo-calc-plot";
 

@@ -5,7 +5,6 @@
 
 #include "base/file_read.h"
 #include "base/number_format.h"
-#include "base/system_error.h"
 #include "base/text_encoding.h"
 #include "base/texts.h"
 
@@ -79,16 +78,11 @@ std::variant<SurveyedShape, std::string> readPointsFile(const std::string& path)
     switch (file.status) {
     case FileReadStatus::Read:
         return parsePointsCsv(path, file.bytes);
-    case FileReadStatus::Missing:
-        return path + ": " + std::string(text(TextId::SystemNoSuchFile));
-    case FileReadStatus::NotRegular:
-        return path + std::string(text(TextId::PointsFileNotRegular));
     case FileReadStatus::TooLarge:
         return path + std::string(text(TextId::PointsFileTooLarge));
-    case FileReadStatus::Failed:
-        break;
+    default:
+        return readRefusal(path, file);
     }
-    return path + ": " + systemErrorText(file.error);
 }
 
 } // namespace varenzo

@@ -3,6 +3,7 @@
 // message from the records and hands it to the local sendmail (the program that the
 // VARENZO_SENDMAIL setting names). There is no mail client and so no dialog or log-on. All
 // strings are UTF-8; a null pointer stands for an absent value.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -77,7 +78,7 @@ unsigned long MAPISendMail(MapiSession session, MapiWindowHandle uiParam,
                            const MapiMessage* message, unsigned long flags, unsigned long reserved);
 
 // The mail window's message: one To recipient, "SMTP:" followed by `address`; the file at
-// `attachmentPath` when it is not empty; sent with the log-on and new-session flags.
+// `attachmentPath` when it is not empty. An empty subject sends the program's name.
 struct AuthorMail {
     std::string address;
     std::string subject;
@@ -85,9 +86,19 @@ struct AuthorMail {
     std::string attachmentPath;
     const char* recipientName = nullptr; // the window gives none
 };
-unsigned long sendAuthorMail(const AuthorMail& mail, MapiWindowHandle parent);
+
+// What MAPISendMail answered, and why it failed, naming the file, the address or the program
+// and its complaint.
+struct MailResult {
+    unsigned long code = MAPI_E_FAILURE;
+    std::string reason;
+};
+
+// Sends the mail window's message as MAPISendMail does; setting `cancel` from another thread
+// stops sendmail.
+MailResult sendAuthorMail(const AuthorMail& mail, const std::atomic<bool>* cancel = nullptr);
 
 // What the mail window tells the user after sendAuthorMail gave `result`.
-std::string_view mailResultText(unsigned long result);
+std::string mailResultText(const MailResult& result);
 
 } // namespace varenzo

@@ -68,9 +68,9 @@ void point(PlotFile& file, int xCode, double x, double y) {
 
 void dxfOpen(PlotState& plot, PlotFile& file, MessageSink& messages) {
     file = PlotFile{};
-    if (checkReplaceable(plot.PlotFileName)) {
+    if (const auto refusal = checkReplaceable(plot.PlotFileName)) {
         plot.StopFlag = true;
-        messages.showMessage(text(TextId::DiskIoError));
+        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *refusal);
         return;
     }
     plot.StopFlag = false;

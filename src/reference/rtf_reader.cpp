@@ -8,8 +8,7 @@
 #include <iconv.h>
 #include <utility>
 
-#include "base/atomic_file.h"
-#include "base/system_error.h"
+#include "base/file_read.h"
 #include "base/text_encoding.h"
 #include "base/texts.h"
 
@@ -582,16 +581,15 @@ std::optional<RtfDocument> readRtf(std::string_view bytes, std::string* error) {
 }
 
 std::optional<RtfDocument> loadRtfFile(const std::string& path, std::string* error) {
-    errno = 0;
-    std::optional<std::string> bytes = readWholeFile(path);
-    if (!bytes) {
+    FileRead file = readRegularFile(path, InputFileLimit);
+    if (file.status != FileReadStatus::Read) {
         if (error != nullptr) {
-            *error = path + ": " + systemErrorText(errno != 0 ? errno : EIO);
+            *error = readRefusal(path, file);
         }
         return std::nullopt;
     }
     std::string reason;
-    std::optional<RtfDocument> document = readRtf(*bytes, &reason);
+    std::optional<RtfDocument> document = readRtf(file.bytes, &reason);
     if (!document && error != nullptr) {
         *error = path + ": " + reason;
     }

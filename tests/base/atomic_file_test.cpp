@@ -221,7 +221,7 @@ TEST_F(AtomicFile, RefusalsNameTheSystemsReasonInItalian) {
     }
 }
 
-TEST(SystemErrorText, TheCommonErrorsInItalianTheOthersAsTheSystemSaysThem) {
+TEST(SystemErrorText, EveryErrorInTheInterfacesLanguageNeverTheSystemsEnglish) {
     const std::pair<int, std::string_view> italian[] = {
         {ENOENT, text(TextId::SystemNoSuchFile)},
         {EACCES, text(TextId::SystemPermissionDenied)},
@@ -229,11 +229,18 @@ TEST(SystemErrorText, TheCommonErrorsInItalianTheOthersAsTheSystemSaysThem) {
         {EROFS, text(TextId::SystemReadOnly)},
         {ENOSPC, text(TextId::SystemDiskFull)},
         {EISDIR, text(TextId::SystemIsFolder)},
+        {ELOOP, text(TextId::SystemLinkLoop)},
+        {ENAMETOOLONG, text(TextId::SystemNameTooLong)},
+        {ENOTDIR, text(TextId::SystemNotAFolder)},
     };
     for (const auto& [err, text] : italian) {
         EXPECT_EQ(systemErrorText(err), text);
     }
-    EXPECT_EQ(systemErrorText(EBADF), std::strerror(EBADF));
+    for (int err = 1; err < 134; ++err) {
+        EXPECT_NE(systemErrorText(err), std::strerror(err)) << err;
+    }
+    EXPECT_EQ(systemErrorText(EHWPOISON),
+              std::string(text(TextId::SystemOtherError)) + std::to_string(EHWPOISON));
 }
 
 } // namespace

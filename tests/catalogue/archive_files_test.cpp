@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -14,8 +15,10 @@
 #include <unistd.h>
 
 #include "base/atomic_file.h"
+#include "base/file_read.h"
 #include "base/number_format.h"
 #include "base/text_encoding.h"
+#include "base/texts.h"
 #include "support/scratch_directory.h"
 
 using namespace varenzo;
@@ -232,11 +235,11 @@ TEST_F(Archives, WhatIsNotARegularFileIsRefusedAsMissingWithoutReading) {
     state.SectionTables.special[0].name = "prima";
     loadArchives(state, messages);
     EXPECT_EQ(messages.messages,
-              (std::vector<std::string>{missingMessage("il file :", dir.file("tubazioni.txt")),
-                                        missingMessage("il file :", dir.file("serietubi.txt")),
+              (std::vector<std::string>{missingMessage("il file:", dir.file("tubazioni.txt")),
+                                        missingMessage("il file:", dir.file("serietubi.txt")),
                                         missingMessage("il file:", dir.file("rettangolari.txt")),
-                                        missingMessage("il file :", dir.file("speciali.txt")),
-                                        missingMessage("il file :", dir.file("rilevate.txt"))}));
+                                        missingMessage("il file:", dir.file("speciali.txt")),
+                                        missingMessage("il file:", dir.file("rilevate.txt"))}));
     EXPECT_TRUE(state.SectionTables.pipes.empty());
     EXPECT_TRUE(state.SectionTables.series.empty());
     EXPECT_EQ(state.SectionTables.special[0].name, "prima");
@@ -248,7 +251,8 @@ TEST_F(Archives, AReadThatFailsIsReportedNotTakenAsAnEmptyFile) {
     state.SectionTables.special[0].name = "prima";
     loadSpecialSections(state, messages);
     EXPECT_EQ(messages.messages,
-              std::vector<std::string>{dir.file("speciali.txt") + ": " + std::strerror(EIO)});
+              std::vector<std::string>{dir.file("speciali.txt") + ": " +
+                                       std::string(text(TextId::SystemIoError))});
     EXPECT_EQ(state.SectionTables.special[0].name, "prima");
 }
 
@@ -453,9 +457,9 @@ TEST_F(Archives, MissingFilesAreNamedInTheMessageAndLeaveTheTablesAsTheyWere) {
         std::function<void(CatalogueState&, MessageSink&)> load;
         const char* prefix;
     } cases[] = {
-        {"tubazioni.txt", loadPipeTable, "il file :"},
-        {"serietubi.txt", loadPipeSeries, "il file :"},
-        {"speciali.txt", loadSpecialSections, "il file :"},
+        {"tubazioni.txt", loadPipeTable, "il file:"},
+        {"serietubi.txt", loadPipeSeries, "il file:"},
+        {"speciali.txt", loadSpecialSections, "il file:"},
         {"rettangolari.txt", loadChannelTables, "il file:"},
     };
     for (const auto& c : cases) {
@@ -536,4 +540,15 @@ TEST_F(Archives, WritersReadOnlyFileFailsWithAnErrorAndStaysWhole) {
                   &c - cases + 1)
             << "no temporary file is left behind";
     }
+}
+
+// A file far larger than any archive (16 MB) is refused before it is read into memory.
+TEST_F(Archives, AFileAboveTheSizeLimitIsRefusedUnread) {
+    const std::string path = dir.file("tubazioni.txt");
+    { std::ofstream(path, std::ios::binary) << "1\r\n"; }
+    std::filesystem::resize_file(path, InputFileLimit + 1); // sparse: no disk is spent on it
+    loadPipeTable(state, messages);
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{path + std::string(text(TextId::FileTooLarge))});
+    EXPECT_TRUE(state.SectionTables.pipes.empty());
 }

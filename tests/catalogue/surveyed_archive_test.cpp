@@ -105,7 +105,7 @@ TEST_F(SurveyedArchive, MissingFileIsToldAndLeavesTheTableAsItWas) {
     state.SectionTables.surveyed[0].name = "prima";
     loadSurveyedSections(state, messages);
     EXPECT_EQ(messages.messages,
-              std::vector<std::string>{"il file :" + dir.file("rilevate.txt") + " non esiste!"});
+              std::vector<std::string>{"il file:" + dir.file("rilevate.txt") + " non esiste!"});
     EXPECT_EQ(state.SectionTables.surveyed[0].name, "prima");
 }
 

@@ -16,6 +16,7 @@
 #include "base/texts.h"
 #include "plot/plot_test_support.h"
 #include "support/aligned_columns.h"
+#include "support/small_file_system.h"
 
 using namespace varenzo;
 
@@ -379,6 +380,36 @@ TEST(VarenzoCalc, PlotPaintsTheScreenAndThePrintedPage) {
     }
     EXPECT_GT(checked, 10);
 }
+
+// A picture is written whole or not at all: on a full disk the old file stays as it was and
+// the message names the file and the reason.
+TEST(VarenzoCalc, PicturesOnAFullDiskLeaveTheOldFile) {
+    SmallFileSystem disk(8);
+    if (!disk.whyNot().empty()) {
+        GTEST_SKIP() << disk.whyNot();
+    }
+    for (const char* name : {"b.png", "b.pdf"}) {
+        const std::string file = disk.file(name);
+        writeText(file, "old picture");
+        const CalcRun run =
+            calc("plot --circle-mm 300 --formula manning --coef 0.013 --out " + file);
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_EQ(run.err, std::string(text(TextId::DiskIoError)) + "\n" + file + ": " +
+                               std::string(text(TextId::SystemDiskFull)) + "\n");
+        EXPECT_EQ(readWholeFile(file), "old picture");
+        std::remove(file.c_str());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(disk.file("")));
+}
+
+TEST(VarenzoCalc, PlotWritesNothingOnStandardErrorWhenItWorks) {
+    TempDir dir;
+    const CalcRun run =
+        calc("plot --circle-mm 300 --formula manning --coef 0.013 --out " + dir.file("c.png"),
+             "env -u XDG_RUNTIME_DIR");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}
 #endif
 
 // What Python's json module reads in `json`: the keys in order, then "key=value" for `keys`.
@@ -502,7 +533,7 @@ TEST(VarenzoCalc, BatchSolvesEachRowAndKeepsGoingPastRefusedOnes) {
     EXPECT_THAT(first, HasSubstr("||24,5888"));
     EXPECT_THAT(first, testing::EndsWith("|"));
     EXPECT_EQ(refused, "2|ovoid:99|manning|0,013||1|10||||||||||||" +
-                           std::string(text(TextId::NoSectionCode)) + "||");
+                           std::string(text(TextId::BatchNoSuchSection)) + "ovoid:99||");
     EXPECT_THAT(third, HasSubstr("|0,5||40|0,49999"));
     EXPECT_THAT(third, HasSubstr("|subcritical|"));
 
@@ -515,20 +546,132 @@ TEST(VarenzoCalc, BatchSolvesEachRowAndKeepsGoingPastRefusedOnes) {
 
 TEST(VarenzoCalc, BatchNamesTheLineOfAMalformedFile) {
     struct Case {
-        const char* input;
+        std::string input;
         std::string message;
     } cases[] = {
         {"section,formula,coef,flow,slope\n", "riga 1: manca la colonna depth"},
-        {"section,formula,coef,flow,slope,depth\npipe:1,manning,0.013,,1\n",
-         "riga 2: numero di campi diverso dall'intestazione"},
-        {"section,formula,coef,flow,slope,depth\n\"pipe:1,manning,0.013,,1,10\n",
-         "riga 2: virgolette non chiuse"},
+        // the quote opened on line 3 is never closed, however many lines follow
+        {"section,formula,coef,flow,slope,depth\npipe:1,manning,0.013,,1,10\n"
+         "\"pipe:1,manning,0.013,,1,10\n" +
+             std::string(5000, '\n'),
+         "riga 3: virgolette non chiuse"},
+        // a line without end is refused at its limit, not read whole
+        {"section,formula,coef,flow,slope,depth\n" + std::string(3 << 20, ','),
+         "riga 2: riga più lunga di 1 MB"},
+        {std::string(2 << 20, 'x'), "riga 1: riga più lunga di 1 MB"},
     };
     for (const auto& c : cases) {
         const CalcRun run = calcWithInput("batch", c.input);
-        EXPECT_EQ(run.status, 1) << c.input;
+        EXPECT_EQ(run.status, 1) << c.message;
         EXPECT_EQ(run.err, c.message + "\n");
     }
+    // No line break at all: refused at once, within a fraction of the memory it would take.
+    const CalcRun zero = calc("batch /dev/zero", "ulimit -v 200000;");
+    EXPECT_EQ(zero.status, 1);
+    EXPECT_EQ(zero.err, "riga 1: riga più lunga di 1 MB\n");
+}
+
+TEST(VarenzoCalc, BatchReadsTheFormsSpreadsheetsWrite) {
+    const std::string rows = "pipe:4,manning,0.013,,1,10";
+    struct Case {
+        const char* what;
+        std::string input;
+    } cases[] = {
+        {"UTF-8 mark", "\xEF\xBB\xBFsection,formula,coef,flow,slope,depth\n" + rows + "\n"},
+        {"CR line ends", "section,formula,coef,flow,slope,depth\r" + rows + "\r" + rows + "\r"},
+        {"CR LF line ends", "section,formula,coef,flow,slope,depth\r\n" + rows + "\r\n"},
+        {"names with blanks and capitals", "Section, Formula , COEF,flow, slope,depth\n" + rows},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = calcWithInput("batch", c.input);
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+        EXPECT_THAT(run.out, testing::ContainsRegex("\n" + rows + ",0\\.0[0-9]+,")) << c.what;
+    }
+    TempDir dir;
+    const CalcRun folder = calc("batch " + dir.path().string());
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err, dir.path().string() + ": non è un file\n");
+}
+
+TEST(VarenzoCalc, BatchRowMessagesNameTheColumnsAndTheSection) {
+    const CalcRun run = calcWithInput("batch", "id,section,formula,coef,flow,slope,depth\n"
+                                               "1,ovoid:99,manning,0.013,,1,10\n"
+                                               "2,pipe:4,manning,0.013,,,10\n"
+                                               "3,pipe:4,manning,0.013,1,1,10\n"
+                                               "4,pipe:4,manning,0.013,x,1,\n"
+                                               "5,pipe:4,manning,0,0.01,1,\n"
+                                               "6,pipe:4,manning\n"
+                                               "7,pipe:4,manning,0.013,,1,10,extra\n"
+                                               "8,pipe:4,manning,0.013,,1,10\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    const std::string out = csvByPython(run.out, ',');
+    std::istringstream lines(out);
+    std::vector<std::string> messages;
+    std::size_t fields = 0;
+    std::size_t messageColumn = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const auto count = static_cast<std::size_t>(std::ranges::count(line, '|'));
+        EXPECT_TRUE(fields == 0 || count == fields) << line;
+        fields = count;
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '|');) {
+            cells.push_back(cell);
+        }
+        cells.resize(count + 1);
+        if (messages.empty()) {
+            messageColumn =
+                static_cast<std::size_t>(std::ranges::find(cells, "message") - cells.begin());
+        }
+        messages.push_back(cells.at(messageColumn));
+    }
+    const std::vector<std::string> expected = {
+        "message",
+        "nessuna sezione del catalogo ha questo codice: ovoid:99",
+        "colonne vuote: flow, slope (vanno date due di flow, slope e depth)!",
+        "una delle colonne flow, slope e depth deve essere vuota!",
+        "flow: portata non numerica!",
+        "coef: coefficiente scabrezza non positivo!",
+        "riga 7: numero di campi diverso dall'intestazione",
+        "riga 8: numero di campi diverso dall'intestazione",
+        "",
+    };
+    EXPECT_EQ(messages, expected);
+}
+
+// Every command checks that its output reached the file: a full disk is a failure, told on
+// standard error, never a cut output with exit status 0.
+TEST(VarenzoCalc, OutputThatCannotBeWrittenIsAFailure) {
+    TempDir dir;
+    std::string rows = "section,formula,coef,flow,slope,depth\n";
+    for (int i = 0; i < 10000; ++i) {
+        rows += "pipe:4,manning,0.013,,1,10\n";
+    }
+    writeText(dir.file("rows.csv"), rows);
+    const std::string commands[] = {
+        "batch " + dir.file("rows.csv"),
+        "rating --circle-mm 300 --formula manning --coef 0.013",
+        "flow --section ovoid:9 --formula chezy --coef 0.16 --slope 1 --depth 20",
+        "flow --section ovoid:9 --formula chezy --coef 0.16 --slope 1 --depth 20 --json",
+        "list pipes",
+        "demo",
+        "size --flow 0.05 --slope 10 --formula manning --coef 0.013",
+    };
+    const std::string message =
+        std::string(text(TextId::OutputFailed)) + std::string(text(TextId::SystemDiskFull)) + "\n";
+    for (const std::string& command : commands) {
+        const CalcRun run = calc(command + " >/dev/full");
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.err, message) << command;
+    }
+    SmallFileSystem disk(64);
+    if (!disk.whyNot().empty()) {
+        GTEST_SKIP() << disk.whyNot();
+    }
+    const CalcRun batch = calc("batch " + dir.file("rows.csv") + " >" + disk.file("out.csv"));
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_EQ(batch.err, message);
 }
 
 TEST(VarenzoCalc, SizeAndCoefAnswerTheDesignersQuestions) {

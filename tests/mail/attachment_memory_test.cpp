@@ -92,7 +92,7 @@ TEST(AttachmentMemory, TheMessageHoldsTheAttachmentOnceBesidesItsBase64) {
         SCOPED_TRACE(c.attachment);
         const std::size_t start = allocated.load();
         peak = start;
-        EXPECT_EQ(sendAuthorMail({"autore@example.com", "oggetto", "testo", c.attachment}, 0),
+        EXPECT_EQ(sendAuthorMail({"autore@example.com", "oggetto", "testo", c.attachment}).code,
                   c.result);
         EXPECT_LT(static_cast<double>(peak.load() - start), c.mostTimesTheFile * Size);
     }

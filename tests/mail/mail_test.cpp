@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include <filesystem>
 #include <string>
@@ -26,7 +27,7 @@ const std::string Python = VARENZO_SYSTEM_PYTHON;
 const std::string Scripts = VARENZO_TEST_DIR "/mail/";
 const std::string Author = "autore@example.com";
 const std::string Sender = "utente@example.org";
-const std::string Subject(text(TextId::MailSentSubject));
+const std::string Subject(text(TextId::MailInitialSubject));
 
 // The note text as the mail window hands it over: lines separated by CR LF. It has accents,
 // a line longer than a mail line, blanks at a line's end, a lone dot and an equals sign.
@@ -93,11 +94,17 @@ std::vector<std::string> headerNames(const Parsed& p) {
     return names;
 }
 
-// The message as the mail window sends it.
+// The message as the mail window sends it, and what the window would tell.
+MailResult mailAsTheWindowSends(const std::string& address, const std::string& subject,
+                                const std::string& note, const std::string& attachment,
+                                const char* recipientName = nullptr) {
+    return sendAuthorMail({address, subject, note, attachment, recipientName});
+}
+
 unsigned long sendAsTheWindowDoes(const std::string& address, const std::string& subject,
                                   const std::string& note, const std::string& attachment,
                                   const char* recipientName = nullptr) {
-    return sendAuthorMail({address, subject, note, attachment, recipientName}, 0);
+    return mailAsTheWindowSends(address, subject, note, attachment, recipientName).code;
 }
 
 // A sendmail that keeps its arguments and standard input in `dir`, then runs `tail`.
@@ -148,7 +155,7 @@ TEST_F(MailTest, AttachmentAndTextReadBackInAMailParser) {
         Parsed p = parseMessage(dir, dir / "message");
         EXPECT_THAT(p.facts, Contains("address To: |" + Author));
         EXPECT_THAT(p.facts, Contains("address From: |" + Sender));
-        EXPECT_THAT(p.facts, Contains("header Subject: PROGRAMMA Varenzo 1.0"));
+        EXPECT_THAT(p.facts, Contains("header Subject: " + Subject));
         EXPECT_THAT(p.facts, Contains("header MIME-Version: 1.0"));
         EXPECT_THAT(p.facts, Contains(StartsWith("header Message-ID: <")));
         EXPECT_THAT(p.facts, Contains("date-ok"));
@@ -328,15 +335,95 @@ TEST_F(MailTest, AnAttachmentAboveTheLimitIsRefusedWithItsOwnMessage) {
     const unsigned long result = sendAsTheWindowDoes(Author, Subject, Note, path);
     EXPECT_EQ(result, MAPI_E_ATTACHMENT_TOO_LARGE);
     EXPECT_FALSE(std::filesystem::exists(dir / "argv"));
-    EXPECT_EQ(mailResultText(result),
+    EXPECT_EQ(mailResultText({result, ""}),
               "Allegato troppo grande: si possono inviare file fino a 25 MB.");
     EXPECT_EQ(MaxAttachmentBytes, 25u << 20);
+    EXPECT_EQ(mailResultText({SUCCESS_SUCCESS, ""}), "Invio effettuato.");
+}
 
-    EXPECT_EQ(mailResultText(SUCCESS_SUCCESS), "Invio effettuato.");
-    for (unsigned long other : {MAPI_E_FAILURE, MAPI_E_ATTACHMENT_NOT_FOUND,
-                                MAPI_E_ATTACHMENT_OPEN_FAILURE, MAPI_E_INVALID_RECIPS}) {
-        EXPECT_EQ(mailResultText(other), "Errore durante invio") << other;
+// A message counts as sent only when sendmail read all of it and exited 0; any other end is
+// told with its cause.
+TEST_F(MailTest, EveryFailureSaysWhy) {
+    std::filesystem::create_directory(dir / "cartella");
+    const std::string failed = "Errore durante invio\nil programma di posta ";
+    struct Case {
+        const char* what;
+        std::string sendmail; // a script's body, or a path to use as the program
+        std::string address;
+        std::string attachment;
+        std::string message; // what the window tells; PROGRAM stands for the program's path
+    } cases[] = {
+        {"missing", dir / "assente", Author, "",
+         failed + "PROGRAM non è partito: file o cartella inesistente"},
+        {"not a program", dir / "cartella", Author, "",
+         failed + "PROGRAM non è partito: permesso negato"},
+        {"exits 0 unread", "exit 0", Author, "",
+         failed + "PROGRAM è uscito senza leggere tutto il messaggio"},
+        {"reads half", "head -c 10 >/dev/null; exit 0", Author, "",
+         failed + "PROGRAM è uscito senza leggere tutto il messaggio"},
+        {"exit status", "cat >/dev/null; echo 'mail queue full' >&2; exit 75", Author, "",
+         failed + "PROGRAM è uscito con lo stato 75: mail queue full"},
+        {"signal", "cat >/dev/null; kill -9 $$", Author, "",
+         failed + "PROGRAM è stato fermato dal segnale 9"},
+        {"attachment missing", "cat >/dev/null", Author, dir / "assente.txt",
+         "Errore durante invio\nallegato " + dir / "assente.txt" + ": file o cartella inesistente"},
+        {"attachment a folder", "cat >/dev/null", Author, dir / "cartella",
+         "Errore durante invio\nallegato " + dir / "cartella" + ": non è un file"},
+        {"bad address", "cat >/dev/null", "Autore <" + Author + ">", "",
+         "Errore durante invio\nindirizzo non valido: «Autore <" + Author + ">»"},
+        {"sent", "cat >/dev/null", Author, "", "Invio effettuato."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string program = c.sendmail;
+        if (!program.starts_with("/")) {
+            program = dir / "script";
+            writeFile(program, "#!/bin/sh\n" + c.sendmail + "\n", true);
+        }
+        ::setenv("VARENZO_SENDMAIL", program.c_str(), 1);
+        std::string expected = c.message;
+        if (const std::size_t at = expected.find("PROGRAM"); at != std::string::npos) {
+            expected.replace(at, 7, program);
+        }
+        EXPECT_EQ(mailResultText(mailAsTheWindowSends(c.address, Subject, Note, c.attachment)),
+                  expected);
     }
+    ::setenv("VARENZO_MAIL_FROM", "nessuno", 1);
+    EXPECT_EQ(mailResultText(mailAsTheWindowSends(Author, Subject, Note, "")),
+              "Errore durante invio\nindirizzo del mittente non valido (VARENZO_MAIL_FROM): "
+              "«nessuno»");
+}
+
+TEST_F(MailTest, TheTypedSubjectIsSentAndAnEmptyOneGivesTheProgramsName) {
+    for (const auto& [typed, sent] :
+         {std::pair<std::string, std::string>{"Domanda sul calcolo", "Domanda sul calcolo"},
+          {"", "programma VARENZO 1.0"}}) {
+        ASSERT_EQ(sendAsTheWindowDoes(Author, typed, Note, ""), SUCCESS_SUCCESS);
+        Parsed p = parseMessage(dir, dir / "message");
+        EXPECT_THAT(p.facts, Contains("header Subject: " + sent));
+    }
+}
+
+TEST_F(MailTest, ATimeOutAndACancelStopSendmailAndSaySo) {
+    writeFile(dir / "hangs", "#!/bin/sh\nsleep 600\n", true);
+    const SendmailResult late =
+        sendWithSendmail(dir / "hangs", "Subject: x\n\ntesto\n", std::chrono::milliseconds(200));
+    EXPECT_EQ(late.outcome, SendmailResult::Outcome::TimedOut);
+    EXPECT_EQ(sendmailFailureText("sm", late),
+              "il programma di posta sm non ha finito entro 60 secondi ed è stato fermato");
+
+    std::atomic<bool> cancel{false};
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const SendmailResult stopped =
+        sendWithSendmail(dir / "hangs", "Subject: x\n\ntesto\n", SendmailTimeLimit, &cancel);
+    user.join();
+    EXPECT_EQ(stopped.outcome, SendmailResult::Outcome::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(sendmailFailureText("sm", stopped), "invio annullato");
 }
 
 TEST(PlainAddress, AcceptsOnlyABareAddress) {
@@ -402,7 +489,7 @@ TEST(MailEndToEnd, MsmtpDeliversToALocalSmtpServer) {
 
     EXPECT_EQ(readFile(dir / "envelope"), Sender + "\n" + Author + "\n");
     Parsed p = parseMessage(dir, dir / "message.eml");
-    EXPECT_THAT(p.facts, Contains("header Subject: PROGRAMMA Varenzo 1.0"));
+    EXPECT_THAT(p.facts, Contains("header Subject: " + Subject));
     EXPECT_THAT(p.facts, Contains("address To: |" + Author));
     EXPECT_EQ(p.body, shownNote());
     ASSERT_EQ(p.attachmentNames.size(), 1u);

@@ -139,15 +139,20 @@ TEST_F(DxfDrawing, HandlesContinueAcrossFilesAndWrapAt65536) {
 // not affected.
 TEST_F(DxfDrawing, AFileThatCannotBeCreatedLeavesNothing) {
     std::filesystem::create_directory(dir.file("sub.dxf"));
-    for (const char* name : {"missing/plot.dxf", "sub.dxf"}) {
+    // The message names the file, or the folder missing on the way to it, and the reason.
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing/plot.dxf",
+         dir.file("missing") + ": " + std::string(text(TextId::SystemNoSuchFile))},
+        {"sub.dxf", dir.file("sub.dxf") + ": " + std::string(text(TextId::SystemIsFolder))}};
+    for (const auto& [name, reason] : cases) {
         r.messages.messages.clear();
         r.plot.frame.entityCounter = 41;
         draw(name, [](Plotter& p) {
             p.drawLine(0, 0, 1, 1);
             p.outText("a", 0, 0);
         });
-        EXPECT_EQ(r.messages.messages,
-                  (std::vector<std::string>{std::string(text(TextId::DiskIoError))}))
+        EXPECT_EQ(r.messages.messages, (std::vector<std::string>{
+                                           std::string(text(TextId::DiskIoError)) + "\n" + reason}))
             << name;
         EXPECT_TRUE(r.plot.StopFlag) << name;
         EXPECT_EQ(r.plot.frame.entityCounter, 41) << name;

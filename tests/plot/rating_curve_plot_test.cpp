@@ -240,7 +240,9 @@ TEST(ExportDxf, ReturnsToTheScreenWhateverHappens) {
 
     EXPECT_FALSE(exportDxf(r.plotter, dir.file("missing/curva")));
     EXPECT_EQ(r.messages.messages,
-              (std::vector<std::string>{std::string(text(TextId::DiskIoError))}));
+              (std::vector<std::string>{std::string(text(TextId::DiskIoError)) + "\n" +
+                                        dir.file("missing") + ": " +
+                                        std::string(text(TextId::SystemNoSuchFile))}));
     EXPECT_EQ(r.plot.PlotDevice, PlotDevice::Screen);
 
     // A drawing abandoned halfway writes no file and gives its handles back.

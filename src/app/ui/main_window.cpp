@@ -183,6 +183,9 @@ void TForm1::inizia() {
 }
 
 void TForm1::loadCatalogue() {
+    for (const std::string& problem : settingProblems()) {
+        messages_.showMessage(problem);
+    }
     loadArchives(state_, messages_);
     state_.SelectedSection.code = 9;
     if (windows_.chooser) {

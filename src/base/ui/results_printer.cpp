@@ -6,9 +6,15 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <cerrno>
 #include <cups/cups.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "base/atomic_file.h"
 #include "base/settings.h"
+#include "base/system_error.h"
 #include "base/texts.h"
 #include "base/ui/qt_user_interface.h"
 #include "base/user_interface.h"
@@ -24,28 +30,80 @@ std::unique_ptr<QPrinter> forJob(std::unique_ptr<QPrinter> printer, const QStrin
     return printer;
 }
 
+// A PDF printer whose job goes into memory first: Qt writes the document straight into the
+// file it is given, and says nothing when a write fails.
+class PdfFilePrinter : public QPrinter {
+  public:
+    PdfFilePrinter(const QString& file, int memory)
+        : QPrinter(QPrinter::HighResolution), file_(file.toStdString()), memory_(memory) {
+        setOutputFormat(QPrinter::PdfFormat);
+        setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
+    }
+    ~PdfFilePrinter() override { ::close(memory_); }
+    PdfFilePrinter(const PdfFilePrinter&) = delete;
+    PdfFilePrinter& operator=(const PdfFilePrinter&) = delete;
+
+    // Writes the finished document into the file.
+    std::optional<std::string> save() const {
+        struct stat st {};
+        if (::fstat(memory_, &st) != 0) {
+            return file_ + ": " + systemErrorText(errno);
+        }
+        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+        if (bytes.empty() ||
+            ::pread(memory_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+            return file_ + ": " + systemErrorText(bytes.empty() ? EIO : errno);
+        }
+        return writeFileAtomically(file_, bytes);
+    }
+
+    const std::string& file() const { return file_; }
+
+  private:
+    std::string file_;
+    int memory_;
+};
+
+// The printer's name, or the file a PDF printer writes.
+std::string targetName(const QPrinter& printer) {
+    if (const auto* pdf = dynamic_cast<const PdfFilePrinter*>(&printer)) {
+        return pdf->file();
+    }
+    return printer.printerName().toStdString();
+}
+
 } // namespace
 
-bool printJobAccepted(const QPrinter& printer) {
+std::string printStartFailure(const QPrinter& printer) {
+    return std::string(text(TextId::PrintFailed)) + "\n" + targetName(printer) + ": " +
+           std::string(text(TextId::PrintNotStarted));
+}
+
+std::optional<std::string> printJobFailure(QPrinter& printer) {
+    const auto refused = [&] {
+        return targetName(printer) + ": " + std::string(text(TextId::PrintJobRefused));
+    };
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
-        return false;
+        return refused();
+    }
+    if (const auto* pdf = dynamic_cast<const PdfFilePrinter*>(&printer)) {
+        return pdf->save();
     }
     if (printer.outputFormat() != QPrinter::NativeFormat) {
-        return true;
+        return std::nullopt;
     }
     // Qt hands the job to CUPS on this thread when the painter ends, without looking at the
     // answer; libcups keeps how its last request went.
-    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        return false;
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ||
+        QPrinterInfo::printerInfo(printer.printerName()).state() == QPrinter::Error) {
+        return refused();
     }
-    return QPrinterInfo::printerInfo(printer.printerName()).state() != QPrinter::Error;
+    return std::nullopt;
 }
 
 std::unique_ptr<QPrinter> pdfPrinter(const QString& file, const QString& jobTitle) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(file);
-    return forJob(std::move(printer), jobTitle);
+    const int memory = ::memfd_create("varenzo-print", MFD_CLOEXEC);
+    return forJob(std::make_unique<PdfFilePrinter>(file, memory), jobTitle);
 }
 
 std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error) {
@@ -80,7 +138,7 @@ void printResults(const QTextDocument& document, MessageSink& messages) {
 
     QPainter painter;
     if (!painter.begin(printer.get())) {
-        messages.showMessage(text(TextId::PrintFailed));
+        messages.showMessage(printStartFailure(*printer));
         return;
     }
     const int pages = copy->pageCount();
@@ -94,8 +152,8 @@ void printResults(const QTextDocument& document, MessageSink& messages) {
         painter.restore();
     }
     painter.end();
-    if (!printJobAccepted(*printer)) {
-        messages.showMessage(text(TextId::PrintFailed));
+    if (const auto failure = printJobFailure(*printer)) {
+        messages.showMessage(std::string(text(TextId::PrintFailed)) + "\n" + *failure);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QPrinter;
 class QTextDocument;
@@ -13,12 +15,18 @@ class MessageSink;
 // nothing, and the reason in `error`, when there is no printer to print on.
 std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error);
 
-// Whether the job that `printer` has just ended was taken by the printing system: the job
-// is checked at its end too, since CUPS can still refuse it then (a queue that rejects jobs)
-// or keep it on a stopped printer.
-bool printJobAccepted(const QPrinter& printer);
+// Why the job that `printer` has just ended did not reach its destination, naming the printer
+// or the file; nothing when it did. A PDF printer's job is written into its file now, as the
+// archives are saved, so that a full disk leaves the old file whole rather than a cut one. A
+// printer's job is checked at its end, since CUPS can still refuse it then (a queue that
+// rejects jobs) or keep it on a stopped printer.
+std::optional<std::string> printJobFailure(QPrinter& printer);
 
-// A printer that writes its job titled `jobTitle` into the PDF file `file`.
+// The message for a job that `printer` could not start, naming the printer or the file.
+std::string printStartFailure(const QPrinter& printer);
+
+// A printer that writes its job titled `jobTitle` into the PDF file `file`, when
+// printJobFailure is asked after the job.
 std::unique_ptr<QPrinter> pdfPrinter(const QString& file, const QString& jobTitle);
 
 // Prints the document as one job titled "Risultati", laid out over the printable area of as

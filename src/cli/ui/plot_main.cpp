@@ -7,8 +7,28 @@
 #include "cli/calc_cli.h"
 #include "plot/ui/plot_picture.h"
 
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt's notes on its set-up (no XDG_RUNTIME_DIR, a font substituted) are no concern of the
+// command's user: standard error carries only what went wrong.
+void onlyQtErrors(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtCriticalMsg && type != QtFatalMsg) {
+        return;
+    }
+    if (qtHandler != nullptr) {
+        qtHandler(type, context, message);
+    } else {
+        std::cerr << message.toStdString() << '\n';
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace varenzo;
+    qtHandler = qInstallMessageHandler(onlyQtErrors);
     chooseLanguage();
     // Fonts need an application; without a platform chosen, draw offscreen, so that no display
     // is needed. Qt sees none of the command's own options.

@@ -5,9 +5,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "base/settings.h"
 #include "base/texts.h"
@@ -132,14 +135,28 @@ void TFmMail::BtInviaClick() {
     AuthorMail mail;
     mail.address = EtDestinatario->text().toStdString();
     mail.attachmentPath = EtAllegato->text().toStdString();
-    EtOggetto->setText(toQt(text(TextId::MailSentSubject)));
     mail.subject = EtOggetto->text().toStdString();
     mail.noteText =
         EtMessaggio->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
-    const unsigned long result = sendAuthorMail(mail, static_cast<MapiWindowHandle>(winId()));
 
-    if (result == SUCCESS_SUCCESS) {
-        QMessageBox::information(this, ProgramName, toQt(text(TextId::MailSent)));
+    // sendmail may take its time (up to its limit): it runs on a thread of its own while the
+    // window keeps painting, and "Annulla" stops it.
+    QProgressDialog progress(tr("Invio in corso..."), tr("Annulla"), 0, 0, this);
+    progress.setWindowTitle(ProgramName);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    std::atomic<bool> cancel{false};
+    MailResult result;
+    std::thread sender([&] {
+        result = sendAuthorMail(mail, &cancel);
+        QMetaObject::invokeMethod(&progress, &QProgressDialog::accept, Qt::QueuedConnection);
+    });
+    progress.exec();
+    cancel = true; // the dialog closed before the sending ended: "Annulla", Esc or its close box
+    sender.join();
+
+    if (result.code == SUCCESS_SUCCESS) {
+        QMessageBox::information(this, ProgramName, toQt(mailResultText(result)));
     } else {
         QMessageBox::critical(this, ProgramName, toQt(mailResultText(result)));
     }

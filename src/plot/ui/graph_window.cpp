@@ -164,8 +164,10 @@ void TForm8::stampagrafico() {
         return;
     }
     try {
-        if (!printPlot(plotter_, *printer) || !printJobAccepted(*printer)) {
-            messages_.showMessage(text(TextId::PrintFailed));
+        if (!printPlot(plotter_, *printer)) {
+            messages_.showMessage(printStartFailure(*printer));
+        } else if (const auto failure = printJobFailure(*printer)) {
+            messages_.showMessage(std::string(text(TextId::PrintFailed)) + "\n" + *failure);
         }
     } catch (const PlotRangeError& e) {
         messages_.showMessage(e.what());

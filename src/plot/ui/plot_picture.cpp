@@ -1,11 +1,16 @@
 #include "plot/ui/plot_picture.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cerrno>
+#include <optional>
 
+#include "base/atomic_file.h"
+#include "base/system_error.h"
 #include "base/texts.h"
 #include "base/ui/qt_text.h"
 #include "plot/rating_curve_plot.h"
@@ -35,7 +40,8 @@ void redrawOn(Plotter& plotter, DrawingSurface& surface) {
     redrawPlot(plotter);
 }
 
-bool savePng(Plotter& plotter, const QString& path) {
+// The PNG of the screen, 1024 x 768 pixels; empty when it could not be encoded.
+QByteArray pngBytes(Plotter& plotter) {
     PlotState& plot = plotter.state();
     plot.ScreenWidth = PictureWidth;
     plot.ScreenHeight = PictureHeight;
@@ -44,7 +50,29 @@ bool savePng(Plotter& plotter, const QString& path) {
     QPainter painter(&image);
     paintScreenPlot(plotter, painter);
     painter.end();
-    return image.save(path, "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? bytes : QByteArray();
+}
+
+// The printed page as a PDF; empty when the document could not be started.
+QByteArray pdfBytes(Plotter& plotter, const std::string& title) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(toQt(title));
+        pdf.setCreator(QStringLiteral("Varenzo"));
+        pdf.setResolution(PdfResolution);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      PrinterMargins, QPageLayout::Point));
+        if (!printPlot(plotter, pdf)) {
+            return {};
+        }
+    }
+    return bytes;
 }
 
 } // namespace
@@ -92,23 +120,20 @@ bool saveRatingCurvePicture(const CatalogueState& catalogue, const RatingCurveTa
                             PictureFormat format, MessageSink& messages) {
     Plotter plotter(plot, messages);
     const ScopedRatingCurvePlot installed(catalogue, curve, plotter, subtitle);
-    const QString file = toQt(path);
-    bool written = false;
-    if (format == PictureFormat::Png) {
-        written = savePng(plotter, file);
-    } else {
-        QPdfWriter pdf(file);
-        pdf.setTitle(toQt(ratingCurveTitle(catalogue)));
-        pdf.setCreator(QStringLiteral("Varenzo"));
-        pdf.setResolution(PdfResolution);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      PrinterMargins, QPageLayout::Point));
-        written = printPlot(plotter, pdf);
+    // Drawn in memory, then saved as the archives are: an old picture stays whole until the
+    // new one is complete, and a full disk leaves no truncated file.
+    const QByteArray bytes = format == PictureFormat::Png
+                                 ? pngBytes(plotter)
+                                 : pdfBytes(plotter, ratingCurveTitle(catalogue));
+    const std::optional<std::string> error =
+        bytes.isEmpty()
+            ? std::optional(path + ": " + systemErrorText(ENOMEM))
+            : writeFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
+    if (error) {
+        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
+        return false;
     }
-    if (!written) {
-        messages.showMessage(text(TextId::DiskIoError));
-    }
-    return written;
+    return true;
 }
 
 } // namespace varenzo

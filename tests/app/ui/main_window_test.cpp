@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "app/ui/main_window.h"
+#include "base/atomic_file.h"
 #include "base/texts.h"
 #include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
@@ -30,6 +31,7 @@
 #include "support/manual_check.h"
 #include "support/mnemonics.h"
 #include "support/modal.h"
+#include "support/small_file_system.h"
 #include "support/start_main_window.h"
 
 using namespace varenzo;
@@ -458,7 +460,9 @@ class MainWindowTest : public QObject {
             cups.run(fault, {QStringLiteral("PDF")});
             MessageWatcher messages;
             QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
-            QCOMPARE(messages.texts, QStringList{toQt(text(TextId::PrintFailed))});
+            QCOMPARE(messages.texts,
+                     QStringList{toQt(std::string(text(TextId::PrintFailed)) +
+                                      "\nPDF: " + std::string(text(TextId::PrintJobRefused)))});
             cups.run(repair, {QStringLiteral("PDF")});
         }
     }
@@ -486,6 +490,43 @@ class MainWindowTest : public QObject {
         QVERIFY(text.contains(QStringLiteral("Esempio 6")));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("pendenzax10000:\\s+151.633"))));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("Velocità\\[m/s\\]=\\s+1.659"))));
+    }
+
+    // A print job that does not fit on the disk leaves the old PDF whole and says why.
+    void printingToAFullDiskKeepsTheOldPdf() {
+        SmallFileSystem disk(8);
+        if (!disk.whyNot().empty()) {
+            QSKIP(qPrintable(toQt(disk.whyNot())));
+        }
+        const std::string file = disk.file("risultati.pdf");
+        QVERIFY(!writeFileAtomically(file, "old"));
+        qputenv("VARENZO_PRINT_PDF", QByteArray::fromStdString(file));
+        QTest::mouseClick(form->BitBtn[14], Qt::LeftButton); // the demo: several pages
+        MessageWatcher messages;
+        QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+        QCOMPARE(messages.texts,
+                 QStringList{toQt(std::string(text(TextId::PrintFailed)) + "\n" + file + ": " +
+                                  std::string(text(TextId::SystemDiskFull)))});
+        QCOMPARE(readWholeFile(file), std::optional<std::string>("old"));
+    }
+
+    // A line break in the author's name would split the title; it is read as a blank, and
+    // the program says so when it starts.
+    void controlCharactersInASettingAreReplacedWithAMessage() {
+        qputenv("VARENZO_AUTHOR_NAME", "Mario\r\nRossi");
+        AppState otherState;
+        ProgramWindows other = makeProgramWindows(otherState, VARENZO_BIN_DIR "/");
+        QStringList shown;
+        whenModal<QMessageBox>([&](QMessageBox* box) {
+            shown << box->text();
+            box->accept();
+        });
+        QVERIFY(startMainWindow(other));
+        qunsetenv("VARENZO_AUTHOR_NAME");
+        QTRY_COMPARE(shown, QStringList{QStringLiteral("VARENZO_AUTHOR_NAME") +
+                                        toQt(text(TextId::SettingControlCharacters))});
+        QVERIFY2(other.form1->windowTitle().endsWith(QStringLiteral("Mario  Rossi")),
+                 qPrintable(other.form1->windowTitle()));
     }
 };
 

@@ -1,11 +1,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -282,13 +284,13 @@ class MailWindowTest : public QObject {
             QCOMPARE(a.icon, QMessageBox::Information);
         }
         QCOMPARE(fields,
-                 (QStringList{Author, attachment, QStringLiteral("PROGRAMMA Varenzo 1.0"), typed}));
+                 (QStringList{Author, attachment, QStringLiteral("il mio oggetto"), typed}));
 
         const QStringList messages = sent();
         QCOMPARE(messages.size(), 2);
         const Parsed p = parseMessage(QDir(sentDir()).filePath(messages[0]),
                                       dir->filePath(QStringLiteral("parsed")));
-        QVERIFY2(p.facts.contains(QStringLiteral("header Subject: PROGRAMMA Varenzo 1.0")),
+        QVERIFY2(p.facts.contains(QStringLiteral("header Subject: il mio oggetto")),
                  qPrintable(p.facts.join(QLatin1Char('\n'))));
         QVERIFY(p.facts.contains(QStringLiteral("address To: |") + Author));
         QVERIFY(p.facts.contains(QStringLiteral("address From: |") + Sender));
@@ -306,12 +308,19 @@ class MailWindowTest : public QObject {
     void failedSendingKeepsTheFields_data() {
         QTest::addColumn<QString>("sendmailTail"); // a script's last line; empty: no program
         QTest::addColumn<QString>("attachment");   // relative to the test's folder
-        QTest::addColumn<QString>("message");
-        const QString failed = toQt(text(TextId::MailFailed));
-        QTest::newRow("sendmail exits 1") << "exit 1" << QString() << failed;
-        QTest::newRow("sendmail missing") << QString() << QString() << failed;
-        QTest::newRow("attachment missing") << "exit 0"
-                                            << "assente.txt" << failed;
+        QTest::addColumn<QString>("message");      // PROGRAM and FOLDER stand for their paths
+        const QString failed = toQt(text(TextId::MailFailed)) + QLatin1Char('\n');
+        QTest::newRow("sendmail exits 1")
+            << "exit 1" << QString()
+            << failed + QStringLiteral("il programma di posta PROGRAM è uscito con lo stato 1");
+        QTest::newRow("sendmail missing")
+            << QString() << QString()
+            << failed + QStringLiteral("il programma di posta FOLDER/assente non è partito: "
+                                       "file o cartella inesistente");
+        QTest::newRow("attachment missing")
+            << "exit 0"
+            << "assente.txt"
+            << failed + QStringLiteral("allegato FOLDER/assente.txt: file o cartella inesistente");
         QTest::newRow("attachment too large")
             << "exit 0"
             << "grande.bin" << toQt(text(TextId::MailAttachmentTooLarge));
@@ -342,14 +351,42 @@ class MailWindowTest : public QObject {
                       m->EtMessaggio->toPlainText()};
             m->close();
         });
-        QCOMPARE(answer.text, message);
+        QCOMPARE(answer.text, QString(message)
+                                  .replace(QStringLiteral("PROGRAM"), sendmail())
+                                  .replace(QStringLiteral("FOLDER"), dir->path()));
         QCOMPARE(answer.icon, QMessageBox::Critical);
         QVERIFY(stillOpen);
-        QCOMPARE(fields, (QStringList{Author, path, QStringLiteral("PROGRAMMA Varenzo 1.0"),
+        QCOMPARE(fields, (QStringList{Author, path, QStringLiteral("programma VARENZO 1.0"),
                                       QStringLiteral("testo da non perdere")}));
         if (!attachment.isEmpty()) {
             QVERIFY(sent().isEmpty()); // refused before sendmail runs
         }
+    }
+
+    // A sendmail that hangs: the window goes on painting while it waits, and "Annulla" stops
+    // it at once.
+    void sendingCanBeCancelledWhileTheWindowPaints() {
+        qputenv("VARENZO_SENDMAIL", sendmail(QStringLiteral("sleep 600")).toUtf8());
+        Answer answer;
+        bool painted = false;
+        QElapsedTimer clock;
+        openMail([&](TFmMail* m) {
+            whenModal<QProgressDialog>([&](QProgressDialog* progress) {
+                // the mail window still paints under the progress dialog
+                m->EtMessaggio->setPlainText(QStringLiteral("ridisegnato"));
+                m->repaint();
+                painted = m->EtMessaggio->toPlainText() == QStringLiteral("ridisegnato");
+                answerBox(&answer);
+                clock.start();
+                progress->cancel();
+            });
+            QTest::mouseClick(m->BtInvia, Qt::LeftButton);
+            m->close();
+        });
+        QVERIFY(painted);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(answer.text, toQt(std::string(text(TextId::MailFailed)) + "\n" +
+                                   std::string(text(TextId::MailCancelled))));
     }
 };
 

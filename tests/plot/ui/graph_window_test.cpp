@@ -253,7 +253,8 @@ class GraphWindowTest : public QObject {
         const QString printed = cups.waitForPdfWith(QStringLiteral("Q[mc/s]"));
         QVERIFY2(printed.simplified().contains(QStringLiteral("chezy gamma=0.16 J=0.0001")),
                  qPrintable(printed));
-        QCOMPARE(messages[1], QStringList{toQt(text(TextId::PrintFailed))});
+        QCOMPARE(messages[1], QStringList{toQt(std::string(text(TextId::PrintFailed)) + "\nPDF: " +
+                                               std::string(text(TextId::PrintJobRefused)))});
     }
 
     void shrinkingTheWindowShowsNoMessage() {
@@ -418,6 +419,7 @@ class GraphWindowTest : public QObject {
         const auto printer = pdfPrinter(pdf, QStringLiteral("rotto"));
         QVERIFY_THROWS_EXCEPTION(PlotRangeError, printPlot(plotter, *printer));
         QCOMPARE(state.plot.PlotDevice, PlotDevice::Screen);
+        QCOMPARE(printJobFailure(*printer), std::nullopt);
         state.plot.PlotProcedure = nullptr;
         const QString info = pdfTool(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
