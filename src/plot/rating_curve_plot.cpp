@@ -37,7 +37,7 @@ bool ratingCurveDrawable(const RatingCurveTable& curve) {
 }
 
 bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calculation,
-                       MessageSink& messages) {
+                       MessageSink& messages, double slope) {
     if (catalogue.SelectedSection.code < 1) {
         messages.showMessage(text(TextId::NoSectionCode));
         return false;
@@ -47,9 +47,8 @@ bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calcul
         return false;
     }
     const auto shape = catalogue.selectedShape();
-    calculation.RatingCurve = shape
-                                  ? computeRatingCurve(*shape, calculation.roughness(), GraphSlope)
-                                  : RatingCurveTable{};
+    calculation.RatingCurve =
+        shape ? computeRatingCurve(*shape, calculation.roughness(), slope) : RatingCurveTable{};
     if (!ratingCurveDrawable(calculation.RatingCurve)) {
         messages.showMessage(text(TextId::CurveNotDrawable));
         return false;

@@ -26,12 +26,12 @@ inline constexpr double GraphSlope = 0.0001;
 // text(TextId::CurveNotDrawable) instead of a curve that cannot.
 bool ratingCurveDrawable(const RatingCurveTable& curve);
 
-// The graph command's curve: RatingCurve of the selected section at GraphSlope with the selected
-// formula and coefficient. False, with the reason told through `messages`, when no section is
-// selected (text(TextId::NoSectionCode), nothing computed) or when the curve cannot be drawn
-// (text(TextId::CurveNotDrawable)).
+// The graph command's curve: RatingCurve of the selected section at `slope` (plain ratio) with
+// the selected formula and coefficient. False, with the reason told through `messages`, when no
+// section is selected (text(TextId::NoSectionCode), nothing computed) or when the curve cannot
+// be drawn (text(TextId::CurveNotDrawable)).
 bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calculation,
-                       MessageSink& messages);
+                       MessageSink& messages, double slope = GraphSlope);
 
 // The description of the selected section: the plot's title and the graph window's caption.
 std::string ratingCurveTitle(const CatalogueState& catalogue);
