@@ -76,14 +76,16 @@ struct FormulaTextIds {
     TextId item;
     TextId reportName;
     TextId coefficientLabel;
-    std::optional<TextId> reportCoefficient;
+    TextId reportCoefficient;
+    bool takesCoefficient;
 };
 constexpr std::array<FormulaTextIds, ResistanceFormulaCount> FormulaTextTable = {{
     {TextId::FormulaItemManning, TextId::FormulaNameManning, TextId::CoefficientLabelManning,
-     TextId::ReportManningCoefficient},
+     TextId::ReportManningCoefficient, true},
     {TextId::FormulaItemChezy, TextId::FormulaNameChezy, TextId::CoefficientLabelChezy,
-     TextId::ReportBazinCoefficient},
-    {TextId::FormulaItemPvc, TextId::FormulaNamePvc, TextId::CoefficientLabelPvc, std::nullopt},
+     TextId::ReportBazinCoefficient, true},
+    {TextId::FormulaItemPvc, TextId::FormulaNamePvc, TextId::CoefficientLabelPvc,
+     TextId::ReportPvcRoughness, false},
 }};
 
 constexpr std::array<ResistanceFormula, ResistanceFormulaCount> Formulas = {
@@ -103,7 +105,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 FormulaTexts formulaTexts(ResistanceFormula formula) {
     const FormulaTextIds& ids = FormulaTextTable[static_cast<std::size_t>(formulaIndex(formula))];
     return {text(ids.item), text(ids.reportName), text(ids.coefficientLabel),
-            ids.reportCoefficient ? text(*ids.reportCoefficient) : std::string_view{}};
+            text(ids.reportCoefficient), ids.takesCoefficient};
 }
 
 int formulaIndex(ResistanceFormula formula) {
