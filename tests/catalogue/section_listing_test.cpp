@@ -83,7 +83,7 @@ TEST(SectionList, OvoidsAndPipesListEveryEntryUnderTheirHeader) {
     const auto pipes = sectionListLines(pipeCatalogue(), SectionFamily::Pipe);
     ASSERT_EQ(pipes.size(), 625u);
     // the whole name, never cut, the inner diameter under its header, then the series
-    EXPECT_EQ(pipes[0].text, "codice   tubazione            D int[mm]  serie");
+    EXPECT_EQ(pipes[0].text, "codice   tubazione            D int[mm]  serie ");
     EXPECT_EQ(pipes[1].text, "  1      PVC 250 SN8              235.4  PVC-U fognatura SN8");
     EXPECT_EQ(pipes[2].text, "  2      ACC 273.05 STD           254.1  PE100 PN 10");
     EXPECT_EQ(pipes[3].text, "  3      ORFANO                    90.0  ");

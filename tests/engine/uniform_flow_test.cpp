@@ -91,10 +91,10 @@ TEST(Report, TenLinesFromASolvedState) {
                             "Velocità[m/s]=  0.433  portata[mc/sec]=  0.03058"));
     EXPECT_EQ(pane.fontSize(), ReportFontSize);
 
-    // Pvc has no coefficient: its line stays empty
+    // Pvc has no coefficient: its line says what Pvc works with
     writeResultsReport(*full.solved, {ResistanceFormula::Pvc, 0.013}, pane);
     EXPECT_EQ(pane.lines()[17], "Formula di calcolo:Pvc");
-    EXPECT_EQ(pane.lines()[18], "");
+    EXPECT_EQ(pane.lines()[18], "scabrezza k= 0.25 mm, acqua: 10 °C");
 }
 
 TEST(Problems, BisectionTakesExactlyAHundredHalvingsAndEndsOnANarrowTolerance) {
