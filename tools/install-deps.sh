@@ -11,6 +11,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev
     # the windows' English: lupdate and lrelease, and CMake's Qt6LinguistTools
     qt6-l10n-tools qt6-tools-dev
+    # Qt's own dialogs (file, print, message boxes) in the program's language
+    qt6-translations-l10n
     # fonts metric-compatible with Courier New, Times New Roman and Arial
     fonts-liberation
     # tools the tests use to check real outputs

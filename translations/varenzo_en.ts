@@ -21,6 +21,25 @@
     </message>
 </context>
 <context>
+    <name>varenzo::SaveQuestion</name>
+    <message>
+        <source>Salvare le modifiche?</source>
+        <translation>Save the changes?</translation>
+    </message>
+    <message>
+        <source>&amp;Sì</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>varenzo::SurveyedSectionView</name>
     <message>
         <source>altezza d&apos;acqua [cm]: </source>
@@ -77,28 +96,12 @@
         <translation>VARENZO FREE-SURFACE FLOW</translation>
     </message>
     <message>
-        <source> portata in mc/s:</source>
-        <translation> flow in m³/s:</translation>
-    </message>
-    <message>
-        <source> pendenza X 10000:</source>
-        <translation> slope X 10000:</translation>
-    </message>
-    <message>
-        <source> altezza[cm]:</source>
-        <translation> depth[cm]:</translation>
-    </message>
-    <message>
         <source>formula di calcolo</source>
         <translation>resistance formula</translation>
     </message>
     <message>
         <source>Dettagli &amp;idraulici</source>
         <translation>Hydraulic de&amp;tails</translation>
-    </message>
-    <message>
-        <source>Scelta tubazione</source>
-        <translation>Choose section</translation>
     </message>
     <message>
         <source>&amp;Calcolo</source>
@@ -114,15 +117,11 @@
     </message>
     <message>
         <source>Archivio &amp;tubazioni circolari</source>
-        <translation>Circular pipe &amp;archive</translation>
+        <translation>Circ&amp;ular pipe archive</translation>
     </message>
     <message>
         <source>Archivio Sezioni &amp;ovoidali</source>
-        <translation>&amp;Ovoid section archive</translation>
-    </message>
-    <message>
-        <source>Sezioni s&amp;peciali</source>
-        <translation>Sp&amp;ecial sections</translation>
+        <translation>Ovo&amp;id section archive</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -130,7 +129,7 @@
     </message>
     <message>
         <source>&amp;Azzera dati</source>
-        <translation>&amp;Reset data</translation>
+        <translation>Reset d&amp;ata</translation>
     </message>
     <message>
         <source>&amp;Stampa</source>
@@ -138,11 +137,7 @@
     </message>
     <message>
         <source>Sc&amp;rivi autore</source>
-        <translation>&amp;Mail the author</translation>
-    </message>
-    <message>
-        <source>&amp;Grafico</source>
-        <translation>&amp;Graph</translation>
+        <translation>&amp;Write to the author</translation>
     </message>
     <message>
         <source>Di&amp;mensionamento</source>
@@ -162,11 +157,55 @@
     </message>
     <message>
         <source>Sezioni ri&amp;levate</source>
-        <translation>S&amp;urveyed sections</translation>
+        <translation>Surve&amp;yed sections</translation>
     </message>
     <message>
         <source>n dei punti</source>
         <translation>n of the points</translation>
+    </message>
+    <message>
+        <source> &amp;portata in mc/s:</source>
+        <translation> &amp;flow in m³/s:</translation>
+    </message>
+    <message>
+        <source> pendenza &amp;X 10000:</source>
+        <translation> s&amp;lope X 10000:</translation>
+    </message>
+    <message>
+        <source> alt&amp;ezza[cm]:</source>
+        <translation> d&amp;epth[cm]:</translation>
+    </message>
+    <message>
+        <source>g</source>
+        <comment>keyboard letter of manning</comment>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <comment>keyboard letter of chezy</comment>
+        <translation>z</translation>
+    </message>
+    <message>
+        <source>v</source>
+        <comment>keyboard letter of Pvc</comment>
+        <translation>v</translation>
+    </message>
+    <message>
+        <source>Scelta tubazio&amp;ne</source>
+        <translation>Ch&amp;oose section</translation>
+    </message>
+    <message>
+        <source>Se&amp;zioni speciali</source>
+        <translation>Special sectio&amp;ns</translation>
+    </message>
+    <message>
+        <source>Gra&amp;fico</source>
+        <translation>&amp;Graph</translation>
+    </message>
+    <message>
+        <source>b</source>
+        <comment>keyboard letter of the coefficient&apos;s label</comment>
+        <translation>r</translation>
     </message>
 </context>
 <context>
@@ -214,6 +253,10 @@
     <message>
         <source>Sezioni rilevate</source>
         <translation>Surveyed sections</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -295,6 +338,10 @@
         <source>salva come dxf</source>
         <translation>save as dxf</translation>
     </message>
+    <message>
+        <source>&amp;J X 10000:</source>
+        <translation>&amp;J X 10000:</translation>
+    </message>
 </context>
 <context>
     <name>varenzo::TFormDimensionamento</name>
@@ -351,10 +398,6 @@
         <translation>D int [mm]</translation>
     </message>
     <message>
-        <source>h [m]</source>
-        <translation>h [m]</translation>
-    </message>
-    <message>
         <source>h/D</source>
         <translation>h/D</translation>
     </message>
@@ -397,6 +440,10 @@
     <message>
         <source>tutte le serie</source>
         <translation>all series</translation>
+    </message>
+    <message>
+        <source>h [cm]</source>
+        <translation>h [cm]</translation>
     </message>
 </context>
 <context>

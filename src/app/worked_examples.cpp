@@ -18,6 +18,11 @@ void dimostrativo(AppState& state, ResultsPane& pane, MessageSink& messages) {
     const auto run = [&](Problem problem, const ProblemInputs& inputs) {
         reportProblem(state, problem, inputs, pane, messages);
     };
+    // The examples set what they need; the user's section, formula and coefficient come back
+    // after them.
+    const SectionSelection userSection = selected;
+    const ResistanceFormula userFormula = state.formulaSelection;
+    const double userCoefficient = state.RoughnessCoefficient;
     pane.clear();
     selected.family = SectionFamily::Ovoid;
     state.formulaSelection = ResistanceFormula::Manning;
@@ -54,6 +59,10 @@ void dimostrativo(AppState& state, ResultsPane& pane, MessageSink& messages) {
     heading(pane, 6);
     pane.appendLine(text(TextId::ExamplesSlopeHeading));
     run(Problem::Slope, {.flow = 0.138, .depth = 0.35});
+
+    selected = userSection;
+    state.formulaSelection = userFormula;
+    state.RoughnessCoefficient = userCoefficient;
 }
 
 } // namespace varenzo

@@ -6,7 +6,7 @@ class ResultsPane;
 class MessageSink;
 
 // "&Demo": six worked examples (four flows, a depth and a slope) on fixed sections of the
-// catalogue. Leaves the state as the last example set it: ovoid code 1, "manning", n 0.016.
+// catalogue. Leaves the selected section, the formula and the coefficient as they were.
 void dimostrativo(AppState& state, ResultsPane& pane, MessageSink& messages);
 
 } // namespace varenzo

@@ -47,7 +47,10 @@ std::optional<std::string> entryText(const SectionCatalogue& tables, SectionFami
     case SectionFamily::Pipe:
         // No pipe at all when "tubazioni.txt" was missing.
         if (const PipeSection* pipe = tables.pipe(code)) {
-            return " " + pipeNameAndSeries(tables, *pipe);
+            // the whole name, the bore and the series, each in its column
+            return (" " + padRight(pipe->name, NameWidth) + fixedField(pipe->innerDiameter, 10, 1) +
+                    "  ")
+                .append(pipeSeriesName(tables, *pipe));
         }
         break;
     case SectionFamily::Special:

@@ -80,16 +80,17 @@ struct FormulaEntry {
     TextId item;
     TextId reportName;
     TextId coefficientLabel;
-    std::optional<TextId> reportCoefficient;
+    TextId reportCoefficient;
+    bool takesCoefficient;
     std::optional<CoefficientRange> tabulated;
 };
 constexpr std::array<FormulaEntry, ResistanceFormulaCount> FormulaTable = {{
     {TextId::FormulaItemManning, TextId::FormulaNameManning, TextId::CoefficientLabelManning,
-     TextId::ReportManningCoefficient, CoefficientRange{0.008, 0.150}},
+     TextId::ReportManningCoefficient, true, CoefficientRange{0.008, 0.150}},
     {TextId::FormulaItemChezy, TextId::FormulaNameChezy, TextId::CoefficientLabelChezy,
-     TextId::ReportBazinCoefficient, CoefficientRange{0.06, 1.75}},
-    {TextId::FormulaItemPvc, TextId::FormulaNamePvc, TextId::CoefficientLabelPvc, std::nullopt,
-     std::nullopt},
+     TextId::ReportBazinCoefficient, true, CoefficientRange{0.06, 1.75}},
+    {TextId::FormulaItemPvc, TextId::FormulaNamePvc, TextId::CoefficientLabelPvc,
+     TextId::ReportPvcRoughness, false, std::nullopt},
 }};
 
 constexpr std::array<ResistanceFormula, ResistanceFormulaCount> Formulas = {
@@ -109,7 +110,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 FormulaTexts formulaTexts(ResistanceFormula formula) {
     const FormulaEntry& ids = FormulaTable[static_cast<std::size_t>(formulaIndex(formula))];
     return {text(ids.item), text(ids.reportName), text(ids.coefficientLabel),
-            ids.reportCoefficient ? text(*ids.reportCoefficient) : std::string_view{}};
+            text(ids.reportCoefficient), ids.takesCoefficient};
 }
 
 std::optional<CoefficientRange> tabulatedCoefficients(ResistanceFormula formula) {

@@ -28,12 +28,14 @@ std::string coefficientWarning(ResistanceFormula formula, double coefficient);
 
 // What the program says of each formula: its FORMULACALC item (also its name on the command
 // line), its name in the report, the coefficient field's label and the report's coefficient
-// line (empty for "Pvc", which has no coefficient), in the current language.
+// line, in the current language. "Pvc" has no coefficient: its report line says what it
+// works with instead, and no value follows.
 struct FormulaTexts {
     std::string_view item;
     std::string_view reportName;
     std::string_view coefficientLabel;
     std::string_view reportCoefficient;
+    bool takesCoefficient = true;
 };
 FormulaTexts formulaTexts(ResistanceFormula formula);
 

@@ -415,9 +415,8 @@ void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& 
     pane.setFontSize(ReportFontSize);
     line.assign(text(TextId::ReportFormula)).append(formula.reportName);
     pane.appendLine(line);
-    line.clear();
-    if (!formula.reportCoefficient.empty()) {
-        line.assign(formula.reportCoefficient);
+    line.assign(formula.reportCoefficient);
+    if (formula.takesCoefficient) {
         appendFixedField(line, s.equivalentN.value_or(roughness.coefficient), 7, 4);
     }
     pane.appendLine(line);

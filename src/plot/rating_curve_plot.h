@@ -26,11 +26,12 @@ inline constexpr double GraphSlope = 0.0001;
 // text(TextId::CurveNotDrawable) instead of a curve that cannot.
 bool ratingCurveDrawable(const RatingCurveTable& curve);
 
-// The graph command's curve: RatingCurve of the selected section at `slope` (GraphSlope for
-// the graph window) with the selected formula and coefficient. False, with the reason told
-// through `messages`, when no section is selected (text(TextId::NoSectionCode), nothing
-// computed), when the coefficient or the slope is out of its range, or when the curve cannot be
-// drawn (text(TextId::CurveNotDrawable): an empty entry, a section that carries nothing).
+// The graph command's curve: RatingCurve of the selected section at `slope` (plain ratio; the
+// graph window's field, GraphSlope at first) with the selected formula and coefficient. False,
+// with the reason told through `messages`, when no section is selected
+// (text(TextId::NoSectionCode), nothing computed), when the coefficient or the slope is out of
+// its range, or when the curve cannot be drawn (text(TextId::CurveNotDrawable): an empty entry,
+// a section that carries nothing).
 bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calculation,
                        MessageSink& messages, double slope = GraphSlope);
 

@@ -17,9 +17,12 @@ std::optional<std::string_view> coefficientDocument(CoefficientTableMode coeffic
     return std::nullopt;
 }
 
-CoefficientTake takeCoefficient(std::string_view text) {
+std::optional<CoefficientTake> takeCoefficient(std::string_view text) {
+    if (text.find_first_not_of(" \t") == std::string_view::npos) {
+        return std::nullopt;
+    }
     std::optional<double> value = parseDecimal(text, false);
-    return {value && *value > 0.0 ? *value : FallbackCoefficient, std::string(text)};
+    return CoefficientTake{value && *value > 0.0 ? *value : FallbackCoefficient, std::string(text)};
 }
 
 } // namespace varenzo

@@ -29,7 +29,8 @@ struct CoefficientTake {
 inline constexpr double FallbackCoefficient = 0.1;
 
 // The typed value when it is a decimal number with a point (whatever the locale) greater
-// than zero, otherwise FallbackCoefficient.
-CoefficientTake takeCoefficient(std::string_view text);
+// than zero, otherwise FallbackCoefficient. Nothing for a field left empty (or blank): the
+// user took no value, and the coefficient stays as it was.
+std::optional<CoefficientTake> takeCoefficient(std::string_view text);
 
 } // namespace varenzo

@@ -129,7 +129,7 @@ TEST(Calcola, AcceptsDecimalCommaFullDepthAndPvcWithoutCoefficient) {
     calcola(state, {"", "10", "30", ""}, pane, messages);
     ASSERT_TRUE(messages.messages.empty());
     EXPECT_EQ(pane.lines()[8], "Formula di calcolo:Pvc");
-    EXPECT_EQ(pane.lines()[9], "");
+    EXPECT_EQ(pane.lines()[9], "scabrezza k= 0.25 mm, acqua: 10 °C");
     EXPECT_THAT(pane.lines()[10], HasSubstr("Velocità[m/s]="));
 }
 

@@ -24,6 +24,8 @@ AppState stateWithDemoSections() {
 TEST(WorkedExamples, SixExamplesInOrderWithTheirFigures) {
     AppState state = stateWithDemoSections();
     state.formulaSelection = ResistanceFormula::Pvc;
+    state.SelectedSection = {SectionFamily::Pipe, 31};
+    state.RoughnessCoefficient = 0.5;
     MemoryResultsPane pane;
     pane.appendLine("left over");
     RecordingMessageSink messages;
@@ -51,10 +53,11 @@ TEST(WorkedExamples, SixExamplesInOrderWithTheirFigures) {
     EXPECT_EQ(lines[70], "pendenzax10000:  151.633");
     EXPECT_EQ(lines[72], "coefficiente enne= 0.0160");
 
-    EXPECT_EQ(state.SelectedSection.family, SectionFamily::Ovoid);
-    EXPECT_EQ(state.SelectedSection.code, 1);
-    EXPECT_EQ(state.formulaSelection, ResistanceFormula::Manning);
-    EXPECT_DOUBLE_EQ(state.RoughnessCoefficient, 0.016);
+    // the user's section, formula and coefficient come back
+    EXPECT_EQ(state.SelectedSection.family, SectionFamily::Pipe);
+    EXPECT_EQ(state.SelectedSection.code, 31);
+    EXPECT_EQ(state.formulaSelection, ResistanceFormula::Pvc);
+    EXPECT_DOUBLE_EQ(state.RoughnessCoefficient, 0.5);
 
     MemoryResultsPane again;
     dimostrativo(state, again, messages);

@@ -85,14 +85,17 @@ TEST(SectionList, OvoidsAndPipesListEveryEntryUnderTheirHeader) {
 
     const auto pipes = sectionListLines(pipeCatalogue(), SectionFamily::Pipe);
     ASSERT_EQ(pipes.size(), 625u);
-    EXPECT_EQ(pipes[0].text, "Diametro");
-    EXPECT_EQ(pipes[1].text, "  1      PVC 250 SN  PVC-U fognatura SN8");
-    EXPECT_EQ(pipes[3].text, "  3      ORFANO      ");
-    EXPECT_EQ(pipes[624].text, "624      PE 110      PE100 PN 10");
+    // the whole name, never cut, the inner diameter under its header, then the series
+    EXPECT_EQ(pipes[0].text, "codice   tubazione            D int[mm]  serie ");
+    EXPECT_EQ(pipes[1].text, "  1      PVC 250 SN8              235.4  PVC-U fognatura SN8");
+    EXPECT_EQ(pipes[2].text, "  2      ACC 273.05 STD           254.1  PE100 PN 10");
+    EXPECT_EQ(pipes[3].text, "  3      ORFANO                    90.0  ");
+    EXPECT_EQ(pipes[624].text, "624      PE 110                    96.8  PE100 PN 10");
     EXPECT_EQ(pipes[624].code, 624);
+    EXPECT_EQ(pipes[1].text.find("235.4") + 5, pipes[0].text.find("]") + 1);
 
     EXPECT_EQ(texts(sectionListLines(SectionCatalogue{}, SectionFamily::Pipe)),
-              std::vector<std::string>{"Diametro"});
+              std::vector<std::string>{pipes[0].text});
 }
 
 TEST(SectionList, ChannelsNarrowerThan1cmAreLeftOut) {

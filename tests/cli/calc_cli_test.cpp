@@ -101,7 +101,8 @@ TEST(VarenzoCalc, TheThreeProblemsPrintTheReport) {
 
     const CalcRun pvc = calc("flow --circle-mm 300 --formula Pvc --slope 10 --depth 15");
     EXPECT_EQ(pvc.status, 0) << pvc.err;
-    EXPECT_THAT(pvc.out, HasSubstr("Formula di calcolo:Pvc\n\nVelocità"));
+    EXPECT_THAT(pvc.out,
+                HasSubstr("Formula di calcolo:Pvc\nscabrezza k= 0.25 mm, acqua: 10 °C\nVelocità"));
 }
 
 TEST(VarenzoCalc, MessagesGoToStandardErrorWithStatusOne) {

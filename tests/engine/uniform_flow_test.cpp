@@ -99,10 +99,10 @@ TEST(Report, TenLinesFromASolvedStateAndTheSecondDepth) {
              "Seconda altezza con la stessa portata:   24.59"}));
     EXPECT_EQ(pane.fontSize(), ReportFontSize);
 
-    // Pvc has no coefficient: its line stays empty
+    // Pvc has no coefficient: its line says what Pvc works with
     writeResultsReport(*full.solved, {ResistanceFormula::Pvc, 0.013}, pane);
     EXPECT_EQ(pane.lines()[18], "Formula di calcolo:Pvc");
-    EXPECT_EQ(pane.lines()[19], "");
+    EXPECT_EQ(pane.lines()[19], "scabrezza k= 0.25 mm, acqua: 10 °C");
 }
 
 TEST(Problems, BisectionTakesExactlyAHundredHalvingsAndEndsOnANarrowTolerance) {

@@ -11,13 +11,18 @@ TEST(CoefficientChoice, TakesAPositiveDecimalOrFallsBackAndKeepsTheText) {
         const char* typed;
         double coefficient;
     } cases[] = {
-        {"0.013", 0.013}, {"  +0.16", 0.16}, {"1.3e-2", 0.013}, {"", 0.1},    {"0", 0.1},
-        {"-1", 0.1},      {"abc", 0.1},      {"0,013", 0.1},    {"0.0", 0.1}, {"1e-400", 0.1},
+        {"0.013", 0.013}, {"  +0.16", 0.16}, {"1.3e-2", 0.013}, {"0", 0.1},      {"-1", 0.1},
+        {"abc", 0.1},     {"0,013", 0.1},    {"0.0", 0.1},      {"1e-400", 0.1},
     };
     for (const auto& c : cases) {
-        CoefficientTake take = takeCoefficient(c.typed);
-        EXPECT_DOUBLE_EQ(take.RoughnessCoefficient, c.coefficient) << c.typed;
-        EXPECT_EQ(take.fieldText, c.typed);
+        const auto take = takeCoefficient(c.typed);
+        ASSERT_TRUE(take) << c.typed;
+        EXPECT_DOUBLE_EQ(take->RoughnessCoefficient, c.coefficient) << c.typed;
+        EXPECT_EQ(take->fieldText, c.typed);
+    }
+    // an empty field takes nothing
+    for (const char* blank : {"", "   ", "\t"}) {
+        EXPECT_FALSE(takeCoefficient(blank)) << blank;
     }
 }
 

@@ -322,7 +322,8 @@ TEST(DeliveredDocuments, HoldTablesOfCoefficientsTheViewerAccepts) {
                 const std::string value = paragraphText(cells[1].paragraphs[0]);
                 for (const std::string& bound :
                      {value.substr(0, value.find(' ')), value.substr(value.rfind(' ') + 1)}) {
-                    EXPECT_DOUBLE_EQ(takeCoefficient(bound).RoughnessCoefficient, std::stod(bound))
+                    EXPECT_DOUBLE_EQ(takeCoefficient(bound).value().RoughnessCoefficient,
+                                     std::stod(bound))
                         << bound;
                     EXPECT_GT(std::stod(bound), 0.0);
                 }

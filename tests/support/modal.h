@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -30,8 +31,8 @@ template <typename Window> void whenModal(std::function<void(Window*)> act, int 
 }
 
 // Clicks `opener`, lets `act` work in the modal window it opens, and closes that window when
-// `act` left it open (also when a check in `act` failed, so the test goes on); true once `act`
-// ran.
+// `act` left it open (also when a check in `act` failed, so the test goes on), without the
+// question an editor asks about unsaved changes; true once `act` ran.
 template <typename Window>
 bool actInWindowOpenedBy(QAbstractButton* opener, const std::function<void(Window*)>& act) {
     bool acted = false;
@@ -39,11 +40,28 @@ bool actInWindowOpenedBy(QAbstractButton* opener, const std::function<void(Windo
         act(window);
         acted = true;
         if (window->isVisible()) {
-            window->reject();
+            window->done(QDialog::Rejected);
         }
     });
     QTest::mouseClick(opener, Qt::LeftButton);
     return acted;
+}
+
+// Answers the next message box with its button captioned `caption` and keeps its text in
+// `text`.
+inline void answerWith(const QString& caption, QString* text = nullptr) {
+    whenModal<QMessageBox>([caption, text](QMessageBox* box) {
+        if (text) {
+            *text = box->text();
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == caption) {
+                button->click();
+                return;
+            }
+        }
+        box->reject(); // no such button: the test fails on what follows
+    });
 }
 
 // Answers the next message box with OK and keeps its text in `text`.

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,9 +37,25 @@ namespace {
 constexpr int DesignFontSize = 12; // points, sans-serif
 constexpr int IndicatorTitleSize = 12;
 constexpr int IndicatorTextSize = 10;
+constexpr int MinimumWidth = 640; // pixels: below, the buttons' captions no longer fit
+constexpr int MinimumHeight = 480;
+
+// The buttons of the bottom row, left to right, and of the right column, top to bottom.
+constexpr std::array<int, 6> BottomRow = {2, 10, 11, 12, 14, 4};
+constexpr std::array<int, 9> RightColumn = {1, 3, 5, 6, 8, 7, 16, 13, 15};
 
 QFont designFont() {
     return QFont(QStringLiteral("Arial"), DesignFontSize);
+}
+
+// `caption` with its keyboard letter: "&" before the first `letter`, whatever its case.
+QString withLetter(const QString& caption, const QString& letter) {
+    QString marked = caption;
+    const qsizetype at = marked.indexOf(letter, 0, Qt::CaseInsensitive);
+    if (at >= 0) {
+        marked.insert(at, QLatin1Char('&'));
+    }
+    return marked;
 }
 
 void place(QWidget* w, const Rect& r) {
@@ -65,24 +82,43 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
         l->setFont(designFont());
         return l;
     };
-    Label1 = label(tr(" portata in mc/s:"));
-    Label2 = label(tr(" pendenza X 10000:"));
-    Label3 = label(tr(" altezza[cm]:"));
-    Label4 = label(toQt(formulaTexts(state_.formulaSelection).coefficientLabel));
+    Label1 = label(tr(" &portata in mc/s:"));
+    Label2 = label(tr(" pendenza &X 10000:"));
+    Label3 = label(tr(" alt&ezza[cm]:"));
+    Label4 = label(QString());
     Label5 = new QLabel(this);
     Label6 = new QLabel(this);
     for (QLineEdit** e : {&Edit1, &Edit2, &Edit3, &Edit4}) {
         *e = new QLineEdit(this);
         (*e)->setFont(designFont());
     }
+    // Each label's letter takes the keyboard to its field.
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+    Label3->setBuddy(Edit3);
+    Label4->setBuddy(Edit4);
 
     FORMULACALC = new QGroupBox(tr("formula di calcolo"), this);
     FORMULACALC->setFont(designFont());
     formulaButtons = new QButtonGroup(this);
+    // The formulas' names are the core's; their keyboard letters are the window's.
+    const QString formulaLetters[] = {tr("g", "keyboard letter of manning"),
+                                      tr("y", "keyboard letter of chezy"),
+                                      tr("v", "keyboard letter of Pvc")};
     for (int item = 0; item < ResistanceFormulaCount; ++item) {
-        auto* radio = new QRadioButton(toQt(formulaTexts(formulaOfIndex(item)).item), FORMULACALC);
+        auto* radio = new QRadioButton(
+            withLetter(toQt(formulaTexts(formulaOfIndex(item)).item), formulaLetters[item]),
+            FORMULACALC);
         formulaButtons->addButton(radio, item);
     }
+    // Tab enters the group on the chosen formula; the arrow keys move between the formulas.
+    for (QAbstractButton* radio : formulaButtons->buttons()) {
+        radio->setFocusPolicy(Qt::ClickFocus);
+    }
+    connect(formulaButtons, &QButtonGroup::buttonToggled, this,
+            [](QAbstractButton* radio, bool checked) {
+                radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+            });
     formulaButtons->button(formulaIndex(state_.formulaSelection))->setChecked(true);
     connect(formulaButtons, &QButtonGroup::idClicked, this, [this](int id) {
         if (formulaOfIndex(id) != state_.formulaSelection) {
@@ -100,6 +136,11 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     // The report stays editable, but Tab moves on so the keyboard can reach the commands.
     RichEdit1->setTabChangesFocus(true);
+    // Fixed pitch, so that the report's columns line up, on the screen and on paper.
+    QFont reportFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    reportFont.setStyleHint(QFont::Monospace);
+    RichEdit1->setFont(reportFont);
+    RichEdit1->document()->setDefaultFont(reportFont);
     pane_ = TextEditResultsPane(RichEdit1);
 
     struct ButtonSpec {
@@ -110,7 +151,7 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
         bool designFont;
     };
     const ButtonSpec buttons[] = {
-        {1, tr("Scelta tubazione"), QStyle::SP_FileDialogListView, &TForm1::vaiascelta, false},
+        {1, tr("Scelta tubazio&ne"), QStyle::SP_FileDialogListView, &TForm1::vaiascelta, false},
         {2, tr("&Calcolo"), QStyle::SP_DialogApplyButton, &TForm1::calcola, true},
         {3, tr("immissione dati varenzo rett"), QStyle::SP_FileDialogDetailedView,
          &TForm1::vai_input_varenzo, false},
@@ -120,7 +161,7 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
          false},
         {8, tr("Archivio Sezioni &ovoidali"), QStyle::SP_DirOpenIcon, &TForm1::vedo_ovoidali,
          false},
-        {7, tr("Sezioni s&peciali"), QStyle::SP_FileDialogDetailedView, &TForm1::vai_speciali,
+        {7, tr("Se&zioni speciali"), QStyle::SP_FileDialogDetailedView, &TForm1::vai_speciali,
          false},
         {16, tr("Sezioni ri&levate"), QStyle::SP_FileDialogDetailedView, &TForm1::vai_rilevate,
          false},
@@ -128,7 +169,7 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
         {9, tr("&Azzera dati"), QStyle::SP_DialogResetButton, &TForm1::azzera, false},
         {10, tr("&Stampa"), QStyle::SP_DialogSaveButton, &TForm1::vai_stampa, true},
         {11, tr("Sc&rivi autore"), QStyle::SP_MessageBoxInformation, &TForm1::mailautore, true},
-        {12, tr("&Grafico"), QStyle::SP_FileDialogContentsView, &TForm1::BitBtn12Click, true},
+        {12, tr("Gra&fico"), QStyle::SP_FileDialogContentsView, &TForm1::BitBtn12Click, true},
         {15, tr("Di&mensionamento"), QStyle::SP_FileDialogInfoView, &TForm1::dimensionamento,
          false},
         {14, tr("&Demo"), QStyle::SP_MediaPlay, &TForm1::dimostrativo, true},
@@ -155,6 +196,39 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
     // F1 opens the manual, as "Help" does.
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &TForm1::vai_help);
+    setKeyboardOrder();
+    cambiaformula();
+
+    // The window manager maximises the window, keeping its title bar and the desktop's panels;
+    // the controls follow the area it is given. Un-maximised it takes most of the screen.
+    const QRect area = this->screen()->availableGeometry();
+    resize(area.width() * 4 / 5, area.height() * 4 / 5);
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::setKeyboardOrder() {
+    // Tab follows the screen: the left column top to bottom (the fields, the formula, the
+    // details, the reset, the report), then the right column, then the bottom row.
+    QList<QWidget*> order = {Edit1, Edit2, Edit3, Edit4};
+    for (QAbstractButton* radio : formulaButtons->buttons()) {
+        order.append(radio);
+    }
+    order.append({detailsBox, BitBtn[9], RichEdit1});
+    for (const int number : RightColumn) {
+        order.append(BitBtn[number]);
+    }
+    for (const int number : BottomRow) {
+        order.append(BitBtn[number]);
+    }
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut(width(), height());
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -168,9 +242,6 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::inizia() {
     state_.RoughnessCoefficient = 0.16;
     Edit1->clear();
-    const QRect screen = this->screen()->geometry();
-    setGeometry(screen.left(), screen.top(), screen.width(), screen.height());
-    layOut(screen.width(), screen.height());
     Edit2->setText(QStringLiteral("1"));
     Edit4->setText(QStringLiteral("0.16"));
     Edit3->setText(QStringLiteral("20"));
@@ -187,12 +258,7 @@ void TForm1::loadCatalogue() {
         messages_.showMessage(problem);
     }
     loadArchives(state_, messages_);
-    state_.SelectedSection.code = 9;
-    if (windows_.chooser) {
-        windows_.chooser->setFamilySelection(0);
-    } else {
-        state_.SelectedSection.family = SectionFamily::Ovoid;
-    }
+    state_.SelectedSection = {SectionFamily::Ovoid, 9};
     showSelectedSection();
 }
 
@@ -217,13 +283,11 @@ void TForm1::layOut(int width, int height) {
     place(RichEdit1, l.results);
     placeFitting(Label5, l.indicatorTitle);
     placeFitting(Label6, l.indicatorText);
-    const int row[] = {2, 10, 11, 12, 14, 4};
-    for (std::size_t i = 0; i < 6; ++i) {
-        place(BitBtn[row[i]], l.bottomRow[i]);
+    for (std::size_t i = 0; i < BottomRow.size(); ++i) {
+        place(BitBtn[BottomRow[i]], l.bottomRow[i]);
     }
-    const int column[] = {1, 3, 5, 6, 8, 7, 16, 13, 15};
-    for (std::size_t i = 0; i < std::size(column); ++i) {
-        place(BitBtn[column[i]], l.rightColumn[i]);
+    for (std::size_t i = 0; i < RightColumn.size(); ++i) {
+        place(BitBtn[RightColumn[i]], l.rightColumn[i]);
     }
 }
 
@@ -236,8 +300,14 @@ void TForm1::setFormulaSelection(ResistanceFormula formula) {
 }
 
 void TForm1::cambiaformula() {
-    Label4->setText(toQt(formulaTexts(state_.formulaSelection).coefficientLabel));
+    Label4->setText(withLetter(toQt(formulaTexts(state_.formulaSelection).coefficientLabel),
+                               tr("b", "keyboard letter of the coefficient's label")));
     Label4->adjustSize();
+    // Pvc takes no coefficient: the field keeps its text for the other formulas but is out of
+    // use, and says what Pvc works with instead.
+    const bool pvc = state_.formulaSelection == ResistanceFormula::Pvc;
+    Edit4->setEnabled(!pvc);
+    Edit4->setToolTip(pvc ? toQt(text(TextId::ReportPvcRoughness)) : QString());
 }
 
 void TForm1::showSelectedSection() {
@@ -281,6 +351,8 @@ void TForm1::openEditor(SectionEditorMode mode) {
     if (windows_.editor) {
         windows_.editor->exec();
     }
+    // the selected section may have been saved with other dimensions
+    showSelectedSection();
 }
 
 void TForm1::openViewer(ArchiveViewerMode mode) {
@@ -326,7 +398,7 @@ void TForm1::azzera() {
 }
 
 void TForm1::vai_stampa() {
-    printResults(*RichEdit1->document(), messages_);
+    printResults(*RichEdit1->document(), Label6->text(), this, messages_);
 }
 
 void TForm1::mailautore() {
@@ -355,21 +427,14 @@ void TForm1::vai_help() {
 void TForm1::dimensionamento() {
     if (windows_.sizing && windows_.sizing->exec() == QDialog::Accepted) {
         // the window chose a pipe of the archive
-        if (windows_.chooser) {
-            windows_.chooser->setFamilySelection(static_cast<int>(state_.SelectedSection.family));
-        }
         showSelectedSection();
     }
 }
 
 void TForm1::dimostrativo() {
+    // The examples give back the section, the formula and the coefficient they found; the
+    // fields are not theirs.
     varenzo::dimostrativo(state_, pane_, messages_);
-    // the examples change the selections as clicks would
-    formulaButtons->button(formulaIndex(state_.formulaSelection))->setChecked(true);
-    cambiaformula();
-    if (windows_.chooser) {
-        windows_.chooser->setFamilySelection(static_cast<int>(state_.SelectedSection.family));
-    }
     showSelectedSection();
 }
 

@@ -79,9 +79,11 @@ class TForm1 : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void inizia();
+    void setKeyboardOrder();
     void loadCatalogue();
     void layOut(int width, int height);
     void openEditor(SectionEditorMode mode);

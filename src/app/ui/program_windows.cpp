@@ -33,6 +33,7 @@ ProgramWindows makeProgramWindows(AppState& state, const std::string& programDir
     w.sizing = new TFormDimensionamento(state, w.form1.get());
     w.sizing->setCoefficientField(w.form1->Edit4);
     w.manual = new ManualWindow(w.form1.get());
+    w.sizing->setFlowAndSlopeFields(w.form1->Edit1, w.form1->Edit2);
 
     WindowSet windows;
     windows.chooser = w.form2;

@@ -86,15 +86,15 @@ TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
 
     candidates = new QTableWidget(0, 7);
     candidates->setHorizontalHeaderLabels({tr("codice"), tr("tubazione"), tr("D int [mm]"),
-                                           tr("h [m]"), tr("h/D"), tr("V [m/s]"), tr("tau [Pa]")});
+                                           tr("h [cm]"), tr("h/D"), tr("V [m/s]"), tr("tau [Pa]")});
     candidates->setSelectionBehavior(QAbstractItemView::SelectRows);
     candidates->setSelectionMode(QAbstractItemView::SingleSelection);
     candidates->setEditTriggers(QAbstractItemView::NoEditTriggers);
     candidates->verticalHeader()->hide();
+    // every column as wide as its longest cell: the pipe's whole name is shown
     candidates->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // the description gives way to the numbers; its whole text is the line's tool tip
-    candidates->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    candidates->setMinimumSize(520, 240);
+    candidates->horizontalHeader()->setStretchLastSection(true);
+    candidates->setMinimumSize(620, 240);
     candidates->setWordWrap(false);
     chooseButton = new QPushButton(tr("&Scegli"));
 
@@ -141,6 +141,12 @@ TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
     for (QPushButton* b : {calculateButton, chooseButton, calibrateButton, closeButton}) {
         b->setAutoDefault(false);
     }
+    // A table found for other inputs is no answer for these.
+    for (QLineEdit* e : {flowEdit, slopeEdit, maxFillEdit, minVelocityEdit, maxVelocityEdit}) {
+        connect(e, &QLineEdit::textChanged, this, [this] { candidates->setRowCount(0); });
+    }
+    connect(seriesBox, &QComboBox::currentIndexChanged, this,
+            [this] { candidates->setRowCount(0); });
 }
 
 void TFormDimensionamento::showEvent(QShowEvent* event) {
@@ -164,6 +170,11 @@ void TFormDimensionamento::showEvent(QShowEvent* event) {
         toQt(describeSection(state_.SectionTables, static_cast<int>(state_.SelectedSection.family),
                              state_.SelectedSection.code)));
     calibrationResult->clear();
+    // It starts from the main window's flow and slope.
+    if (mainFlowField_ && mainSlopeField_) {
+        flowEdit->setText(mainFlowField_->text());
+        slopeEdit->setText(mainSlopeField_->text());
+    }
     QDialog::showEvent(event);
     // within the screen, whatever the window system does with a dialog's place
     const QRect screen = this->screen()->availableGeometry();
@@ -174,6 +185,7 @@ void TFormDimensionamento::showEvent(QShowEvent* event) {
 }
 
 void TFormDimensionamento::calcola() {
+    candidates->setRowCount(0); // nothing stands for inputs that are refused
     const auto flow =
         readNumber(flowEdit, text(TextId::FlowNotANumber), text(TextId::NegativeFlow), messages_);
     if (!flow) {
@@ -211,7 +223,6 @@ void TFormDimensionamento::calcola() {
     if (!takeCoefficient(state_, coefficient, messages_)) {
         return;
     }
-    candidates->setRowCount(0);
     // Pipes have no points of their own to take an n from: the coefficient is the field's.
     const Roughness roughness{state_.formulaSelection, state_.RoughnessCoefficient};
     const SizingResult result =
@@ -223,16 +234,18 @@ void TFormDimensionamento::calcola() {
     candidates->setRowCount(static_cast<int>(result.candidates.size()));
     int row = 0;
     for (const SizingCandidate& c : result.candidates) {
+        const PipeSection& pipe = *state_.SectionTables.pipe(c.code);
         const QString cells[] = {QString::number(c.code),
-                                 toQt(c.description),
+                                 toQt(pipe.name) + QStringLiteral("  ") +
+                                     toQt(pipeSeriesName(state_.SectionTables, pipe)),
                                  QString::number(c.innerDiameter, 'f', 1),
-                                 QString::number(c.depth, 'f', 3),
+                                 QString::number(100.0 * c.depth, 'f', 1),
                                  QString::number(c.fillRatio, 'f', 2),
                                  QString::number(c.velocity, 'f', 2),
                                  QString::number(c.shearStress, 'f', 2)};
         for (int column = 0; column < 7; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
-            item->setToolTip(cells[1]);
+            item->setToolTip(toQt(c.description));
             if (column == 0) {
                 item->setData(Qt::UserRole, c.code);
             }

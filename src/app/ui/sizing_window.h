@@ -21,6 +21,11 @@ class TFormDimensionamento : public QDialog {
     // The main window's coefficient field: read with the main window's rules, and given the
     // coefficient that the calibration finds.
     void setCoefficientField(QLineEdit* field) { coefficientField_ = field; }
+    // The main window's flow and slope fields: the window starts from what they hold.
+    void setFlowAndSlopeFields(const QLineEdit* flow, const QLineEdit* slope) {
+        mainFlowField_ = flow;
+        mainSlopeField_ = slope;
+    }
 
     QLineEdit *flowEdit, *slopeEdit, *maxFillEdit, *minVelocityEdit, *maxVelocityEdit;
     QComboBox* seriesBox;
@@ -44,6 +49,8 @@ class TFormDimensionamento : public QDialog {
   private:
     AppState& state_;
     QLineEdit* coefficientField_ = nullptr;
+    const QLineEdit* mainFlowField_ = nullptr;
+    const QLineEdit* mainSlopeField_ = nullptr;
     MessageBoxSink messages_;
 };
 

@@ -1,21 +1,34 @@
 #include "base/ui/qt_language.h"
 
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include "base/language.h"
 
 namespace varenzo {
 
-bool translateWindows(QCoreApplication& application) {
-    if (currentLanguage() == Language::Italian) {
-        return true;
-    }
+namespace {
+
+// Installs the translation `file` from `folder` into `application`; false when there is none.
+bool install(QCoreApplication& application, const QString& file, const QString& folder) {
     auto* translator = new QTranslator(&application);
-    if (!translator->load(QStringLiteral(":/i18n/varenzo_en.qm"))) {
+    if (!translator->load(file, folder)) {
         delete translator;
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
+
+bool translateWindows(QCoreApplication& application) {
+    const bool italian = currentLanguage() == Language::Italian;
+    // Qt's own dialogs and buttons (files, printing, message boxes) speak the program's
+    // language too, from the translations the system's Qt ships.
+    install(application, italian ? QStringLiteral("qtbase_it") : QStringLiteral("qtbase_en"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return italian ||
+           install(application, QStringLiteral("varenzo_en.qm"), QStringLiteral(":/i18n"));
 }
 
 } // namespace varenzo

@@ -5,8 +5,9 @@
 
 namespace varenzo {
 
-// Installs the windows' translation for the current language into `application`; Italian needs
-// none. False when the translation is missing from the program.
+// Installs the windows' translation for the current language into `application` (Italian needs
+// none), with Qt's own for its dialogs when the system has it. False when the windows'
+// translation is missing from the program.
 bool translateWindows(QCoreApplication& application);
 
 } // namespace varenzo

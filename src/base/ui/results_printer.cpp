@@ -1,7 +1,9 @@
 #include "base/ui/results_printer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDate>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
@@ -120,18 +122,37 @@ std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error) {
     return forJob(std::make_unique<QPrinter>(info, QPrinter::HighResolution), jobTitle);
 }
 
-void printResults(const QTextDocument& document, MessageSink& messages) {
-    QString error;
-    auto printer = openPrinter(toQt(text(TextId::PrintJobTitle)), &error);
-    if (!printer) {
-        messages.showMessage(error.toStdString());
-        return;
+std::unique_ptr<QPrinter> choosePrinter(const QString& jobTitle, QWidget* parent) {
+    const QString pdf = toQt(printPdfFile());
+    if (!pdf.isEmpty()) {
+        return pdfPrinter(pdf, jobTitle);
     }
-    // A copy laid out for the page, without margins of its own.
+    auto printer = forJob(std::make_unique<QPrinter>(QPrinter::HighResolution), jobTitle);
+    QPrintDialog dialog(printer.get(), parent);
+    dialog.setWindowTitle(jobTitle);
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    return printer;
+}
+
+void printResults(const QTextDocument& document, const QString& section, QWidget* parent,
+                  MessageSink& messages) {
+    const QString title = toQt(text(TextId::PrintJobTitle));
+    auto printer = choosePrinter(title, parent);
+    if (!printer) {
+        return; // the user cancelled the dialog
+    }
+    // A copy laid out for the page, without margins of its own, below the heading.
     std::unique_ptr<QTextDocument> copy(document.clone());
     copy->documentLayout()->setPaintDevice(printer.get());
-    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
-    copy->setPageSize(page.size());
+    const QRectF printable = printer->pageRect(QPrinter::DevicePixel);
+    QFont headingFont = document.defaultFont();
+    headingFont.setBold(true);
+    const QFontMetricsF heading(headingFont, printer.get());
+    const double headingHeight = 3 * heading.lineSpacing();
+    const QSizeF page(printable.width(), printable.height() - headingHeight);
+    copy->setPageSize(page);
     QTextFrameFormat frame = copy->rootFrame()->frameFormat();
     frame.setMargin(0);
     copy->rootFrame()->setFrameFormat(frame);
@@ -141,13 +162,26 @@ void printResults(const QTextDocument& document, MessageSink& messages) {
         messages.showMessage(printStartFailure(*printer));
         return;
     }
+    const QString date = QDate::currentDate().toString(Qt::ISODate);
     const int pages = copy->pageCount();
     for (int i = 0; i < pages; ++i) {
         if (i > 0) {
             printer->newPage();
         }
+        // The heading: the program and the job on the left, the date on the right, the section
+        // below them, and a rule.
+        painter.setFont(headingFont);
+        const QRectF firstLine(0, 0, page.width(), heading.lineSpacing());
+        painter.drawText(firstLine, Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromLatin1(ProgramName) + QStringLiteral(" - ") + title);
+        painter.drawText(firstLine, Qt::AlignRight | Qt::AlignVCenter, date);
+        painter.drawText(firstLine.translated(0, heading.lineSpacing()),
+                         Qt::AlignLeft | Qt::AlignVCenter, section);
+        const double rule = 2.5 * heading.lineSpacing();
+        painter.drawLine(QPointF(0, rule), QPointF(page.width(), rule));
+
         painter.save();
-        painter.translate(0, -i * page.height());
+        painter.translate(0, headingHeight - i * page.height());
         copy->drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
         painter.restore();
     }

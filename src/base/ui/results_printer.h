@@ -6,6 +6,7 @@
 
 class QPrinter;
 class QTextDocument;
+class QWidget;
 
 namespace varenzo {
 class MessageSink;
@@ -29,9 +30,16 @@ std::string printStartFailure(const QPrinter& printer);
 // printJobFailure is asked after the job.
 std::unique_ptr<QPrinter> pdfPrinter(const QString& file, const QString& jobTitle);
 
-// Prints the document as one job titled "Risultati", laid out over the printable area of as
-// many pages as it needs. Problems, at the start or the end of the job, are told through
-// `messages`.
-void printResults(const QTextDocument& document, MessageSink& messages);
+// The printer the user chooses in the system's print dialog over `parent` (printer, copies,
+// or a PDF file), for a job titled `jobTitle`; the PDF file of VARENZO_PRINT_PDF, without a
+// dialog, when that is set. Nothing when the user cancels.
+std::unique_ptr<QPrinter> choosePrinter(const QString& jobTitle, QWidget* parent);
+
+// Prints the document as one job titled "Risultati" on the printer the user chooses, laid
+// out over the printable area of as many pages as it needs, each page headed by the
+// program's name, the job's title, the date and `section`, the section the results are of.
+// Problems, at the start or the end of the job, are told through `messages`.
+void printResults(const QTextDocument& document, const QString& section, QWidget* parent,
+                  MessageSink& messages);
 
 } // namespace varenzo

@@ -30,10 +30,10 @@ TForm2::TForm2(CatalogueState& state, CoefficientTableMode& coefficientTable, QW
                                    tr("Circolari"), tr("Speciali"), tr("Sezioni rilevate")}) {
         families->addButton(new QRadioButton(caption, RadioGroup1), index++);
     }
+    // A family click only shows that family's list: the selection changes with a pick.
     connect(families, &QButtonGroup::idClicked, this, [this](int family) {
         if (family != shownFamily_) {
             shownFamily_ = family;
-            state_.SelectedSection.family = static_cast<SectionFamily>(family);
             vaiascelta();
         }
     });
@@ -43,7 +43,11 @@ TForm2::TForm2(CatalogueState& state, CoefficientTableMode& coefficientTable, QW
                               tr("gamma formula di Bazin"), this);
     BitBtn1 =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("&Uscita"), this);
+    cancelButton =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("&Annulla"), this);
+    cancelButton->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::finelavoro);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // Return and a double-click confirm the line, as "&Uscita" does; the coefficient tables
     // open only when asked for.
     BitBtn1->setDefault(true);
@@ -75,30 +79,24 @@ void TForm2::inizia() {
                        part(0.1, H)};
     const Rect bazin{manning.left, manning.bottom() + 5, manning.width, manning.height};
     const Rect exit{group.left, group.bottom() + 5, part(0.1, W), part(0.1, H)};
+    const Rect cancel{exit.right() + 5, exit.top, exit.width, exit.height};
     for (auto [w, r] : {std::pair<QWidget*, Rect>{ListBox1, list},
                         {RadioGroup1, group},
                         {BitBtn2, manning},
                         {BitBtn3, bazin},
-                        {BitBtn1, exit}}) {
+                        {BitBtn1, exit},
+                        {cancelButton, cancel}}) {
         w->setGeometry(r.left, r.top, r.width, r.height);
     }
     const int itemHeight = (group.height - 24) / SectionFamilyCount;
     for (int i = 0; i < SectionFamilyCount; ++i) {
         families->button(i)->setGeometry(8, 20 + i * itemHeight, group.width - 16, itemHeight);
     }
-    families->button(0)->setChecked(true);
-    shownFamily_ = 0;
-    state_.SelectedSection.family = SectionFamily::Ovoid;
+    // The window opens on the selected section, its line picked and in view.
+    shownFamily_ = static_cast<int>(state_.SelectedSection.family);
+    families->button(shownFamily_)->setChecked(true);
     fillSectionList();
-}
-
-void TForm2::setFamilySelection(int family) {
-    families->button(family)->setChecked(true);
-    if (family != shownFamily_) {
-        shownFamily_ = family;
-        state_.SelectedSection.family = static_cast<SectionFamily>(family);
-        fillSectionList();
-    }
+    ListBox1->setFocus();
 }
 
 void TForm2::vaiascelta() {
@@ -108,16 +106,31 @@ void TForm2::vaiascelta() {
 void TForm2::fillSectionList() {
     ListBox1->clear();
     codes_.clear();
-    for (const auto& line : sectionListLines(state_.SectionTables, state_.SelectedSection.family)) {
+    const auto family = static_cast<SectionFamily>(shownFamily_);
+    for (const auto& line : sectionListLines(state_.SectionTables, family)) {
         ListBox1->addItem(toQt(line.text));
         codes_.push_back(line.code);
+    }
+    if (family != state_.SelectedSection.family) {
+        return;
+    }
+    const auto selected = std::ranges::find(codes_, state_.SelectedSection.code);
+    if (selected != codes_.end() && state_.SelectedSection.code >= 1) {
+        ListBox1->setCurrentRow(static_cast<int>(selected - codes_.begin()));
+        ListBox1->scrollToItem(ListBox1->currentItem(), QAbstractItemView::PositionAtCenter);
     }
 }
 
 void TForm2::finelavoro() {
+    // Only a section's line is a pick; the header line or no line leaves the selection as it was.
     const int row = ListBox1->currentRow();
-    const bool picked = row >= 0 && ListBox1->item(row)->isSelected();
-    state_.SelectedSection.code = picked ? codes_.at(static_cast<std::size_t>(row)) : -1;
+    const bool picked = row >= 1 && ListBox1->item(row)->isSelected();
+    if (!picked) {
+        reject();
+        return;
+    }
+    state_.SelectedSection = {static_cast<SectionFamily>(shownFamily_),
+                              codes_.at(static_cast<std::size_t>(row))};
     accept();
 }
 

@@ -21,11 +21,11 @@ class TForm2 : public QDialog {
     // The coefficient reference viewer opened by the two coefficient buttons.
     void setCoefficientViewer(QDialog* viewer) { coefficientViewer_ = viewer; }
 
-    // Selects a family as a click would: when it differs from the one the group shows, the
-    // selected section's family follows and the list is filled for it.
-    void setFamilySelection(int family);
-    // Empties the list and fills it for the current family.
+    // Empties the list and fills it for the family the group shows; the selected section's line
+    // is picked when it is in the list.
     void fillSectionList();
+    // The family the group shows, which becomes the selected section's only with a pick.
+    int shownFamily() const { return shownFamily_; }
     // The code that heads each line of the list.
     const std::vector<int>& lineCodes() const { return codes_; }
 
@@ -33,6 +33,7 @@ class TForm2 : public QDialog {
     QGroupBox* RadioGroup1;
     QButtonGroup* families;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
+    QPushButton* cancelButton; // closes the window and keeps the selected section
 
   public slots:
     void vaiascelta();
@@ -51,7 +52,7 @@ class TForm2 : public QDialog {
     CoefficientTableMode& coefficientTable_;
     QDialog* coefficientViewer_ = nullptr;
     std::vector<int> codes_;
-    int shownFamily_ = -1; // the family group's selection; none until the first one
+    int shownFamily_ = 0; // the family group's selection
 };
 
 } // namespace varenzo

@@ -15,6 +15,7 @@
 #include "base/texts.h"
 #include "catalogue/section_editor_layout.h"
 #include "catalogue/ui/immediate_cell_delegate.h"
+#include "catalogue/ui/save_question.h"
 
 namespace varenzo {
 
@@ -65,6 +66,8 @@ TForm4::TForm4(CatalogueState& state, QWidget* parent)
     Label1->setFont(font);
     Edit1 = new QLineEdit(this);
     Edit1->setFont(font);
+    // No more than the archive keeps of a name, so that the limit shows while typing.
+    Edit1->setMaxLength(NameWidth);
     // A name is one line of the archive: a pasted line break becomes a space.
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString line = toQt(singleLine(text.toStdString()));
@@ -122,6 +125,7 @@ void TForm4::inizia() {
 
     // Both channel tables come from their files again, whatever the mode.
     loadChannelTables(state_, messages_);
+    openedSpecial_ = state_.SectionTables.special;
     if (special) {
         showSpecialSection(CurrentSpecialSection);
     } else {
@@ -130,6 +134,7 @@ void TForm4::inizia() {
         for (int code = 1; code <= rows; ++code) {
             setGridRow(code, channelGridRow(*state_.SectionTables.channel(family, code)));
         }
+        shownRows_ = gridRows(rows);
     }
     StringGrid1->setCurrentCell(0, 1);
 }
@@ -157,6 +162,28 @@ void TForm4::setGridRow(int row, const GridRow& cells) {
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         StringGrid1->setItem(row - 1, c, item);
     }
+}
+
+std::vector<GridRow> TForm4::gridRows(int count) const {
+    std::vector<GridRow> rows;
+    for (int row = 1; row <= count; ++row) {
+        rows.push_back(gridRow(row));
+    }
+    return rows;
+}
+
+bool TForm4::hasUnsavedChanges() const {
+    const bool special = state_.EditorMode == SectionEditorMode::Special;
+    return gridRows(editorRowCount(state_.EditorMode)) != shownRows_ ||
+           (special &&
+            (Edit1->text() != shownName_ || state_.SectionTables.special != openedSpecial_));
+}
+
+void TForm4::reject() {
+    // the pages already turned went into the table: "No" takes them back too
+    closeAskingToSave(
+        this, hasUnsavedChanges(), [this] { fine(); },
+        [this] { state_.SectionTables.special = openedSpecial_; });
 }
 
 GridRow TForm4::gridRow(int row) const {
@@ -188,6 +215,8 @@ void TForm4::showSpecialSection(int code) {
     for (int row = 1; row <= SpecialRowCount; ++row) {
         setGridRow(row, specialGridRow(section->rows[static_cast<std::size_t>(row - 1)]));
     }
+    shownRows_ = gridRows(SpecialRowCount);
+    shownName_ = Edit1->text();
 }
 
 bool TForm4::storeSpecialSection(int code) {
@@ -243,13 +272,18 @@ void TForm4::fine() {
             messages_.showMessage(unusableAngleMessage(*row));
             return;
         }
-        // The cells go to the file as they stand; the tables take them at the next reading.
+        // The cells go to the file as they stand.
         error = saveChannelFile(state_, state_.EditorMode, rows);
     }
     if (error) {
         // The file keeps its old contents and the window its grid.
         messages_.showMessage(*error);
         return;
+    }
+    if (state_.EditorMode != SectionEditorMode::Special) {
+        // The tables take the saved file at once, so that the chooser and the calculation use
+        // what the archive holds.
+        loadChannelTables(state_, messages_);
     }
     accept();
 }

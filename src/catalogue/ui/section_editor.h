@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "base/ui/qt_user_interface.h"
 #include "catalogue/section_editor_grid.h"
@@ -15,7 +16,9 @@ class QTableWidget;
 namespace varenzo {
 
 // The section editor: the rectangular, trapezoidal or special sections, as EditorMode says,
-// in a grid, written to their archive by "&Uscita". The close box keeps nothing.
+// in a grid, written to their archive by "&Uscita". Closed otherwise (Escape, the close box)
+// with changes not saved, it asks whether to save them; not saving them leaves the tables as
+// they were when it opened, so that the calculation uses what the archive holds.
 class TForm4 : public QDialog {
     Q_OBJECT
   public:
@@ -39,6 +42,7 @@ class TForm4 : public QDialog {
     void fine();
     void aumenta();
     void diminuisci();
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -51,10 +55,19 @@ class TForm4 : public QDialog {
     // Shows the message for the first cell of `rows` that would not read back as typed, with
     // that cell made current; false when there is none.
     bool refusesUnstorable(std::span<const GridRow> rows);
+    // The grid's rows 1 to `count`.
+    std::vector<GridRow> gridRows(int count) const;
+    // Whether anything differs from what the archive held when the window opened.
+    bool hasUnsavedChanges() const;
 
     CatalogueState& state_;
     MessageBoxSink messages_;
     std::uint16_t CurrentSpecialSection = 1;
+    // What the window showed: the page's rows and description as put into it, and the special
+    // table as it opened.
+    std::vector<GridRow> shownRows_;
+    QString shownName_;
+    std::array<SpecialSection, SpecialCount> openedSpecial_{};
 };
 
 } // namespace varenzo

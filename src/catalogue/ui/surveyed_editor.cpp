@@ -17,6 +17,7 @@
 #include "catalogue/archive_files.h"
 #include "catalogue/surveyed_editor_grid.h"
 #include "catalogue/ui/immediate_cell_delegate.h"
+#include "catalogue/ui/save_question.h"
 
 namespace varenzo {
 
@@ -185,6 +186,7 @@ void TFormRilevate::inizia() {
                        selected.code <= SurveyedCount
                    ? selected.code
                    : 1;
+    openedTable_ = state_.SectionTables.surveyed;
     showSection(current_);
 }
 
@@ -226,7 +228,21 @@ void TFormRilevate::showSection(int code) {
     for (std::size_t r = 0; r < points.size(); ++r) {
         setRow(static_cast<int>(r), surveyPointRow(points[r]));
     }
+    shownRows_ = gridRows();
+    shownName_ = nameEdit->text();
     redraw();
+}
+
+bool TFormRilevate::hasUnsavedChanges() const {
+    return gridRows() != shownRows_ || nameEdit->text() != shownName_ ||
+           state_.SectionTables.surveyed != openedTable_;
+}
+
+void TFormRilevate::reject() {
+    // the pages already turned went into the table: "No" takes them back too
+    closeAskingToSave(
+        this, hasUnsavedChanges(), [this] { fine(); },
+        [this] { state_.SectionTables.surveyed = openedTable_; });
 }
 
 bool TFormRilevate::storeSection(int code) {

@@ -32,8 +32,9 @@ class SurveyedSectionView : public QWidget {
 };
 
 // The surveyed-section editor: one section a page, its points in a grid with rows added and
-// removed, drawn beside it; "&Uscita" writes the archive "rilevate.txt". The close box keeps
-// nothing.
+// removed, drawn beside it; "&Uscita" writes the archive "rilevate.txt". Closed otherwise with
+// changes not saved, it asks whether to save them; not saving them leaves the table as it was
+// when the editor opened.
 class TFormRilevate : public QDialog {
     Q_OBJECT
   public:
@@ -61,6 +62,7 @@ class TFormRilevate : public QDialog {
     void precedente();
     void successiva();
     void fine();
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -70,10 +72,15 @@ class TFormRilevate : public QDialog {
     std::vector<GridRow> gridRows() const;
     void setRow(int row, const GridRow& cells);
     void redraw();
+    bool hasUnsavedChanges() const;
 
     CatalogueState& state_;
     MessageBoxSink messages_;
     int current_ = 1;
+    // What the window showed: the page as put into it, and the table as it opened.
+    std::vector<GridRow> shownRows_;
+    QString shownName_;
+    std::array<SurveyedSection, SurveyedCount> openedTable_{};
 };
 
 } // namespace varenzo

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
@@ -10,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "base/number_format.h"
 #include "base/texts.h"
 #include "base/ui/results_printer.h"
 #include "plot/ui/plot_picture.h"
@@ -22,7 +25,9 @@ constexpr int ButtonRowFromBottom = 53; // pixels from the window's bottom to th
 constexpr int ButtonHeight = 25;        // pixels
 
 constexpr int ButtonFontSize = 16; // pixels
-constexpr int MinimumWidth = 540;  // pixels: the button row
+constexpr int MinimumWidth = 680;  // pixels: the button row and the slope
+constexpr int SlopeLeft = 530;     // pixels: the slope's label, then its field
+constexpr int SlopeFieldWidth = 60;
 constexpr int MinimumHeight = 240; // pixels
 
 // Whether `file` may be written: a file that is there already is replaced only when the user
@@ -58,16 +63,17 @@ void setTextColour(QWidget* widget, Qt::GlobalColor colour) {
 
 } // namespace
 
-TForm8::TForm8(const CatalogueState& catalogue, const RatingCurveTable& curve, std::string subtitle,
-               PlotState& plot, QWidget* parent)
-    : QDialog(parent), catalogue_(catalogue), plot_(plot), messages_(this),
-      plotter_(plot, messages_), installed_(catalogue, curve, plotter_, std::move(subtitle)) {
+TForm8::TForm8(const CatalogueState& catalogue, CalculationState& calculation, PlotState& plot,
+               QWidget* parent)
+    : QDialog(parent), catalogue_(catalogue), calculation_(calculation), plot_(plot),
+      messages_(this), plotter_(plot, messages_) {
+    install();
     setFont(graphWindowFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
-    resize(638, 464); // as designed; the first activation spreads it over the screen
+    resize(638, 464); // as designed, for when it is no longer maximised
     // Smaller, the chart has no room between the buttons and the edges and cannot be drawn.
     setMinimumSize(MinimumWidth, MinimumHeight);
 
@@ -79,8 +85,17 @@ TForm8::TForm8(const CatalogueState& catalogue, const RatingCurveTable& curve, s
     BitBtn2->setFont(buttonFont(true));
     setTextColour(BitBtn2, Qt::black);
     BitBtn1 = new QPushButton(tr("dxf"), this);
+    slopeLabel = new QLabel(tr("&J X 10000:"), this);
+    slopeEdit = new QLineEdit(toQt(shortestDecimal(slope_ * 10000.0)), this);
+    slopeLabel->setBuddy(slopeEdit);
     setTabOrder(Button1, BitBtn2);
     setTabOrder(BitBtn2, BitBtn1);
+    setTabOrder(BitBtn1, slopeEdit);
+    for (QPushButton* b : {Button1, BitBtn2, BitBtn1}) {
+        b->setAutoDefault(false); // Enter in the slope draws, and only draws
+    }
+    // Return or leaving the field draws the curve at the slope typed.
+    connect(slopeEdit, &QLineEdit::editingFinished, this, &TForm8::cambiapendenza);
     connect(Button1, &QPushButton::clicked, this, &TForm8::termina);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm8::stampagrafico);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm8::faidxf);
@@ -100,6 +115,15 @@ bool TForm8::event(QEvent* event) {
 
 void TForm8::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Over the whole screen, frame included, when it opens (the frame's share is known once it
+    // is shown); after that the size is the user's, also when the window comes back from the
+    // task bar.
+    if (!placed_) {
+        placed_ = true;
+        const QRect screen = this->screen()->geometry();
+        move(screen.topLeft());
+        resize(screen.size() - (frameGeometry().size() - size()));
+    }
     inizia();
 }
 
@@ -108,14 +132,15 @@ void TForm8::resizeEvent(QResizeEvent* event) {
     layOut();
 }
 
+void TForm8::install() {
+    installed_.reset();
+    installed_.emplace(catalogue_, calculation_.RatingCurve, plotter_,
+                       ratingCurveSubtitle(calculation_.roughness(), slope_));
+}
+
 void TForm8::inizia() {
     Button1->show();
     BitBtn2->show();
-    // The whole window, frame included, over the whole screen; the frame's share is known
-    // once the window has been shown.
-    const QRect screen = this->screen()->geometry();
-    move(screen.topLeft());
-    resize(screen.size() - (frameGeometry().size() - size()));
     setWindowTitle(toQt(ratingCurveTitle(catalogue_)));
     layOut();
     BitBtn1->show();
@@ -129,6 +154,40 @@ void TForm8::layOut() {
     Button1->setGeometry(208, top, 145, ButtonHeight);
     BitBtn2->setGeometry(392, top, 129, ButtonHeight);
     BitBtn1->setGeometry(96, top, 81, ButtonHeight);
+    slopeLabel->adjustSize();
+    slopeLabel->move(SlopeLeft, top + (ButtonHeight - slopeLabel->height()) / 2);
+    slopeEdit->setGeometry(slopeLabel->geometry().right() + 5, top, SlopeFieldWidth, ButtonHeight);
+}
+
+void TForm8::cambiapendenza() {
+    const auto typed = parseDecimal(slopeEdit->text().toStdString(), true);
+    const auto keep = [this] { slopeEdit->setText(toQt(shortestDecimal(slope_ * 10000.0))); };
+    if (!typed) {
+        keep();
+        messages_.showMessage(text(TextId::SlopeNotANumber));
+        return;
+    }
+    const double slope = *typed / 10000.0;
+    if (slope == slope_) {
+        return;
+    }
+    if (*typed < 0.0) {
+        keep();
+        messages_.showMessage(text(TextId::NegativeSlope));
+        return;
+    }
+    RecordingMessageSink refusal;
+    if (!computeGraphCurve(catalogue_, calculation_, refusal, slope)) {
+        // the curve shown stays, and so does its slope
+        computeGraphCurve(catalogue_, calculation_, refusal, slope_);
+        keep();
+        messages_.showMessage(refusal.messages.front());
+        return;
+    }
+    slope_ = slope;
+    install();
+    screenError_.clear();
+    update();
 }
 
 void TForm8::paintEvent(QPaintEvent* event) {
@@ -195,14 +254,13 @@ void showRatingCurve(const CatalogueState& catalogue, CalculationState& calculat
                      PlotState& plot, QWidget* parent) {
     MessageBoxSink messages(parent);
     if (computeGraphCurve(catalogue, calculation, messages)) {
-        visualizza(catalogue, calculation.RatingCurve,
-                   ratingCurveSubtitle(calculation.roughness(), GraphSlope), plot, parent);
+        visualizza(catalogue, calculation, plot, parent);
     }
 }
 
-void visualizza(const CatalogueState& catalogue, const RatingCurveTable& curve,
-                std::string subtitle, PlotState& plot, QWidget* parent) {
-    TForm8 window(catalogue, curve, std::move(subtitle), plot, parent);
+void visualizza(const CatalogueState& catalogue, CalculationState& calculation, PlotState& plot,
+                QWidget* parent) {
+    TForm8 window(catalogue, calculation, plot, parent);
     window.exec();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <optional>
 #include <string>
 
 #include "base/ui/qt_user_interface.h"
@@ -7,30 +8,37 @@
 #include "plot/rating_curve_plot.h"
 
 class QFileDialog;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace varenzo {
 
-// The graph window: the rating curve over the whole screen, with the commands that print it
-// and save it as DXF. It draws the installed PlotProcedure whenever it paints, so the chart
-// also survives being covered.
+// The graph window: the rating curve, over the whole screen when it opens, with the commands that
+// print it and save it as DXF, and the slope it is drawn at. It draws the installed PlotProcedure
+// whenever it paints, so the chart also survives being covered.
 class TForm8 : public QDialog {
     Q_OBJECT
   public:
-    // Installs `curve`, the rating curve of the selected section, with `subtitle` under its
-    // title, as the PlotProcedure, drawn through this window.
-    TForm8(const CatalogueState& catalogue, const RatingCurveTable& curve, std::string subtitle,
-           PlotState& plot, QWidget* parent = nullptr);
+    // Installs `calculation`'s RatingCurve, the curve of the selected section at GraphSlope,
+    // with the formula, the coefficient and the slope under its title, as the PlotProcedure,
+    // drawn through this window.
+    TForm8(const CatalogueState& catalogue, CalculationState& calculation, PlotState& plot,
+           QWidget* parent = nullptr);
 
     QPushButton* Button1; // "continua"
     QPushButton* BitBtn2; // "STAMPA"
     QPushButton* BitBtn1; // "dxf"
+    QLabel* slopeLabel;
+    QLineEdit* slopeEdit; // J × 10000 of the curve
     QFileDialog* SaveDialog1;
 
   public slots:
     void termina();
     void stampagrafico();
     void faidxf();
+    // Draws the curve at the slope typed, or says why it cannot and keeps the one shown.
+    void cambiapendenza();
 
   protected:
     bool event(QEvent* event) override;
@@ -42,12 +50,17 @@ class TForm8 : public QDialog {
     void inizia();
     // The screen size the chart is drawn for and the buttons' row follow the window's size.
     void layOut();
+    // Installs the curve with the line that names its formula, coefficient and slope.
+    void install();
 
     const CatalogueState& catalogue_;
+    CalculationState& calculation_;
     PlotState& plot_;
     MessageBoxSink messages_;
     Plotter plotter_;
-    ScopedRatingCurvePlot installed_;
+    double slope_ = GraphSlope; // of the curve shown
+    std::optional<ScopedRatingCurvePlot> installed_;
+    bool placed_ = false;     // spread over the screen at its first showing
     std::string screenError_; // the last failure of a screen drawing, told once
 };
 
@@ -57,8 +70,9 @@ class TForm8 : public QDialog {
 void showRatingCurve(const CatalogueState& catalogue, CalculationState& calculation,
                      PlotState& plot, QWidget* parent);
 
-// Makes a new graph window and shows it modally; returns when it is closed.
-void visualizza(const CatalogueState& catalogue, const RatingCurveTable& curve,
-                std::string subtitle, PlotState& plot, QWidget* parent);
+// Makes a new graph window for `calculation`'s RatingCurve and shows it modally; returns when
+// it is closed.
+void visualizza(const CatalogueState& catalogue, CalculationState& calculation, PlotState& plot,
+                QWidget* parent);
 
 } // namespace varenzo

@@ -91,10 +91,12 @@ void TForm3::loadDocument() {
 }
 
 void TForm3::uscita() {
-    const CoefficientTake take = takeCoefficient(Edit1->text().toStdString());
-    calculation_.RoughnessCoefficient = take.RoughnessCoefficient;
-    if (coefficientField_) {
-        coefficientField_->setText(toQt(take.fieldText));
+    // An empty value field takes nothing: the coefficient stays as it was.
+    if (const auto take = takeCoefficient(Edit1->text().toStdString())) {
+        calculation_.RoughnessCoefficient = take->RoughnessCoefficient;
+        if (coefficientField_) {
+            coefficientField_->setText(toQt(take->fieldText));
+        }
     }
     accept();
 }

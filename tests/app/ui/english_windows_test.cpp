@@ -18,6 +18,7 @@
 #include "catalogue/ui/surveyed_editor.h"
 #include "mail/ui/mail_window.h"
 #include "reference/ui/coefficient_viewer.h"
+#include "support/main_window_keyboard.h"
 #include "support/manual_check.h"
 #include "support/mnemonics.h"
 #include "support/modal.h"
@@ -63,8 +64,8 @@ class EnglishWindowsTest : public QObject {
         QVERIFY(form->windowTitle().startsWith(QStringLiteral("VARENZO FREE-SURFACE FLOW")));
         const QList<std::pair<QString, QString>> captions = {
             {form->BitBtn[2]->text(), QStringLiteral("&Calculate")},
-            {form->Label1->text(), QStringLiteral(" flow in m³/s:")},
-            {form->Label4->text(), QStringLiteral("roughness parameter gamma")},
+            {form->Label1->text(), QStringLiteral(" &flow in m³/s:")},
+            {form->Label4->text(), QStringLiteral("&roughness parameter gamma")},
             {form->Label5->text(), QStringLiteral("Section:")},
             {form->Label6->text(), QStringLiteral("Ovoid code:      9 =110x165")},
             {form->detailsBox->text(), QStringLiteral("Hydraulic de&tails")},
@@ -99,6 +100,11 @@ class EnglishWindowsTest : public QObject {
             const QString shared = sharedMnemonic(window);
             QVERIFY2(shared.isEmpty(), qPrintable(window->windowTitle() + ": " + shared));
         }
+    }
+
+    void theKeyboardReachesEveryControl() {
+        const QString problem = keyboardWalkProblem(windows.form1.get());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // "Calculate" straight after start-up writes the English report that varenzo-calc writes.

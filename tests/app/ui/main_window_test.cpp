@@ -1,12 +1,16 @@
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSpontaneKeyEvent>
 #include <QTableWidget>
@@ -14,6 +18,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
+#include <cmath>
 
 #include "app/ui/main_window.h"
 #include "base/atomic_file.h"
@@ -28,6 +33,7 @@
 #include "plot/ui/graph_window.h"
 #include "reference/ui/coefficient_viewer.h"
 #include "support/cups_server.h"
+#include "support/main_window_keyboard.h"
 #include "support/manual_check.h"
 #include "support/mnemonics.h"
 #include "support/modal.h"
@@ -94,8 +100,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(form->Edit2->text(), QStringLiteral("1"));
         QCOMPARE(form->Edit3->text(), QStringLiteral("20"));
         QCOMPARE(form->Edit4->text(), QStringLiteral("0.16"));
-        QCOMPARE(form->Label1->text(), QStringLiteral(" portata in mc/s:"));
-        QCOMPARE(form->Label4->text(), QStringLiteral("parametro scabrezza gamma"));
+        QCOMPARE(form->Label1->text(), QStringLiteral(" &portata in mc/s:"));
+        QCOMPARE(form->Label4->text(), QStringLiteral("parametro sca&brezza gamma"));
         QCOMPARE(form->formulaButtons->checkedId(), 1);
         QCOMPARE(form->Label5->text(), QStringLiteral("Tubazione:"));
         QCOMPARE(form->Label6->text(), QStringLiteral("Ovoidale codice: 9 =110x165"));
@@ -107,8 +113,6 @@ class MainWindowTest : public QObject {
         QCOMPARE(state.RoughnessCoefficient, 0.16);
         QCOMPARE(state.SelectedSection.code, 9);
         QCOMPARE(state.SectionTables.pipes.size(), std::size_t(624));
-        // the chooser was filled for the ovoids while still closed
-        QCOMPARE(chooser->ListBox1->count(), 10);
     }
 
     void calculateStraightAfterStartUp() {
@@ -186,34 +190,30 @@ class MainWindowTest : public QObject {
         for (int item : {0, 2, 1}) {
             click(form->formulaButtons->button(item));
             QCOMPARE(formulaIndex(state.formulaSelection), item);
-            QCOMPARE(form->Label4->text(), labels[item]);
+            QCOMPARE(form->Label4->text().remove(QLatin1Char('&')), labels[item]);
         }
     }
 
     void chooserPicksSetTheCode() {
         struct Pick {
             int family;
-            int row; // -1 no line picked
+            int row;
             int code;
-        } picks[] = {{0, 0, 0}, {0, -1, -1}, {0, 3, 3}, {3, 5, 5}};
+        } picks[] = {{0, 3, 3}, {3, 5, 5}, {1, 2, 2}, {3, 31, 31}};
         for (const auto& p : picks) {
             whenModal<TForm2>([&](TForm2* c) {
-                QCOMPARE(c->ListBox1->item(0)->text(), QStringLiteral("codice   Largh X altezza"));
-                QCOMPARE(c->ListBox1->item(1)->text(), QStringLiteral("  1     30x45"));
                 click(c->families->button(p.family));
-                if (p.row >= 0) {
-                    c->ListBox1->setCurrentRow(p.row);
-                }
+                c->ListBox1->setCurrentRow(p.row);
                 QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
             });
             QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
             QCOMPARE(state.SelectedSection.code, p.code);
             QCOMPARE(static_cast<int>(state.SelectedSection.family), p.family);
         }
-        QVERIFY(form->Label6->text().startsWith(QStringLiteral("Circolare codice:  5  Dest=")));
+        QVERIFY(form->Label6->text().startsWith(QStringLiteral("Circolare codice: 31  Dest=")));
     }
 
-    void chooserSkipsEmptyChannelsAndItsCloseBoxKeepsTheCode() {
+    void chooserSkipsEmptyChannels() {
         state.SectionTables.rectangular[2].width = 0; // code 3 is not offered
         whenModal<TForm2>([&](TForm2* c) {
             click(c->families->button(1));
@@ -224,16 +224,92 @@ class MainWindowTest : public QObject {
         });
         QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
         QCOMPARE(state.SelectedSection.code, 4);
+        QCOMPARE(state.SelectedSection.family, SectionFamily::Rectangular);
+    }
 
+    // Whatever closes the chooser without a section's line confirmed keeps the section: the
+    // family shown and the line picked count only with "&Uscita", Return or a double-click.
+    void theChooserOpensOnTheSectionAndOnlyAPickChangesIt() {
         whenModal<TForm2>([&](TForm2* c) {
             click(c->families->button(3));
-            c->ListBox1->setCurrentRow(7);
-            c->reject(); // the window's close box
+            c->ListBox1->setCurrentRow(31);
+            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
         });
         QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
-        QCOMPARE(state.SelectedSection.code, 4);
-        QCOMPARE(state.SelectedSection.family, SectionFamily::Pipe);
-        QVERIFY(form->Label6->text().startsWith(QStringLiteral("Circolare codice:  4")));
+        const QString indicator = form->Label6->text();
+        QVERIFY(indicator.startsWith(QStringLiteral("Circolare codice: 31")));
+
+        const std::pair<const char*, std::function<void(TForm2*)>> closings[] = {
+            {"Escape", [](TForm2* c) { QTest::keyClick(c->ListBox1, Qt::Key_Escape); }},
+            {"close box", [](TForm2* c) { c->close(); }},
+            {"Annulla", [](TForm2* c) { QTest::mouseClick(c->cancelButton, Qt::LeftButton); }},
+            {"Uscita without a line",
+             [](TForm2* c) {
+                 c->ListBox1->clearSelection();
+                 QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+             }},
+            {"Enter on the header",
+             [](TForm2* c) {
+                 c->ListBox1->setCurrentRow(0);
+                 QTest::keyClick(c->ListBox1, Qt::Key_Return);
+             }},
+        };
+        for (const auto& [how, closing] : closings) {
+            for (const bool otherFamily : {false, true}) {
+                int shownFamily = -1;
+                QString current;
+                whenModal<TForm2>([&](TForm2* c) {
+                    // the current family, its section's line picked and in view
+                    shownFamily = c->families->checkedId();
+                    current = c->ListBox1->currentItem() && c->ListBox1->currentItem()->isSelected()
+                                  ? c->ListBox1->currentItem()->text()
+                                  : QString();
+                    QVERIFY(c->ListBox1->viewport()->rect().intersects(
+                        c->ListBox1->visualItemRect(c->ListBox1->currentItem())));
+                    if (otherFamily) {
+                        click(c->families->button(0));
+                        c->ListBox1->setCurrentRow(5);
+                    }
+                    closing(c);
+                    QVERIFY(!c->isVisible());
+                });
+                QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+                QCOMPARE(shownFamily, 3);
+                QVERIFY2(current.startsWith(QStringLiteral(" 31      ")), qPrintable(current));
+                QVERIFY2(state.SelectedSection.family == SectionFamily::Pipe &&
+                             state.SelectedSection.code == 31,
+                         how);
+                QCOMPARE(form->Label6->text(), indicator);
+            }
+        }
+        // and the next "Calcolo" runs on pipe 31
+        form->Edit1->clear();
+        form->Edit3->setText(QStringLiteral("5"));
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QCOMPARE(paneLines(*form).value(0), indicator);
+    }
+
+    // The pipe lines show the whole name and the inner diameter under the list's header.
+    void theChooserListsPipesWithTheirWholeNameAndBore() {
+        QStringList lines;
+        whenModal<TForm2>([&](TForm2* c) {
+            click(c->families->button(3));
+            for (int row = 0; row < c->ListBox1->count(); ++row) {
+                lines.append(c->ListBox1->item(row)->text());
+            }
+            c->reject();
+        });
+        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+        QCOMPARE(lines.size(), 625);
+        const qsizetype boreEnd = lines[0].indexOf(QStringLiteral("[mm]")) + 4;
+        for (int code = 1; code <= 624; ++code) {
+            const PipeSection& pipe = *state.SectionTables.pipe(code);
+            const QString& line = lines[code];
+            QVERIFY2(line.mid(9, 20).trimmed() == toQt(pipe.name), qPrintable(line));
+            QVERIFY2(std::abs(line.left(boreEnd).section(QLatin1Char(' '), -1).toDouble() -
+                              pipe.innerDiameter) <= 0.051,
+                     qPrintable(line));
+        }
     }
 
     void resetKeepsFormulaAndSection() {
@@ -251,17 +327,95 @@ class MainWindowTest : public QObject {
         QCOMPARE(paneLines(*form).size(), 11);
     }
 
-    void demoRefreshesSelectionsAndIndicator() {
-        form->Edit1->setText(QStringLiteral("typed"));
+    // After the examples the user's section, formula, coefficient and fields are back, and
+    // "Calcolo" gives what it gave before.
+    void theDemoGivesBackTheUsersWork() {
+        whenModal<TForm2>([&](TForm2* c) {
+            click(c->families->button(3));
+            c->ListBox1->setCurrentRow(31);
+            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+        click(form->formulaButtons->button(2)); // Pvc
+        setFields("", "12", "8", "0.5");
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        const QStringList before = paneLines(*form);
+        const QString indicator = form->Label6->text();
+        QCOMPARE(before.size(), 11);
+
         QTest::mouseClick(form->BitBtn[14], Qt::LeftButton);
         const QStringList lines = paneLines(*form);
         QCOMPARE(lines.first(), toQt(text(TextId::ExamplesFlowHeading)));
         QVERIFY(lines.contains(QStringLiteral("Esempio 6")));
-        QCOMPARE(form->formulaButtons->checkedId(), 0);
-        QCOMPARE(form->Label4->text(), toQt(text(TextId::CoefficientLabelManning)));
-        QCOMPARE(form->Label6->text(), QStringLiteral("Ovoidale codice: 1 =30x45"));
-        QCOMPARE(form->Edit1->text(), QStringLiteral("typed"));
-        QCOMPARE(chooser->ListBox1->item(1)->text(), QStringLiteral("  1     30x45"));
+        QCOMPARE(form->formulaButtons->checkedId(), 2);
+        QCOMPARE(state.formulaSelection, ResistanceFormula::Pvc);
+        QCOMPARE(form->Label4->text().remove(QLatin1Char('&')),
+                 toQt(text(TextId::CoefficientLabelPvc)));
+        QCOMPARE(form->Label6->text(), indicator);
+        QCOMPARE(state.SelectedSection.code, 31);
+        QCOMPARE(state.RoughnessCoefficient, 0.5);
+        QCOMPARE(form->Edit2->text(), QStringLiteral("12"));
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QCOMPARE(paneLines(*form), before);
+    }
+
+    // Pvc takes no coefficient: the field is out of use while it is chosen, and the report
+    // says what Pvc works with.
+    void pvcDisablesTheCoefficientAndNamesItsRoughness() {
+        QVERIFY(form->Edit4->isEnabled());
+        click(form->formulaButtons->button(2));
+        QVERIFY(!form->Edit4->isEnabled());
+        QCOMPARE(form->Edit4->text(), QStringLiteral("0.16"));
+        QCOMPARE(form->Edit4->toolTip(), toQt(text(TextId::ReportPvcRoughness)));
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        const QStringList lines = paneLines(*form);
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines[8], QStringLiteral("Formula di calcolo:Pvc"));
+        QCOMPARE(lines[9], QStringLiteral("scabrezza k= 0.25 mm, acqua: 10 °C"));
+        click(form->formulaButtons->button(0));
+        QVERIFY(form->Edit4->isEnabled());
+        QVERIFY(form->Edit4->toolTip().isEmpty());
+    }
+
+    // The window manager maximises the window; the controls follow the area it gives.
+    void theWindowIsMaximisedAndItsLayoutFollowsItsSize() {
+        QVERIFY(form->windowState() & Qt::WindowMaximized);
+        QCOMPARE(form->frameGeometry(), form->screen()->availableGeometry());
+        const QList<QWidget*> controls = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (const QSize size : {QSize(800, 600), QSize(1000, 700)}) {
+            form->showNormal();
+            form->resize(size);
+            QTRY_COMPARE(form->size(), size);
+            for (QWidget* w : controls) {
+                if (w->isVisible() && !qobject_cast<QLabel*>(w)) {
+                    QVERIFY2(form->rect().contains(w->geometry()),
+                             qPrintable(w->objectName() + w->metaObject()->className()));
+                }
+            }
+            QVERIFY(form->BitBtn[4]->geometry().bottom() > size.height() * 3 / 4);
+        }
+    }
+
+    void theReportIsInAFixedPitchFont() {
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QVERIFY(QFontInfo(form->RichEdit1->font()).fixedPitch());
+        QVERIFY(QFontInfo(form->RichEdit1->document()->defaultFont()).fixedPitch());
+        const QTextCursor start(form->RichEdit1->document());
+        QVERIFY(QFontInfo(start.charFormat().font()).fixedPitch());
+    }
+
+    // Without the PDF setting, "&Stampa" asks the system's print dialog; cancelling it prints
+    // nothing.
+    void printingOpensThePrintDialog() {
+        QString title;
+        whenModal<QPrintDialog>([&](QPrintDialog* d) {
+            title = d->windowTitle();
+            d->reject();
+        });
+        MessageWatcher messages;
+        QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Risultati"));
+        QCOMPARE(messages.texts, QStringList{});
     }
 
     void f1AndHelpOpenTheManual() {
@@ -317,6 +471,11 @@ class MainWindowTest : public QObject {
                  QKeySequence(Qt::ALT | Qt::Key_S));
     }
 
+    void theKeyboardReachesEveryControl() {
+        const QString problem = keyboardWalkProblem(form);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
     void chooserConfirmsALineWithReturnOrADoubleClick() {
         for (const bool doubleClick : {false, true}) {
             bool otherWindow = false;
@@ -370,7 +529,7 @@ class MainWindowTest : public QObject {
             e->StringGrid1->item(0, 1)->setText(QStringLiteral("99"));
             restoreFromTaskBar(e);
             cell = e->StringGrid1->item(0, 1)->text();
-            e->reject();
+            e->done(QDialog::Rejected); // closed without the question about the edit
         });
         QTest::mouseClick(form->BitBtn[7], Qt::LeftButton);
         QCOMPARE(cell, QStringLiteral("99"));
@@ -447,6 +606,7 @@ class MainWindowTest : public QObject {
         const QString velocity = paneLines(*form).last();
         {
             MessageWatcher messages;
+            whenModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
             QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
             QCOMPARE(messages.texts, QStringList{});
         }
@@ -459,6 +619,7 @@ class MainWindowTest : public QObject {
         for (const auto& [fault, repair] : faults) {
             cups.run(fault, {QStringLiteral("PDF")});
             MessageWatcher messages;
+            whenModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
             QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
             QCOMPARE(messages.texts,
                      QStringList{toQt(std::string(text(TextId::PrintFailed)) +
@@ -488,6 +649,15 @@ class MainWindowTest : public QObject {
         QVERIFY2(pages.captured(1).toInt() >= 2, qPrintable(demoInfo));
         const QString text = pdfTool(QStringLiteral("pdftotext"), {demo, QStringLiteral("-")});
         QVERIFY(text.contains(QStringLiteral("Esempio 6")));
+        // each page headed by the program, the job, the date and the section
+        const QString heading = QStringLiteral("Varenzo - Risultati");
+        QVERIFY2(text.count(heading) == pages.captured(1).toInt(), qPrintable(text));
+        QVERIFY(text.contains(QDate::currentDate().toString(Qt::ISODate)));
+        QVERIFY(text.contains(form->Label6->text()));
+        // and the report in a fixed-pitch font
+        const QString fonts = pdfTool(QStringLiteral("pdffonts"), {demo});
+        QVERIFY2(fonts.contains(QRegularExpression(QStringLiteral("Mono|Courier"))),
+                 qPrintable(fonts));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("pendenzax10000:\\s+151.633"))));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("Velocità\\[m/s\\]=\\s+1.659"))));
     }

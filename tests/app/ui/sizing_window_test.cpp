@@ -1,8 +1,8 @@
 #include <QButtonGroup>
-#include <QMessageBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -97,7 +97,7 @@ class SizingWindowTest : public QObject {
                 }
             }
             code = list->item(0, 0)->text().toInt();
-            description = list->item(0, 1)->text();
+            description = list->item(0, 1)->toolTip();
             const QRect line = list->visualItemRect(list->item(0, 1));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line.center());
@@ -105,7 +105,47 @@ class SizingWindowTest : public QObject {
         QCOMPARE(state.SelectedSection.family, SectionFamily::Pipe);
         QCOMPARE(state.SelectedSection.code, code);
         QVERIFY(!description.isEmpty());
-        QVERIFY(form->Label6->text().contains(description.trimmed()));
+        QCOMPARE(form->Label6->text(), description);
+    }
+
+    // The window starts from the main window's flow and slope, gives depths in cm as the main
+    // window does and whole pipe names, and a table stands only for the inputs it was found
+    // for.
+    void startsFromTheMainWindowAndKeepsNoTableForOtherInputs() {
+        form->Edit1->setText(QStringLiteral("0,05"));
+        form->Edit2->setText(QStringLiteral("50"));
+        withSizingWindow([&](TFormDimensionamento* w) {
+            QCOMPARE(w->flowEdit->text(), QStringLiteral("0,05"));
+            QCOMPARE(w->slopeEdit->text(), QStringLiteral("50"));
+            QTableWidget* list = w->candidates;
+            QTest::mouseClick(w->calculateButton, Qt::LeftButton);
+            QVERIFY(list->rowCount() > 0);
+            QCOMPARE(list->horizontalHeaderItem(3)->text(), QStringLiteral("h [cm]"));
+            for (int row = 0; row < list->rowCount(); ++row) {
+                // h/D from the depth in cm and the bore in mm
+                QVERIFY(std::abs(cellNumber(list, row, 3) * 10.0 / cellNumber(list, row, 2) -
+                                 cellNumber(list, row, 4)) < 0.01);
+                const PipeSection* pipe =
+                    state.SectionTables.pipe(list->item(row, 0)->text().toInt());
+                const QString name = list->item(row, 1)->text();
+                QVERIFY2(name.startsWith(toQt(pipe->name) + QStringLiteral("  ")),
+                         qPrintable(name));
+                QVERIFY(list->columnWidth(1) >= list->fontMetrics().horizontalAdvance(name));
+            }
+            w->flowEdit->setText(QStringLiteral("0,06"));
+            QCOMPARE(list->rowCount(), 0);
+            QTest::mouseClick(w->calculateButton, Qt::LeftButton);
+            QVERIFY(list->rowCount() > 0);
+            w->seriesBox->setCurrentIndex(1);
+            QCOMPARE(list->rowCount(), 0);
+            QTest::mouseClick(w->calculateButton, Qt::LeftButton);
+            QVERIFY(list->rowCount() > 0);
+            // refused inputs leave no table behind (the field changed, and the table went)
+            w->maxFillEdit->setText(QStringLiteral("x"));
+            QCOMPARE(messageAfterClicking(w->calculateButton),
+                     toQt(text(TextId::SizingMaxFillNotANumber)));
+            QCOMPARE(list->rowCount(), 0);
+        });
     }
 
     void calibrationFindsTheCoefficientThatGaveTheFlow() {

@@ -207,7 +207,7 @@ class SectionEditorTest : public QObject {
         });
     }
 
-    void aSaveWritesTheGridVerbatimAndTheTablesTakeItAtTheNextOpening() {
+    void aSaveWritesTheGridVerbatimAndTheTablesTakeItAtOnce() {
         const QByteArray trapezoidal = bytes("trapezia.txt");
         const QByteArray special = bytes("speciali.txt");
         QString line;
@@ -248,20 +248,14 @@ class SectionEditorTest : public QObject {
         QCOMPARE(bytes("trapezia.txt"), trapezoidal);
         QCOMPARE(bytes("speciali.txt"), special);
 
-        // Until the editor opens again the tables, the chooser and the indicator keep the old
-        // values.
-        QCOMPARE(state.SectionTables.rectangular[0].width, 50.0);
-        pickInChooser(1, 1, &line);
-        QCOMPARE(line, QStringLiteral("  1       50.0X 50.0"));
-        QCOMPARE(form->Label6->text(), before);
-
-        withEditor(SpecialButton, [](TForm4*) {});
+        // The tables, the chooser and the indicator take the saved values at once: the
+        // archive and the calculation never disagree.
         QCOMPARE(state.SectionTables.rectangular[0].width, 77.0);
         QCOMPARE(state.SectionTables.rectangular[1].maxDepth, 90.0);
         QCOMPARE(state.SectionTables.rectangular[2].sideAngle, 0.0);
+        QCOMPARE(form->Label6->text(), QStringLiteral("Rettangolare codice: 1  = 77.0X 50.0"));
         pickInChooser(1, 1, &line);
         QCOMPARE(line, QStringLiteral("  1       77.0X 50.0"));
-        QCOMPARE(form->Label6->text(), QStringLiteral("Rettangolare codice: 1  = 77.0X 50.0"));
     }
 
     void specialPagesAreStoredOnEachPageChangeAndAllFiftyWritten() {
@@ -273,6 +267,8 @@ class SectionEditorTest : public QObject {
             QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale: 1"));
             e->Edit1->clear();
             QTest::keyClicks(e->Edit1, thirty + QStringLiteral("X"));
+            // the field takes no more than the archive keeps
+            QCOMPARE(e->Edit1->text(), thirty.left(20));
             setCell(e, 1, 1, QStringLiteral("  12.0"));
             click(e->BitBtn2);
             QCOMPARE(e->currentSpecialSection(), 2);
@@ -302,32 +298,78 @@ class SectionEditorTest : public QObject {
         }
     }
 
-    void theCloseBoxWritesNothing_data() {
-        QTest::addColumn<int>("button");
-        QTest::newRow("rectangular") << RectangularButton;
-        QTest::newRow("trapezoidal") << TrapezoidalButton;
-        QTest::newRow("special") << SpecialButton;
+    void closingUnchangedAsksNothing() {
+        const QByteArray before = bytes("speciali.txt");
+        withEditor(SpecialButton, [&](TForm4* e) {
+            click(e->BitBtn2); // a page turned but not edited
+            MessageWatcher messages;
+            e->close();
+            QVERIFY(!e->isVisible());
+            QCOMPARE(messages.texts, QStringList{});
+        });
+        QCOMPARE(bytes("speciali.txt"), before);
     }
 
-    void theCloseBoxWritesNothing() {
+    // Escape or the close box with changes not saved: "Sì" saves them, "No" leaves the archive
+    // and the tables as they were, "Annulla" leaves the window open.
+    void closingWithChangesAsksWhetherToSave_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("escape"); // or the close box
+        for (const int button : {RectangularButton, SpecialButton}) {
+            const QByteArray mode = button == SpecialButton ? "special " : "rectangular ";
+            QTest::newRow(mode + "no") << button << "&No" << true;
+            QTest::newRow(mode + "yes") << button << "&Sì" << false;
+            QTest::newRow(mode + "cancel, then no") << button << "&Annulla" << true;
+        }
+    }
+
+    void closingWithChangesAsksWhetherToSave() {
         QFETCH(int, button);
+        QFETCH(QString, answer);
+        QFETCH(bool, escape);
         const char* name = archiveOf(button);
         const QByteArray before = bytes(name);
-        const auto specialBefore = state.SectionTables.special;
+        const SectionCatalogue tablesBefore = state.SectionTables;
+        const bool special = button == SpecialButton;
+        QString question;
         withEditor(button, [&](TForm4* e) {
             setCell(e, 1, 1, QStringLiteral("99"));
-            if (button == SpecialButton) {
+            if (special) {
                 click(e->BitBtn2); // page 1 goes to the table
                 setCell(e, 1, 1, QStringLiteral("98"));
             }
-            e->close();
+            answerWith(answer, &question);
+            if (escape) {
+                QTest::keyClick(e->StringGrid1, Qt::Key_Escape);
+            } else {
+                e->close();
+            }
+            if (answer == QStringLiteral("&Annulla")) {
+                verifyStillOpen(e);
+                QCOMPARE(cell(e, 1, 1), special ? QStringLiteral("98") : QStringLiteral("99"));
+                answerWith(QStringLiteral("&No"));
+                e->close();
+            }
             QVERIFY(!e->isVisible());
         });
-        QCOMPARE(bytes(name), before);
-        if (button == SpecialButton) {
-            // the page left by the page button was kept, the one on show when closing was not
+        QCOMPARE(question, QStringLiteral("Salvare le modifiche?"));
+        if (answer != QStringLiteral("&Sì")) {
+            // the archive as it was, and the tables with it: the next "Calcolo" uses them
+            QCOMPARE(bytes(name), before);
+            QVERIFY(state.SectionTables.special == tablesBefore.special);
+            QCOMPARE(state.SectionTables.rectangular[0].width, tablesBefore.rectangular[0].width);
+            return;
+        }
+        QVERIFY(bytes(name) != before);
+        if (special) {
             QCOMPARE(state.SectionTables.special[0].rows[0].depth, std::uint32_t{99});
-            QCOMPARE(state.SectionTables.special[1].rows[0].depth, specialBefore[1].rows[0].depth);
+            QCOMPARE(state.SectionTables.special[1].rows[0].depth, std::uint32_t{98});
+            QCOMPARE(lines(name)[0], QByteArray("     99"));
+        } else {
+            // the tables take what the archive now holds at once
+            QCOMPARE(state.SectionTables.rectangular[0].width, 99.0);
+            QCOMPARE(lines(name)[0], QByteArray("99"));
         }
     }
 

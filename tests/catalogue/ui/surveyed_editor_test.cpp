@@ -190,6 +190,33 @@ class SurveyedEditorTest : public QObject {
         QCOMPARE(bytes(), before);
     }
 
+    // A page edited, then another, then Escape: "No" leaves the table as the archive holds it,
+    // "Sì" saves both pages.
+    void closingWithChangesAsksWhetherToSave() {
+        const QByteArray before = bytes();
+        const auto tableBefore = state.SectionTables.surveyed;
+        for (const QString answer : {QStringLiteral("&No"), QStringLiteral("&Sì")}) {
+            QString question;
+            withEditor([&](TFormRilevate* e) {
+                e->nameEdit->setText(QStringLiteral("primo rinominato"));
+                click(e->nextButton);
+                e->nameEdit->setText(QStringLiteral("secondo rinominato"));
+                answerWith(answer, &question);
+                QTest::keyClick(e->nameEdit, Qt::Key_Escape);
+                QVERIFY(!e->isVisible());
+            });
+            QCOMPARE(question, QStringLiteral("Salvare le modifiche?"));
+            if (answer == QStringLiteral("&No")) {
+                QCOMPARE(bytes(), before);
+                QVERIFY(state.SectionTables.surveyed == tableBefore);
+            }
+        }
+        QCOMPARE(state.SectionTables.surveyed[0].name, std::string("primo rinominato"));
+        QCOMPARE(state.SectionTables.surveyed[1].name, std::string("secondo rinominato"));
+        QVERIFY(bytes().contains("primo rinominato\r\n"));
+        QVERIFY(bytes().contains("secondo rinominato\r\n"));
+    }
+
     void aSurveyedSectionPickedInTheChooserIsCalculatedWithItsOwnN() {
         whenModal<TForm2>([&](TForm2* c) {
             click(c->families->button(static_cast<int>(SectionFamily::Surveyed)));

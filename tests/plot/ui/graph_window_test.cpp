@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "catalogue/archive_files.h"
 #include "catalogue/section_description.h"
 #include "engine/formulas.h"
+#include "engine/uniform_flow.h"
 #include "plot/plot_test_support.h"
 #include "plot/rating_curve_plot.h"
 #include "plot/ui/graph_window.h"
@@ -381,6 +383,76 @@ class GraphWindowTest : public QObject {
         QVERIFY2(std::ranges::count(dxf.texts, PlacedText{0, 12, " chezy gamma=0.16  J=0.0001"}) ==
                      1,
                  dxf.output.c_str());
+    }
+
+    // The curve drawn at the slope typed in the window; the DXF file and the printed page say
+    // which. A slope that gives no curve is refused and the curve shown stays.
+    void drawsTheCurveAtTheSlopeTyped() {
+        TempDir dir;
+        const QString pdf = QString::fromStdString(dir.file("pagina.pdf"));
+        qputenv("VARENZO_PRINT_PDF", pdf.toUtf8());
+        QString initial;
+        QStringList refusals;
+        whenModal<TForm8>([&](TForm8* w) {
+            initial = w->slopeEdit->text();
+            w->slopeEdit->setText(QStringLiteral("25"));
+            QTest::keyClick(w->slopeEdit, Qt::Key_Return);
+            for (const char* refused : {"abc", "0"}) {
+                QString message;
+                answerMessage(&message);
+                w->slopeEdit->setText(QString::fromLatin1(refused));
+                QTest::keyClick(w->slopeEdit, Qt::Key_Return);
+                refusals.append(message);
+                QCOMPARE(w->slopeEdit->text(), QStringLiteral("25"));
+            }
+            whenModal<QFileDialog>([&](QFileDialog* d) {
+                auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name->setText(QString::fromStdString(dir.file("curva")));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        showRatingCurve(state, state, state.plot, nullptr);
+        QCOMPARE(initial, QStringLiteral("1"));
+        // a slope of 0 is outside every problem's range, the curve's too
+        QCOMPARE(refusals,
+                 (QStringList{toQt(text(TextId::SlopeNotANumber)), toQt(slopeRefusal(0.0))}));
+        const RatingCurveTable expected =
+            computeRatingCurve(*state.selectedShape(), {ResistanceFormula::Chezy, 0.16}, 0.0025);
+        QCOMPARE(state.RatingCurve.flow, expected.flow);
+        const DxfReading dxf = readWithEzdxf(dir.file("curva.DXF"));
+        QVERIFY2(std::ranges::count(dxf.texts, PlacedText{0, 12, " chezy gamma=0.16  J=0.0025"}) ==
+                     1,
+                 dxf.output.c_str());
+        const QString printed = pdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(printed.contains(QStringLiteral("J=0.0025")), qPrintable(printed));
+    }
+
+    // Over the screen when it opens; a size the user gives it stays through minimising and
+    // restoring.
+    void keepsTheUsersSizeAfterMinimiseAndRestore() {
+        QSize opened, restored, screen;
+        whenModal<TForm8>([&](TForm8* w) {
+            opened = w->frameGeometry().size();
+            screen = w->screen()->geometry().size();
+            w->showNormal();
+            w->resize(700, 420);
+            QTRY_COMPARE(w->size(), QSize(700, 420));
+            w->showMinimized();
+            QTest::qWait(20);
+            w->showNormal();
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(w, &activate);
+            QTest::qWait(20);
+            restored = w->size();
+            QTest::mouseClick(w->Button1, Qt::LeftButton);
+        });
+        showRatingCurve(state, state, state.plot, nullptr);
+        QCOMPARE(opened, screen);
+        QCOMPARE(restored, QSize(700, 420));
+        QCOMPARE(state.plot.ScreenWidth, std::uint16_t{700});
     }
 
     void noWindowWithoutACurve_data() {

@@ -213,7 +213,6 @@ class CoefficientViewerTest : public QObject {
         for (const Language language : {Language::Italian, Language::English}) {
             const char* suffix = language == Language::English ? ", English" : "";
             QTest::addRow("0.013%s", suffix) << language << "0.013" << 0.013;
-            QTest::addRow("empty%s", suffix) << language << "" << 0.1;
             QTest::addRow("zero%s", suffix) << language << "0" << 0.1;
             QTest::addRow("negative%s", suffix) << language << "-1" << 0.1;
             QTest::addRow("letters%s", suffix) << language << "abc" << 0.1;
@@ -230,6 +229,18 @@ class CoefficientViewerTest : public QObject {
         QCOMPARE(state.RoughnessCoefficient, coefficient);
         QCOMPARE(form->Edit4->text(), typed);
         QVERIFY(!viewer->isVisible());
+    }
+
+    // "&USCITA" with the value field left empty takes nothing: the coefficient stays.
+    void anEmptyValueLeavesTheCoefficient() {
+        form->Edit4->setText(QStringLiteral("0.2"));
+        state.RoughnessCoefficient = 0.2;
+        for (const QString empty : {QString(), QStringLiteral("   ")}) {
+            QVERIFY(takeThroughChooser(empty));
+            QCOMPARE(state.RoughnessCoefficient, 0.2);
+            QCOMPARE(form->Edit4->text(), QStringLiteral("0.2"));
+            QVERIFY(!viewer->isVisible());
+        }
     }
 
     void closeBoxTakesNothing() {
