@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 seeds() {
     case $1 in
-    archive_files | text_numbers | section_editor)
+    archive_files | archive_round_trip | text_numbers | section_editor)
         echo "$root"/data/*.txt "$root"/tests/catalogue/fixtures/* ;;
     rtf_reader) echo "$root"/data/*.rtf "$root"/tests/reference/fixtures/*.rtf ;;
     esac
