@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,7 +81,7 @@ TEST(DataFolders, TheFolderIsChosenOnAllTheArchivesItHolds) {
     fs::create_directories(installed);
     const auto found = [&] { return findDataFolders(bin, Archives, {}, writable).program; };
 
-    for (std::string_view name : Archives.subspan(1)) {
+    for (std::string_view name : std::span(Archives).subspan(1)) {
         prefix.write("bin/" + std::string(name), "");
     }
     fs::create_directory(bin / Archive); // not a file

@@ -96,15 +96,16 @@ TEST(EditorGrid, ASpecialPageIsStoredByTheArchiveRulesAndItsNameCutTo20Character
     section.rows[19] = {1, 2, 3};
     std::array<GridRow, SpecialRowCount> page;
     page.fill(GridRow{"", "", ""});
-    page[0] = {"  12.5", "   80", "800"};
+    page[0] = {"  12.0", "   80", "800"};
     page[1] = {"65536", "7 cm", "x"};
     storeSpecialPage(section, "Canale a U con banchina laterale", page);
     EXPECT_EQ(section.name, "Canale a U con banch");
     EXPECT_EQ(section.rows[0].depth, 12);
     EXPECT_EQ(section.rows[0].perimeter, 80);
     EXPECT_EQ(section.rows[0].area, 800);
+    // Cells the editor refuses before it stores a page are never cut or wrapped into a number.
     EXPECT_EQ(section.rows[1].depth, 0);
-    EXPECT_EQ(section.rows[1].perimeter, 7);
+    EXPECT_EQ(section.rows[1].perimeter, 0);
     EXPECT_EQ(section.rows[1].area, 0);
     EXPECT_EQ(section.rows[19].area, 0); // an empty cell reads 0
 
