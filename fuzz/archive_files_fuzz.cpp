@@ -1,13 +1,12 @@
 // The archive readers on any bytes, in memory: the tables stay within their bounds, the problems
-// name lines of the file in order, an entry read is one that can be used, and what the writers
-// make of the tables reads back the same without a problem. The changed lines of two texts lie
-// within the old one, in order, and two equal texts change none.
+// name lines of the file in order, and an entry read is one that can be used. The changed lines
+// of two texts lie within the old one, in order, and two equal texts change none. Writing the
+// tables and reading them back is archive_round_trip's, through the files.
 #include <cmath>
 #include <cstdint>
 
 #include "base/text_encoding.h"
 #include "catalogue/archive_files.h"
-#include "catalogue/section_editor_grid.h"
 #include "fuzz_support.h"
 
 using namespace varenzo;
@@ -22,24 +21,6 @@ void checkProblems(const ArchiveParse& parse) {
         fuzz::check(!p.what.empty(), "a problem says what");
         previous = p.line;
     }
-}
-
-// Reads `lines` back with `read` into a table like `table`: the same, without a problem.
-template <class Table, class Read>
-void checkReadsBack(const Table& table, const std::vector<std::string>& lines, Read read) {
-    Table again{};
-    const ArchiveParse parse = read(joinCp1252Lines(lines), again);
-    fuzz::check(parse.problems.empty(), "what is written reads without a problem");
-    fuzz::check(again == table, "what is written reads back the same");
-}
-
-std::array<ChannelGridRow, ChannelCount>
-gridOf(const std::array<ChannelSection, ChannelCount>& table) {
-    std::array<ChannelGridRow, ChannelCount> rows;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        rows[i] = channelGridRow(table[i]);
-    }
-    return rows;
 }
 
 } // namespace
@@ -60,11 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::array<ChannelSection, ChannelCount> channels{};
     checkProblems(readChannelFile(bytes, channels));
-    checkReadsBack(channels, channelFileLines(gridOf(channels)), readChannelFile);
 
     std::array<SpecialSection, SpecialCount> special{};
     checkProblems(readSpecialSections(bytes, special));
-    checkReadsBack(special, specialFileLines(special), readSpecialSections);
 
     std::array<SurveyedSection, SurveyedCount> surveyed{};
     checkProblems(readSurveyedSections(bytes, surveyed));
@@ -72,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(section.shape.points().empty() || surveyRefusal(section.shape.points()).empty(),
                     "a surveyed section read makes a section");
     }
-    checkReadsBack(surveyed, surveyedFileLines(surveyed), readSurveyedSections);
 
     // The first half of the lines against the whole.
     const std::vector<std::string> all = splitLines(bytes);

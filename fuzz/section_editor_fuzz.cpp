@@ -1,7 +1,8 @@
-// The section editor's page store and archive lines on any typed texts, in memory: a stored
-// cell holds what the cell reads back as from its file, a page without an unstorable cell holds
-// the numbers typed, what is stored reads back unchanged from the lines written, and a refusal
-// names a cell that is refused.
+// The section editor's page store and channel lines on any typed texts, in memory: a stored cell
+// holds what the cell reads back as from its file, a page without an unstorable cell holds the
+// numbers typed, a storable channel grid reads back from the lines written as its cells, and a
+// refusal names a cell that is refused. The special table's file round trip is
+// archive_round_trip's.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "base/number_format.h"
@@ -66,10 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkRefusal(SectionEditorMode::Rectangular, channels);
 
     SectionCatalogue reloaded;
-    const ArchiveParse special = readSpecialSections(
-        joinCp1252Lines(specialFileLines(state.SectionTables.special)), reloaded.special);
-    fuzz::check(special.problems.empty() && reloaded.special == state.SectionTables.special,
-                "the special sections read back as stored");
     if (firstUnstorableCell(channels)) {
         return 0; // the editor refuses to save such a grid
     }
