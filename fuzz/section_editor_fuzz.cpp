@@ -17,11 +17,13 @@ namespace {
 
 template <std::size_t N>
 void checkRefusal(SectionEditorMode mode, const std::array<GridRow, N>& rows) {
-    const std::optional<GridCell> bad = firstUnstorableCell(rows);
+    const std::optional<GridCell> bad = firstUnstorableCell(mode, rows);
+    const std::uint32_t max =
+        mode == SectionEditorMode::Special ? SpecialValueMax : ChannelValueMax;
     if (!bad) {
         for (const GridRow& row : rows) {
             for (const std::string& cell : row) {
-                fuzz::check(readWholeNumberLine(cell).value ==
+                fuzz::check(readSpecialValueLine(cell).value ==
                                 parseDecimal(cell, false).value_or(0.0),
                             "a storable cell reads back as the number typed");
             }
@@ -31,7 +33,7 @@ void checkRefusal(SectionEditorMode mode, const std::array<GridRow, N>& rows) {
     fuzz::check(bad->row >= 1 && static_cast<std::size_t>(bad->row) <= N && bad->column >= 1 &&
                     bad->column <= 3,
                 "the refused cell is in the grid");
-    fuzz::check(!isStorableWholeNumber(rows[bad->row - 1][bad->column - 1]),
+    fuzz::check(!isStorableWholeNumber(rows[bad->row - 1][bad->column - 1], max),
                 "the refused cell is unstorable");
     fuzz::check(!unstorableCellMessage(mode, *bad).empty(), "the refusal has a message");
 }
@@ -58,16 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     storeSpecialPage(section, name, page);
     fuzz::check(characterCount(section.name) <= NameWidth, "the name is cut to its width");
     for (std::size_t r = 0; r < page.size(); ++r) {
-        fuzz::check(section.rows[r].depth == readWholeNumberLine(page[r][0]).value &&
-                        section.rows[r].perimeter == readWholeNumberLine(page[r][1]).value &&
-                        section.rows[r].area == readWholeNumberLine(page[r][2]).value,
+        fuzz::check(section.rows[r].depth == readSpecialValueLine(page[r][0]).value &&
+                        section.rows[r].perimeter == readSpecialValueLine(page[r][1]).value &&
+                        section.rows[r].area == readSpecialValueLine(page[r][2]).value,
                     "the page holds what its cells read back as");
     }
     checkRefusal(SectionEditorMode::Special, page);
     checkRefusal(SectionEditorMode::Rectangular, channels);
 
     SectionCatalogue reloaded;
-    if (firstUnstorableCell(channels)) {
+    if (firstUnstorableCell(SectionEditorMode::Rectangular, channels)) {
         return 0; // the editor refuses to save such a grid
     }
     const ArchiveParse read =

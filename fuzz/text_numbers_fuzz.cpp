@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(std::isfinite(decimal.value), "a decimal line is finite");
     fuzz::check(decimal.fault == ValueFault::None || decimal.value == 0.0,
                 "a decimal line that cannot be read reads 0");
-    if (isStorableWholeNumber(text)) {
+    if (isStorableWholeNumber(text, ChannelValueMax)) {
         fuzz::check(readWholeNumberLine(text).value == parseDecimal(text, false).value_or(0.0),
                     "a storable cell reads back as typed");
     }

@@ -38,14 +38,19 @@ std::string_view trimmed(std::string_view line) {
     return line.substr(first, line.find_last_not_of(Blanks) - first + 1);
 }
 
-std::string_view faultText(ValueFault fault, bool whole) {
+// Why a line cannot be read: a whole-number line's field holds 0 to `wholeMax`, a decimal line
+// (`wholeMax` 0) any size.
+std::string faultText(ValueFault fault, std::uint32_t wholeMax) {
     switch (fault) {
     case ValueFault::NotANumber:
-        return text(TextId::FaultNotANumber);
+        return std::string(text(TextId::FaultNotANumber));
     case ValueFault::NotWhole:
-        return text(TextId::FaultNotWhole);
+        return std::string(text(TextId::FaultNotWhole));
     case ValueFault::OutOfRange:
-        return text(whole ? TextId::FaultWholeOutOfRange : TextId::FaultImpossibleSize);
+        if (wholeMax == 0) {
+            return std::string(text(TextId::FaultImpossibleSize));
+        }
+        return std::string(text(TextId::FaultWholeOutOfRange)) + std::to_string(wholeMax);
     case ValueFault::None:
         break;
     }
@@ -76,13 +81,17 @@ class ArchiveReader {
         const std::string_view l = line();
         const LineValue<double> v = readDecimalLine(l);
         into = v.value;
-        return noteFault(v.fault, false, field, l);
+        return noteFault(v.fault, field, 0);
     }
     template <class T> bool whole(T& into, TextId field) {
-        const std::string_view l = line();
-        const LineValue<std::uint16_t> v = readWholeNumberLine(l);
+        const LineValue<std::uint16_t> v = readWholeNumberLine(line());
         into = v.value;
-        return noteFault(v.fault, true, field, l);
+        return noteFault(v.fault, field, ChannelValueMax);
+    }
+    bool specialValue(std::uint32_t& into, TextId field) {
+        const LineValue<std::uint32_t> v = readSpecialValueLine(line());
+        into = v.value;
+        return noteFault(v.fault, field, SpecialValueMax);
     }
 
     // Notes a problem with line `line`: "riga 6, <field>: "<text>" <why>", the line's text
@@ -111,6 +120,12 @@ class ArchiveReader {
     }
 
     void entryRead(bool hasContent) { parse_.entriesRead += hasContent ? 1 : 0; }
+    // Notes line `line` as a side angle that makes no section, when it is the first.
+    void unusableAngle(std::size_t line) {
+        if (parse_.firstUnusableAngleLine == 0) {
+            parse_.firstUnusableAngleLine = line;
+        }
+    }
     ArchiveParse result() {
         std::ranges::stable_sort(parse_.problems, {}, &ArchiveProblem::line);
         return std::move(parse_);
@@ -124,11 +139,11 @@ class ArchiveReader {
         }
         return lines_[next_++];
     }
-    bool noteFault(ValueFault fault, bool isWhole, TextId field, std::string_view) {
+    bool noteFault(ValueFault fault, TextId field, std::uint32_t wholeMax) {
         if (fault == ValueFault::None) {
             return true;
         }
-        problem(next_, varenzo::text(field), faultText(fault, isWhole));
+        problem(next_, varenzo::text(field), faultText(fault, wholeMax));
         return false;
     }
 
@@ -258,6 +273,10 @@ void loadArchive(CatalogueState& state, std::string_view name, LoadReport& repor
         if (!parse.problems.empty()) {
             report.line(problemsMessage(path, parse));
         }
+        if (parse.firstUnusableAngleLine != 0) {
+            report.line(path + ": " + std::string(text(TextId::UnusableAngleRow)) +
+                        std::to_string(parse.firstUnusableAngleLine) + "!");
+        }
         reading.problems = parse.problems;
         reading.readBytes = std::move(file.bytes);
     }
@@ -340,6 +359,42 @@ std::string rangesText(const std::vector<std::pair<std::size_t, std::size_t>>& r
     return out;
 }
 
+// A whole-number line whose field holds 0 to `max`.
+LineValue<std::uint32_t> readWholeNumber(std::string_view line, std::uint32_t max) {
+    const std::string_view text = trimmed(line);
+    std::size_t i = 0;
+    std::uint32_t value = 0;
+    bool tooLarge = false;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
+        if (value > max) {
+            tooLarge = true;
+            value = max + 1; // stays above the range however many digits follow
+        }
+    }
+    if (text.empty()) {
+        return {};
+    }
+    const bool digits = i > 0;
+    bool fraction = false; // a fraction of digits other than zeros
+    if (digits && i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && isDigit(text[i]); ++i) {
+            fraction = fraction || text[i] != '0';
+        }
+    }
+    if (!digits || i != text.size()) {
+        const bool negative = text[0] == '-' && text.size() > 1 && isDigit(text[1]);
+        return {0, negative ? ValueFault::OutOfRange : ValueFault::NotANumber};
+    }
+    if (tooLarge) {
+        return {0, ValueFault::OutOfRange};
+    }
+    if (fraction) {
+        return {0, ValueFault::NotWhole};
+    }
+    return {value, ValueFault::None};
+}
+
 } // namespace
 
 LineValue<double> readDecimalLine(std::string_view line) {
@@ -370,42 +425,16 @@ LineValue<double> readDecimalLine(std::string_view line) {
 }
 
 LineValue<std::uint16_t> readWholeNumberLine(std::string_view line) {
-    const std::string_view text = trimmed(line);
-    std::size_t i = 0;
-    std::uint32_t value = 0;
-    bool tooLarge = false;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
-        if (value > 65535) {
-            tooLarge = true;
-            value = 65536; // stays above the range however many digits follow
-        }
-    }
-    if (text.empty()) {
-        return {};
-    }
-    const bool digits = i > 0;
-    bool fraction = false; // a fraction of digits other than zeros
-    if (digits && i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && isDigit(text[i]); ++i) {
-            fraction = fraction || text[i] != '0';
-        }
-    }
-    if (!digits || i != text.size()) {
-        const bool negative = text[0] == '-' && text.size() > 1 && isDigit(text[1]);
-        return {0, negative ? ValueFault::OutOfRange : ValueFault::NotANumber};
-    }
-    if (tooLarge) {
-        return {0, ValueFault::OutOfRange};
-    }
-    if (fraction) {
-        return {0, ValueFault::NotWhole};
-    }
-    return {static_cast<std::uint16_t>(value), ValueFault::None};
+    const LineValue<std::uint32_t> v = readWholeNumber(line, ChannelValueMax);
+    return {static_cast<std::uint16_t>(v.value), v.fault};
 }
 
-bool isStorableWholeNumber(std::string_view cell) {
-    return readWholeNumberLine(cell).fault == ValueFault::None;
+LineValue<std::uint32_t> readSpecialValueLine(std::string_view line) {
+    return readWholeNumber(line, SpecialValueMax);
+}
+
+bool isStorableWholeNumber(std::string_view cell, std::uint32_t max) {
+    return readWholeNumber(cell, max).fault == ValueFault::None;
 }
 
 ArchiveParse readPipeTable(std::string_view bytes, std::vector<PipeSection>& pipes) {
@@ -463,9 +492,12 @@ ArchiveParse readChannelFile(std::string_view bytes,
     for (ChannelSection& channel : table) {
         bool good = file.whole(channel.width, TextId::EditorHeaderWidth);
         good = file.whole(channel.sideAngle, TextId::EditorHeaderAngle) && good;
+        const std::size_t angleLine = file.lineNumber();
         good = file.whole(channel.maxDepth, TextId::EditorHeaderMaxDepth) && good;
         if (!good) {
             channel = ChannelSection{};
+        } else if (!usableSideAngle(channel.sideAngle)) {
+            file.unusableAngle(angleLine);
         }
         file.entryRead(good && channel.width > 0);
     }
@@ -481,9 +513,9 @@ ArchiveParse readSpecialSections(std::string_view bytes,
     for (std::size_t s = 0; s < table.size(); ++s) {
         good[s] = true;
         for (SpecialPoint& row : table[s].rows) {
-            good[s] = file.whole(row.depth, TextId::EditorHeaderDepth) && good[s];
-            good[s] = file.whole(row.perimeter, TextId::EditorHeaderPerimeter) && good[s];
-            good[s] = file.whole(row.area, TextId::EditorHeaderArea) && good[s];
+            good[s] = file.specialValue(row.depth, TextId::EditorHeaderDepth) && good[s];
+            good[s] = file.specialValue(row.perimeter, TextId::EditorHeaderPerimeter) && good[s];
+            good[s] = file.specialValue(row.area, TextId::EditorHeaderArea) && good[s];
         }
     }
     for (std::size_t s = 0; s < table.size(); ++s) {
@@ -540,7 +572,7 @@ ArchiveParse readSurveyedSections(std::string_view bytes,
         std::string_view field = text(TextId::FieldSurveyedCount);
         bool quote = true;
         if (count.fault != ValueFault::None) {
-            why = faultText(count.fault, true);
+            why = faultText(count.fault, ChannelValueMax);
         } else if (!countUsable) {
             why = text(TextId::SurveyPointCount);
         } else if (pointLines != count.value) {
@@ -603,6 +635,22 @@ std::vector<std::string> channelFileLines(const std::array<ChannelGridRow, Chann
         lines.insert(lines.end(), row.begin(), row.end());
     }
     return lines;
+}
+
+std::optional<std::string>
+unstorableSpecialValue(const std::array<SpecialSection, SpecialCount>& table) {
+    for (std::size_t s = 0; s < table.size(); ++s) {
+        for (std::size_t r = 0; r < table[s].rows.size(); ++r) {
+            const SpecialPoint& row = table[s].rows[r];
+            if (std::max({row.depth, row.perimeter, row.area}) > SpecialValueMax) {
+                return std::string(text(TextId::UnstorableCellRange)) +
+                       std::to_string(SpecialValueMax) +
+                       std::string(text(TextId::UnstorableCellRow)) + std::to_string(r + 1) +
+                       std::string(text(TextId::SpecialSectionOfRow)) + std::to_string(s + 1) + "!";
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> specialFileLines(const std::array<SpecialSection, SpecialCount>& table) {

@@ -21,13 +21,19 @@ enum class ValueFault {
     None,
     NotANumber, // letters, a number with something after it, two numbers
     NotWhole,   // a fraction where a whole number is stored
-    OutOfRange, // a whole number above 65535, a negative one, a decimal beyond any size
+    OutOfRange, // a whole number above its field's largest, a negative one, a decimal beyond any
+                // size
 };
 
 template <class T> struct LineValue {
     T value{}; // 0 when the line cannot be read
     ValueFault fault = ValueFault::None;
 };
+
+// The largest value of a whole-number field: the channel files' unsigned 16-bit values, and
+// the special sections' values, which their file writes right-aligned in 7 characters.
+inline constexpr std::uint32_t ChannelValueMax = 65535;
+inline constexpr std::uint32_t SpecialValueMax = 9'999'999;
 
 // How the readers read a value line; blanks around the value do not count and a blank line
 // reads 0.
@@ -37,15 +43,23 @@ LineValue<double> readDecimalLine(std::string_view line);
 // Whole-number line: digits, 0 to 65535, possibly written with a fraction of zeros ("50.0", as
 // the section editor writes its cells).
 LineValue<std::uint16_t> readWholeNumberLine(std::string_view line);
+// A special section's value line: read as a whole-number line, 0 to SpecialValueMax.
+LineValue<std::uint32_t> readSpecialValueLine(std::string_view line);
 
-// Whether an editor cell reads back from its archive as the number typed.
-bool isStorableWholeNumber(std::string_view cell);
+// Whether an editor cell reads back from its file as the number typed: a whole number 0..max
+// with blanks around it, possibly written with a fraction of zeros ("50.0"), or a blank cell,
+// which reads 0.
+bool isStorableWholeNumber(std::string_view cell, std::uint32_t max);
 
 // What a reader made of a file: the lines it could not read, in line order, and how many
 // entries with something in them it read well (none, with problems, is no archive at all).
 struct ArchiveParse {
     std::vector<ArchiveProblem> problems;
     std::size_t entriesRead = 0;
+    // The first line of a channel file whose side angle makes no section (90 degrees or more),
+    // 0 when none: the entry is kept, for the editor to show it to be mended and the
+    // calculation to refuse it, and the line is told.
+    std::size_t firstUnusableAngleLine = 0;
 };
 
 // The readers: the bytes of a whole file into a table. An entry with a line that cannot be read
@@ -82,6 +96,10 @@ using ChannelGridRow = std::array<std::string, 3>;
 // A channel file holds the cell texts verbatim, so the table takes them only at the next load.
 std::vector<std::string> channelFileLines(const std::array<ChannelGridRow, ChannelCount>& rows);
 std::vector<std::string> specialFileLines(const std::array<SpecialSection, SpecialCount>& table);
+// The refusal, naming the section and the row, of a special value above SpecialValueMax, which
+// the file's 7 characters cannot hold.
+std::optional<std::string>
+unstorableSpecialValue(const std::array<SpecialSection, SpecialCount>& table);
 // The entries up to the last one that has a name or points; a free entry before it is an empty
 // name with the count 0.
 std::vector<std::string> surveyedFileLines(const std::array<SurveyedSection, SurveyedCount>& table);

@@ -49,10 +49,16 @@ std::string specialEditorCaption(int code) {
     return std::string(text(TextId::EditorCaptionSpecial)) + intField(code, CaptionCodeWidth);
 }
 
-std::optional<GridCell> firstUnstorableCell(std::span<const GridRow> rows) {
+namespace {
+std::uint32_t largestValue(SectionEditorMode mode) {
+    return mode == SectionEditorMode::Special ? SpecialValueMax : ChannelValueMax;
+}
+} // namespace
+
+std::optional<GridCell> firstUnstorableCell(SectionEditorMode mode, std::span<const GridRow> rows) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            if (!isStorableWholeNumber(rows[r][c])) {
+            if (!isStorableWholeNumber(rows[r][c], largestValue(mode))) {
                 return GridCell{static_cast<int>(r) + 1, static_cast<int>(c) + 1};
             }
         }
@@ -61,7 +67,8 @@ std::optional<GridCell> firstUnstorableCell(std::span<const GridRow> rows) {
 }
 
 std::string unstorableCellMessage(SectionEditorMode mode, GridCell cell) {
-    return std::string(text(TextId::UnstorableCellRow)) + std::to_string(cell.row) +
+    return std::string(text(TextId::UnstorableCellRange)) + std::to_string(largestValue(mode)) +
+           std::string(text(TextId::UnstorableCellRow)) + std::to_string(cell.row) +
            std::string(text(TextId::UnstorableCellColumn)) +
            std::string(editorHeaders(mode).at(static_cast<std::size_t>(cell.column))) + "!";
 }
@@ -104,9 +111,9 @@ void storeSpecialPage(SpecialSection& section, std::string_view name,
                       const std::array<GridRow, SpecialRowCount>& rows) {
     section.name = archiveNameLine(name, NameWidth);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        section.rows[r].depth = readWholeNumberLine(rows[r][0]).value;
-        section.rows[r].perimeter = readWholeNumberLine(rows[r][1]).value;
-        section.rows[r].area = readWholeNumberLine(rows[r][2]).value;
+        section.rows[r].depth = readSpecialValueLine(rows[r][0]).value;
+        section.rows[r].perimeter = readSpecialValueLine(rows[r][1]).value;
+        section.rows[r].area = readSpecialValueLine(rows[r][2]).value;
     }
 }
 

@@ -45,9 +45,9 @@ struct GridCell {
     bool operator==(const GridCell&) const = default;
 };
 
-// The first cell, row by row, whose text would not read back as typed (see
-// isStorableWholeNumber): saving it would lose what the user wrote.
-std::optional<GridCell> firstUnstorableCell(std::span<const GridRow> rows);
+// The first cell, row by row, whose text would not read back as typed from the file of `mode`
+// (see isStorableWholeNumber): saving it would lose what the user wrote.
+std::optional<GridCell> firstUnstorableCell(SectionEditorMode mode, std::span<const GridRow> rows);
 
 // The message that refuses such a cell, naming its row and its column's header.
 std::string unstorableCellMessage(SectionEditorMode mode, GridCell cell);
@@ -71,7 +71,7 @@ std::optional<std::string> refusedSpecialName(int code, std::string_view name);
 std::string archiveNameLine(std::string_view name, std::size_t width);
 
 // Copies a page of the special editor into `section`: the name's first 20 characters, and each
-// cell read as a whole-number line of the archive.
+// cell read as a value line of the archive.
 void storeSpecialPage(SpecialSection& section, std::string_view name,
                       const std::array<GridRow, SpecialRowCount>& rows);
 

@@ -84,9 +84,11 @@ int lastCode(SectionFamily family) {
     return 0;
 }
 
+// The area is the ovoid's full section, in whole cm².
 std::string ovoidListingLine(const OvoidSection& ovoid) {
+    const double area = fullSection({SectionFamily::Ovoid, OvoidShape{ovoid.radius}}).area;
     return padRight(ovoid.name, 12) + fixedField(2 * ovoid.radius, 10, 1) +
-           fixedField(3 * ovoid.radius, 10, 1) + intField(ovoid.fullArea, 10) +
+           fixedField(3 * ovoid.radius, 10, 1) + fixedField(10000.0 * area, 10, 0) +
            fixedField(ovoid.radius, 10, 1);
 }
 

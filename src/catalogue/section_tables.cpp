@@ -76,8 +76,7 @@ std::optional<SectionShape> sectionShape(const SectionCatalogue& tables, Section
     switch (family) {
     case SectionFamily::Ovoid:
         if (const auto* o = tables.ovoid(code)) {
-            return SectionShape{
-                family, OvoidShape{o->radius, static_cast<double>(o->fullArea), o->fullPerimeter}};
+            return SectionShape{family, OvoidShape{o->radius}};
         }
         break;
     case SectionFamily::Rectangular:

@@ -14,11 +14,16 @@
 
 namespace varenzo {
 
+// The geometry of an ovoid follows from its radius alone (engine/section_geometry.h). The full
+// area and perimeter are the figures the catalogue was published with, rounded or measured off
+// drawings: kept with the entry as they always stood, as the check that each radius is in its
+// place, they are used by no calculation or listing, which show the geometry's own (60x90:
+// 4134.7 cm² and 2.379 m against 4180 and 2.35).
 struct OvoidSection {
-    std::string name;      // "width x height" in cm
-    double radius;         // cm; the ovoid is 2 r wide and 3 r high
-    std::int32_t fullArea; // cm²
-    double fullPerimeter;  // m
+    std::string name;           // "width x height" in cm
+    double radius;              // cm; the ovoid is 2 r wide and 3 r high
+    std::int32_t publishedArea; // cm²
+    double publishedPerimeter;  // m
 };
 
 using ChannelSection = ChannelShape;

@@ -119,6 +119,9 @@ std::variant<SectionSpec, SpecError> parseSectionSpec(std::string_view text) {
         if (!(channel.width > 0.0) || !(channel.maxDepth > 0.0)) {
             return impossibleSizes(text);
         }
+        if (!usableSideAngle(channel.sideAngle)) {
+            return SpecError{std::string(varenzo::text(TextId::SideAngleOutOfRange)), false};
+        }
         spec.family = kind == "rect-cm" ? SectionFamily::Rectangular : SectionFamily::Trapezoidal;
         spec.onTheSpot = SectionShape{spec.family, channel};
         return spec;

@@ -20,7 +20,8 @@ struct SectionSpec {
     std::string name; // a pipe given on the spot: "D <diameter> mm"; points: the file's name
 };
 
-// Why a text names no section: a text of the wrong form, or sizes no section can have.
+// Why a text names no section: a text of the wrong form, or sizes no section can have (a side
+// angle outside 0 <= alfa < 90 among them).
 struct SpecError {
     std::string message; // in Italian
     bool malformed = true;

@@ -13,9 +13,6 @@ namespace varenzo {
 
 namespace {
 
-// Angles in degrees become radians with the same divisor as the section's area.
-constexpr double DegreesPerRadian = 57.2;
-
 // Samples of the flow curve before the largest flow is refined between its neighbours.
 constexpr int FlowSamples = 200;
 // Halvings of a bracket: 2^-60 of a depth range is below any depth printed.
@@ -32,22 +29,6 @@ std::optional<double> ratio(double numerator, double denominator) {
     return numerator / denominator;
 }
 
-std::optional<double> specialTopWidth(const SpecialRows& rows, double depth) {
-    const double hc = 100.0 * depth; // the rows are in centimetres
-    std::optional<std::size_t> interval;
-    for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
-        if (rows[j + 1].depth > rows[j].depth && rows[j].depth <= hc && hc <= rows[j + 1].depth) {
-            interval = j;
-        }
-    }
-    if (!interval) {
-        return std::nullopt;
-    }
-    const SpecialPoint& a = rows[*interval];
-    const SpecialPoint& b = rows[*interval + 1];
-    return (static_cast<double>(b.area) - a.area) / (b.depth - a.depth) / 100.0;
-}
-
 // Flow (m³/s) at depth h (m).
 double flowAt(const SectionShape& shape, Roughness roughness, double slope, double depth) {
     const DepthValues at = sectionAtDepth(shape, depth);
@@ -55,21 +36,26 @@ double flowAt(const SectionShape& shape, Roughness roughness, double slope, doub
 }
 
 // The depth where g·A³ = Q²·T: where A³/T, rising with the depth, reaches Q²/g. A surface
-// without width (the crown of a full pipe) holds any flow below it critical.
+// without width (the crown of a full pipe) holds any flow below it critical. There is none in
+// the section when the flow is too large, or when it is too small for the water already there
+// at depth 0 (the wedge under a sloping bottom's high edge): the critical level lies below the
+// depth's datum.
 std::optional<double> criticalDepth(const SectionShape& shape, double flow, double maxDepth) {
     if (!(flow > 0.0)) {
         return 0.0;
     }
     const auto cubeOverWidth = [&](double h) {
-        const auto width = topWidth(shape, h);
-        if (!width) {
+        if (h > maxDepth) {
+            return std::numeric_limits<double>::infinity();
+        }
+        const DepthValues at = sectionAtDepth(shape, h);
+        if (!(at.topWidth > 0.0)) {
             return h > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
         }
-        const double area = sectionAtDepth(shape, h).area;
-        return area * area * area / *width;
+        return at.area * at.area * at.area / at.topWidth;
     };
     const CrossingResult c = findCrossing(0.0, maxDepth, flow * flow / Gravity, cubeOverWidth);
-    if (c.bracket == Bracket::Above) {
+    if (c.bracket != Bracket::Inside) {
         return std::nullopt;
     }
     return c.value;
@@ -160,44 +146,6 @@ std::string_view regimeName(FlowRegime regime) {
         break;
     }
     return "supercritical";
-}
-
-std::optional<double> topWidth(const SectionShape& shape, double depth) {
-    const double maxDepth = fullSection(shape).maxDepth;
-    if (depth < 0.0 || depth > maxDepth) {
-        return std::nullopt;
-    }
-    double width = 0.0;
-    switch (shape.family) {
-    case SectionFamily::Ovoid: {
-        const auto& o = std::get<OvoidShape>(shape.dimensions);
-        // A = Afull · a(x) / a(1) with x = h/H, so T = dA/dh = Afull · a'(x) / (a(1) · H)
-        width = o.fullArea / 10000.0 * ovoidAreaSlope(depth / maxDepth) / ovoidAreaRatio(1.0) /
-                maxDepth;
-        break;
-    }
-    case SectionFamily::Rectangular:
-        // the rising bottom adds a fixed wedge under the water: the surface is b wide
-        width = std::get<ChannelShape>(shape.dimensions).width / 100.0;
-        break;
-    case SectionFamily::Trapezoidal: {
-        const auto& c = std::get<ChannelShape>(shape.dimensions);
-        width = c.width / 100.0 + 2.0 * depth * std::tan(c.sideAngle / DegreesPerRadian);
-        break;
-    }
-    case SectionFamily::Pipe:
-        width = 2.0 * std::sqrt(depth * (maxDepth - depth));
-        break;
-    case SectionFamily::Special:
-        return specialTopWidth(std::get<SpecialRows>(shape.dimensions), depth);
-    case SectionFamily::Surveyed:
-        width = surveyedWater(std::get<SurveyedShape>(shape.dimensions), depth).topWidth;
-        break;
-    }
-    if (!(width > 0.0) || !std::isfinite(width)) {
-        return std::nullopt;
-    }
-    return width;
 }
 
 SurfaceDetails surfaceDetails(const SectionShape& shape, const SolvedState& state) {

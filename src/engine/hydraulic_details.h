@@ -39,11 +39,6 @@ struct HydraulicDetails {
     double maxFlowDepth = 0.0;           // where it occurs, m
 };
 
-// The top width (m) of `shape` at depth h (m): the ovoid's from its area curve, a special
-// section's from its rows; nothing where the surface has no width or the depth is outside the
-// section.
-std::optional<double> topWidth(const SectionShape& shape, double depth);
-
 // What the water surface says of a solved state: the part of the details a batch of many
 // problems needs, without the search for the largest flow.
 struct SurfaceDetails {

@@ -2,6 +2,7 @@
 // The geometry of the six section families, computed on a section's dimensions.
 #include <array>
 #include <cstdint>
+#include <numbers>
 #include <optional>
 #include <variant>
 
@@ -10,11 +11,11 @@
 
 namespace varenzo {
 
-// An ovoid sewer, 2 r wide and 3 r high.
+// An ovoid sewer of the standard egg shape, 2 r wide and 3 r high: a crown arc of radius r,
+// two side arcs of radius 3 r and an invert arc of radius r / 2, each meeting the next without
+// a corner.
 struct OvoidShape {
-    double radius = 0.0;        // cm
-    double fullArea = 0.0;      // cm²
-    double fullPerimeter = 0.0; // m
+    double radius = 0.0; // r, cm
 };
 
 // A rectangular or trapezoidal channel.
@@ -30,11 +31,13 @@ struct CircleShape {
     double innerDiameter = 0.0; // mm
 };
 
-// One row of a special section's table: the wetted perimeter and area up to a depth.
+// One row of a special section's table: the wetted perimeter and area up to a depth. Between
+// rows, and from the bottom (depth, perimeter and area 0) to the first row, the section is
+// taken as varying linearly.
 struct SpecialPoint {
-    std::uint16_t depth = 0;     // cm
-    std::uint16_t perimeter = 0; // cm
-    std::uint16_t area = 0;      // cm²
+    std::uint32_t depth = 0;     // cm
+    std::uint32_t perimeter = 0; // cm
+    std::uint32_t area = 0;      // cm²
     bool operator==(const SpecialPoint&) const = default;
 };
 inline constexpr int SpecialRowCount = 20;
@@ -55,6 +58,9 @@ struct DepthValues {
     std::optional<double> maxDepth;
     // A surveyed section's equivalent Manning's n from the n of its parts, s/m^1/3.
     std::optional<double> manningN;
+    // The width of the water surface, dA/dh, m; 0 where the surface has none (a dry invert,
+    // the crown).
+    double topWidth = 0.0;
 };
 
 struct FullSectionValues {
@@ -81,20 +87,20 @@ inline Roughness roughnessAt(Roughness roughness, std::optional<double> sectionN
 inline constexpr double DepthMatchTolerance = 1e-9;
 bool sameDepth(double a, double b);
 
-// Whether a channel's side angle (degrees) leaves the section a positive width: its cosine,
-// with the catalogue's 57.2 divisor, must be above 0.
+// Channel side angles are given in degrees.
+inline constexpr double RadiansPerDegree = std::numbers::pi / 180.0;
+
+// Whether a channel's side angle (degrees) makes a section: 0 <= alfa < 90.
 bool usableSideAngle(double degrees);
 
-// Wetted area and hydraulic radius at depth h (m).
+// Wetted area, hydraulic radius and top width at depth h (m).
 DepthValues sectionAtDepth(const SectionShape& shape, double depth);
 
-// The full section's values.
+// The full section's values: those of the section at its maximum depth.
 FullSectionValues fullSection(const SectionShape& shape);
 
-// The ovoid's normalised curves: wetted area / H² and wetted perimeter / H at x = h / H.
-double ovoidAreaRatio(double x);
-double ovoidPerimeterRatio(double x);
-// The area curve's slope d(A/H²)/dx on the interval that holds x; 0 outside [0, 1].
-double ovoidAreaSlope(double x);
+// The top width (m) of `shape` at depth h (m); nothing where the surface has no width or the
+// depth is outside the section.
+std::optional<double> topWidth(const SectionShape& shape, double depth);
 
 } // namespace varenzo

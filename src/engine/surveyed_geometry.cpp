@@ -94,12 +94,23 @@ SurveyedWater surveyedWater(const SurveyedShape& shape, double depth) {
     double conveyance = 0.0;
     double topWidth = 0.0;
     Part total;
+    Part part;
+    // A part ends where n changes and where the ground reaches the water (the two sides of an
+    // island): each wet region carries its own flow.
+    const auto closePart = [&](double n) {
+        conveyance += partConveyance(part, n);
+        total.area += part.area;
+        total.perimeter += part.perimeter;
+        part = {};
+    };
     std::size_t first = 0;
     for (const SurveyedShape::Division& division : shape.divisions()) {
-        Part part;
         for (std::size_t i = first; i < division.end; ++i) {
             const double da = level - pts[i].elevation; // depth of water over each end
             const double db = level - pts[i + 1].elevation;
+            if (da <= 0.0 && part.perimeter > 0.0) {
+                closePart(division.n);
+            }
             const double deep = std::max(da, db);
             if (deep <= 0.0) {
                 continue;
@@ -113,9 +124,7 @@ SurveyedWater surveyedWater(const SurveyedShape& shape, double depth) {
             part.perimeter += lengths[i] * wet;
             topWidth += dx * wet;
         }
-        conveyance += partConveyance(part, division.n);
-        total.area += part.area;
-        total.perimeter += part.perimeter;
+        closePart(division.n);
         first = division.end;
     }
     return {total.area, total.perimeter, topWidth, conveyance};

@@ -61,13 +61,14 @@ std::optional<SurveyFault> surveyFault(std::span<const SurveyPoint> points);
 std::string surveyRefusal(std::span<const SurveyPoint> points);
 
 // The water in a surveyed section at a level above its lowest point: every segment is clipped
-// at the level, so that separate wet parts (the two sides of an island) all count.
+// at the level, so that separate wet parts (the two sides of an island) all count, each as a
+// part of its own in the conveyance.
 struct SurveyedWater {
     double area = 0.0;      // m²
     double perimeter = 0.0; // wetted, m
     double topWidth = 0.0;  // m
-    // Σ A·R^(2/3)/n over the parts between the stations where n changes, which add no
-    // perimeter: the conveyance K (m³/s) with Q = K·√J.
+    // Σ A·R^(2/3)/n over the parts: the wet regions, divided further at the stations where n
+    // changes (the dividing lines add no perimeter). The conveyance K (m³/s) with Q = K·√J.
     double conveyance = 0.0;
 };
 SurveyedWater surveyedWater(const SurveyedShape& shape, double depth);

@@ -183,6 +183,11 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
         const DepthValues at = sectionAtDepth(shape, h);
         return flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
     };
+    // A bottom that falls below the depth's datum holds water at depth 0 (the sloping
+    // rectangle's wedge): a smaller flow has no depth in the section.
+    if (const double least = flowAt(0.0); flow < least) {
+        return refused(std::string(text(TextId::MinimumFlowIs)) + fixedField(least, 12, 6));
+    }
     const double depth = findCrossing(0.0, full->maxDepth, flow, flowAt).value;
     return finiteResult(stateAt(*full, sectionAtDepth(shape, depth), roughness, depth, slope));
 }

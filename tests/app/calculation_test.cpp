@@ -45,12 +45,12 @@ TEST(Calcola, StartUpReportLineForLine) {
     EXPECT_THAT(pane.lines(),
                 ElementsAre("Ovoidale codice: 9 =110x165", "lunghezze in centimetri aree in cmq",
                             "Altezza:   20.00 altezza massima=   165.00",
-                            "Area bagnata:        827.690 perimetro bagnato:   70.829",
-                            "Area max:  13890.0 perimetro max:430.000",
-                            "alt/alt max= 0.12 Area/area max: 0.06 perimetro/perimetro max: 0.16",
-                            "Raggio idraulico:    11.69", "pendenzax10000:    1.000",
+                            "Area bagnata:        792.244 perimetro bagnato:   72.969",
+                            "Area max:  13897.2 perimetro max:436.144",
+                            "alt/alt max= 0.12 Area/area max: 0.06 perimetro/perimetro max: 0.17",
+                            "Raggio idraulico:    10.86", "pendenzax10000:    1.000",
                             "Formula di calcolo:Chezy", "coefficiente gamma= 0.1600",
-                            "Velocità[m/s]=  0.203  portata[mc/sec]=  0.01677"));
+                            "Velocità[m/s]=  0.193  portata[mc/sec]=  0.01529"));
 }
 
 TEST(Calcola, InputsThatAreRefusedWithTheirMessage) {

@@ -35,7 +35,7 @@ TEST(WorkedExamples, SixExamplesInOrderWithTheirFigures) {
     EXPECT_EQ(lines[1], "Esempio 1");
     EXPECT_EQ(lines[2], "Ovoidale codice: 1 =30x45");
     EXPECT_EQ(lines[4], "Altezza:   35.00 altezza massima=    45.00");
-    EXPECT_EQ(lines[12], "Velocità[m/s]=  1.675  portata[mc/sec]=  0.13808");
+    EXPECT_EQ(lines[12], "Velocità[m/s]=  1.659  portata[mc/sec]=  0.13725");
     EXPECT_EQ(lines[13], "Esempio 2");
     EXPECT_EQ(lines[14], "Rettangolare codice: 4  =300.0X250.0");
     EXPECT_EQ(lines[23], "coefficiente gamma= 0.1600");
@@ -45,10 +45,10 @@ TEST(WorkedExamples, SixExamplesInOrderWithTheirFigures) {
     EXPECT_THAT(lines[38], HasSubstr("Circolare codice:624  Dest=CLS 800"));
     EXPECT_EQ(lines[49], "----------->trovo altezza  Assegno q e j");
     EXPECT_EQ(lines[50], "Esempio 5");
-    EXPECT_EQ(lines[53], "Altezza:   34.99 altezza massima=    45.00");
+    EXPECT_EQ(lines[53], "Altezza:   35.14 altezza massima=    45.00");
     EXPECT_EQ(lines[62], "Esempio 6");
     EXPECT_EQ(lines[63], "----------->trovo pendenza  Assegno q e h");
-    EXPECT_EQ(lines[70], "pendenzax10000:  149.837");
+    EXPECT_EQ(lines[70], "pendenzax10000:  151.633");
     EXPECT_EQ(lines[72], "coefficiente enne= 0.0160");
 
     EXPECT_EQ(state.SelectedSection.family, SectionFamily::Ovoid);

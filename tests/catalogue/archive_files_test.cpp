@@ -113,11 +113,34 @@ TEST(ValueLines, WholeNumberLinesAreRefusedRatherThanCutOrWrapped) {
         EXPECT_EQ(read.value, c.value) << '"' << c.line << '"';
         EXPECT_EQ(read.fault, c.fault) << '"' << c.line << '"';
         // An editor cell is storable exactly when it reads back as typed.
-        EXPECT_EQ(isStorableWholeNumber(c.line), c.fault == ValueFault::None) << c.line;
+        EXPECT_EQ(isStorableWholeNumber(c.line, ChannelValueMax), c.fault == ValueFault::None)
+            << c.line;
         if (c.fault == ValueFault::None) {
             EXPECT_EQ(read.value, parseDecimal(c.line, false).value_or(0.0)) << c.line;
         }
     }
+}
+
+TEST(ValueLines, SpecialValuesHoldWhatTheirSevenCharactersWrite) {
+    struct Case {
+        const char* line;
+        std::uint32_t value;
+        ValueFault fault;
+    } cases[] = {
+        {"  70000", 70000, ValueFault::None},    {"9999999", 9999999, ValueFault::None},
+        {"  65536", 65536, ValueFault::None},    {"", 0, ValueFault::None},
+        {"10000000", 0, ValueFault::OutOfRange}, {"4294967296", 0, ValueFault::OutOfRange},
+        {"-5", 0, ValueFault::OutOfRange},       {"12.7", 0, ValueFault::NotWhole},
+        {"7 cm", 0, ValueFault::NotANumber},
+    };
+    for (const auto& c : cases) {
+        const LineValue<std::uint32_t> read = readSpecialValueLine(c.line);
+        EXPECT_EQ(read.value, c.value) << '"' << c.line << '"';
+        EXPECT_EQ(read.fault, c.fault) << '"' << c.line << '"';
+        EXPECT_EQ(isStorableWholeNumber(c.line, SpecialValueMax), c.fault == ValueFault::None)
+            << c.line;
+    }
+    EXPECT_FALSE(isStorableWholeNumber("70000", ChannelValueMax));
 }
 
 TEST_F(Archives, PipeTableShortFileStillGives624CodesTheMissingOnesEmpty) {
@@ -337,6 +360,7 @@ TEST_F(Archives, SpecialSectionsWrittenTableReadsBackTheSame) {
     special[0].rows[19] = {200, 653, 33173};
     special[7].name = "Sezione è";
     special[7].rows[3] = {65535, 0, 1};
+    special[8].rows[0] = {500, 70000, 9999999}; // 999.9999 m², beyond 16 bits
     special[49].name = "ultima";
     special[49].rows[19] = {1, 2, 3};
     ASSERT_EQ(saveSpecial(), std::nullopt);
@@ -361,6 +385,49 @@ TEST_F(Archives, SpecialSectionsWrittenTableReadsBackTheSame) {
                 << "section " << s + 1 << " row " << r + 1;
         }
     }
+}
+
+TEST_F(Archives, SpecialSectionsRefuseOnSaveOnlyWhatSevenCharactersCannotHold) {
+    state.SectionTables.special[6].rows[3] = {500, 900, SpecialValueMax};
+    EXPECT_EQ(unstorableSpecialValue(state.SectionTables.special), std::nullopt);
+    state.SectionTables.special[6].rows[3] = {500, 900, 10000000};
+    EXPECT_EQ(unstorableSpecialValue(state.SectionTables.special),
+              "valore non intero da 0 a 9999999 alla riga 4 della sezione speciale 7!");
+}
+
+TEST_F(Archives, SpecialValuesBeyondSevenCharactersAreNamedAndTheirSectionLeftEmpty) {
+    std::vector<std::string> lines(3050, "      0");
+    lines[0] = "  70000";   // section 1, row 1: depth, beyond 16 bits
+    lines[60] = "10000000"; // section 2, row 1: depth, beyond the field
+    lines[3000] = "uno";
+    lines[3001] = "due";
+    dir.write("speciali.txt", joinCp1252Lines(lines));
+    loadSpecialSections(state, messages);
+    EXPECT_EQ(state.SectionTables.special[0].rows[0].depth, 70000u);
+    EXPECT_EQ(state.SectionTables.special[0].name, "uno");
+    EXPECT_EQ(state.SectionTables.special[1], SpecialSection{});
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(
+        messages.messages[0].find("riga 61, H[cm]: \"10000000\" è fuori dall'intervallo 0–9999999"),
+        std::string::npos)
+        << messages.messages[0];
+}
+
+TEST_F(Archives, ChannelAnglesThatMakeNoSectionAreToldByLineAndKept) {
+    std::vector<std::string> lines(300, "0");
+    lines[3] = "100"; // code 2: b
+    lines[4] = "95";  // alfa
+    lines[5] = "50";  // h max
+    lines[10] = "90"; // code 4's alfa, a later one
+    dir.write("rettangolari.txt", joinCp1252Lines(lines));
+    dir.copyFixture("rettangolari_editor.txt", "trapezia.txt");
+    loadChannelTables(state, messages);
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{dir.file("rettangolari.txt") +
+                                       ": angolo alfa fuori dai limiti alla riga 5!"});
+    // kept for the editor to show and mend; the calculation refuses it
+    EXPECT_EQ(state.SectionTables.rectangular[1].sideAngle, 95.0);
+    EXPECT_EQ(state.SectionTables.trapezoidal[0].sideAngle, 30.0);
 }
 
 TEST_F(Archives, SavedIntoTheUsersFolderAndReadFromThereAfterwards) {

@@ -94,6 +94,21 @@ TEST(DeliveredData, NamedSpecialSectionsRiseRowByRow) {
     EXPECT_GE(named, 3);
 }
 
+TEST(DeliveredData, OvoidsAreTheEggsTheirPublishedFiguresDescribe) {
+    // The published full areas and perimeters were rounded or measured off drawings; the
+    // egg of each radius agrees with them to 2 %, so a radius out of place would show here.
+    for (const OvoidSection& ovoid : builtinOvoids()) {
+        const FullSectionValues full =
+            fullSection({SectionFamily::Ovoid, OvoidShape{ovoid.radius}});
+        EXPECT_NEAR(10000.0 * full.area, ovoid.publishedArea, 0.02 * ovoid.publishedArea)
+            << ovoid.name;
+        EXPECT_NEAR(full.perimeter, ovoid.publishedPerimeter, 0.02 * ovoid.publishedPerimeter)
+            << ovoid.name;
+        EXPECT_EQ(ovoid.name, std::to_string(static_cast<int>(2 * ovoid.radius)) + "x" +
+                                  std::to_string(static_cast<int>(3 * ovoid.radius)));
+    }
+}
+
 TEST(DeliveredData, SurveyedSectionsAreWholeAndCarryFlow) {
     RecordingMessageSink messages;
     const CatalogueState state = deliveredState(messages);

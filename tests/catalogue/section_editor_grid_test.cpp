@@ -33,7 +33,10 @@ TEST(EditorGrid, HeadersAndRowsFollowTheMode) {
 
 TEST(EditorGrid, TheFirstCellThatWouldNotReadBackAsTypedIsNamedByRowAndHeader) {
     std::vector<GridRow> rows(100, GridRow{"  50.0", "", " 7 "});
-    EXPECT_EQ(firstUnstorableCell(rows), std::nullopt);
+    EXPECT_EQ(firstUnstorableCell(SectionEditorMode::Rectangular, rows), std::nullopt);
+    // a special section holds what its file writes in 7 characters
+    const std::vector<GridRow> large(20, GridRow{"  500", "70000", "9999999"});
+    EXPECT_EQ(firstUnstorableCell(SectionEditorMode::Special, large), std::nullopt);
 
     struct Case {
         const char* cell;
@@ -49,7 +52,9 @@ TEST(EditorGrid, TheFirstCellThatWouldNotReadBackAsTypedIsNamedByRowAndHeader) {
         {"70000", 100, 3, SectionEditorMode::Rectangular,
          "valore non intero da 0 a 65535 alla riga 100, colonna h max[cm]!"},
         {"-3", 20, 3, SectionEditorMode::Special,
-         "valore non intero da 0 a 65535 alla riga 20, colonna sezione  [cmq]!"},
+         "valore non intero da 0 a 9999999 alla riga 20, colonna sezione  [cmq]!"},
+        {"10000000", 2, 2, SectionEditorMode::Special,
+         "valore non intero da 0 a 9999999 alla riga 2, colonna perimetro[cm]!"},
     };
     for (const auto& c : cases) {
         std::vector<GridRow> faulty = rows;
@@ -58,7 +63,7 @@ TEST(EditorGrid, TheFirstCellThatWouldNotReadBackAsTypedIsNamedByRowAndHeader) {
         if (c.row < 100) {
             faulty.back()[0] = "later fault"; // the first one in row order is reported
         }
-        const auto cell = firstUnstorableCell(faulty);
+        const auto cell = firstUnstorableCell(c.mode, faulty);
         ASSERT_TRUE(cell.has_value()) << c.cell;
         EXPECT_EQ(*cell, (GridCell{c.row, c.column})) << c.cell;
         EXPECT_EQ(unstorableCellMessage(c.mode, *cell), c.message);
@@ -103,8 +108,9 @@ TEST(EditorGrid, ASpecialPageIsStoredByTheArchiveRulesAndItsNameCutTo20Character
     EXPECT_EQ(section.rows[0].depth, 12);
     EXPECT_EQ(section.rows[0].perimeter, 80);
     EXPECT_EQ(section.rows[0].area, 800);
-    // Cells the editor refuses before it stores a page are never cut or wrapped into a number.
-    EXPECT_EQ(section.rows[1].depth, 0);
+    // Cells the editor refuses before it stores a page are never cut into a number; a special
+    // value holds what its file writes in 7 characters, beyond 16 bits.
+    EXPECT_EQ(section.rows[1].depth, 65536);
     EXPECT_EQ(section.rows[1].perimeter, 0);
     EXPECT_EQ(section.rows[1].area, 0);
     EXPECT_EQ(section.rows[19].area, 0); // an empty cell reads 0

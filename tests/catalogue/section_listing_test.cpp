@@ -49,9 +49,11 @@ TEST(ArchiveListing, OvoidsAreTwoHeaderLinesAndNineColumnedLines) {
     EXPECT_EQ(first.substr(0, 12), "30x45       ");
     EXPECT_EQ(first.substr(12, 10), "      30.0");
     EXPECT_EQ(first.substr(22, 10), "      45.0");
-    EXPECT_EQ(first.substr(32, 10), "      1033");
+    // the full area of the egg, 4.5941 r²: 1033.7 cm² for r = 15 cm, 13897.2 for r = 55 cm
+    EXPECT_EQ(first.substr(32, 10), "      1034");
     EXPECT_EQ(first.substr(42, 10), "      15.0");
-    EXPECT_EQ(lines[10], "110x165          110.0     165.0     13890      55.0");
+    EXPECT_EQ(lines[5], "60x90             60.0      90.0      4135      30.0");
+    EXPECT_EQ(lines[10], "110x165          110.0     165.0     13897      55.0");
 }
 
 TEST(ArchiveListing, PipesAreThreeHeaderLinesAndOneLinePerCode) {

@@ -79,14 +79,14 @@ TEST(VarenzoCalc, TheThreeProblemsPrintTheReport) {
     EXPECT_EQ(flow.out, "Ovoidale codice: 9 =110x165\n"
                         "lunghezze in centimetri aree in cmq\n"
                         "Altezza:   20.00 altezza massima=   165.00\n"
-                        "Area bagnata:        827.690 perimetro bagnato:   70.829\n"
-                        "Area max:  13890.0 perimetro max:430.000\n"
-                        "alt/alt max= 0.12 Area/area max: 0.06 perimetro/perimetro max: 0.16\n"
-                        "Raggio idraulico:    11.69\n"
+                        "Area bagnata:        792.244 perimetro bagnato:   72.969\n"
+                        "Area max:  13897.2 perimetro max:436.144\n"
+                        "alt/alt max= 0.12 Area/area max: 0.06 perimetro/perimetro max: 0.17\n"
+                        "Raggio idraulico:    10.86\n"
                         "pendenzax10000:    1.000\n"
                         "Formula di calcolo:Chezy\n"
                         "coefficiente gamma= 0.1600\n"
-                        "Velocità[m/s]=  0.203  portata[mc/sec]=  0.01677\n");
+                        "Velocità[m/s]=  0.193  portata[mc/sec]=  0.01529\n");
 
     const CalcRun depth =
         calc("depth --rect-cm 100,50,0 --formula manning --coef 0.015 --flow 0.5 --slope 20");
@@ -480,9 +480,9 @@ TEST(VarenzoCalc, DemoPrintsTheSixExamples) {
     const CalcRun run = calc("demo");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, testing::StartsWith("------------> Assegno J e H trovo Q\nEsempio 1\n"));
-    EXPECT_THAT(run.out, HasSubstr("Velocità[m/s]=  1.675  portata[mc/sec]=  0.13808\n"));
+    EXPECT_THAT(run.out, HasSubstr("Velocità[m/s]=  1.659  portata[mc/sec]=  0.13725\n"));
     EXPECT_THAT(run.out, HasSubstr("Circolare codice:624"));
-    EXPECT_THAT(run.out, HasSubstr("pendenzax10000:  149.837\n"));
+    EXPECT_THAT(run.out, HasSubstr("pendenzax10000:  151.633\n"));
 }
 
 TEST(VarenzoCalc, ListPrintsTheArchiveListings) {
@@ -495,8 +495,8 @@ TEST(VarenzoCalc, ListPrintsTheArchiveListings) {
         {"list ovoids", 11,
          "descrizione  larghezza   altezza      Area    Raggio ovoide\n"
          "             cm          cm           cmq     cm  \n"
-         "30x45             30.0      45.0      1033      15.0\n",
-         "\n110x165          110.0     165.0     13890      55.0\n"},
+         "30x45             30.0      45.0      1034      15.0\n",
+         "\n110x165          110.0     165.0     13897      55.0\n"},
         // The delivered 250 mm pipe with a 235.4 mm bore, its name cut to 10 characters.
         {"list pipes", 627,
          "tubazione   diametro  diametro  spessore     serie\n"
@@ -743,6 +743,79 @@ TEST(VarenzoCalc, PointsFileIsASurveyedSectionForEveryCommand) {
     EXPECT_EQ(batch.status, 1);
     EXPECT_THAT(batch.out, HasSubstr(",manning,,,4,150," + shortestDecimal(compoundFlow())));
     EXPECT_THAT(batch.out, HasSubstr("none.csv: file o cartella inesistente"));
+}
+
+// The geometry of every family as the command line, the JSON and the batch print it.
+TEST(VarenzoCalc, EveryFamilysFiguresAreThoseOfItsGeometry) {
+    const std::string manning = " --formula manning --coef 0.015 --slope 10";
+    struct Case {
+        std::string args;
+        std::string expected;
+    } cases[] = {
+        // (1 + 0.2 tan 45°) · 0.2 = 0.24 m²
+        {"flow --trap-cm 100,50,45" + manning + " --depth 20", "Area bagnata:       2400.000"},
+        // 2 · 0.2 + tan 10° + 1 / cos 10° = 1.591754 m, at full depth 2 · 0.5 + ...
+        {"flow --rect-cm 100,50,10" + manning + " --depth 20", "perimetro bagnato:  159.175"},
+        {"flow --rect-cm 100,50,10" + manning + " --depth 20", "perimetro max:219.175"},
+        // the special rows at 5 and 10 cm (209 and 587 cm²), and the line from the bottom
+        {"flow --section special:3" + manning + " --depth 9.99", "Area bagnata:        586.244"},
+        {"flow --section special:3" + manning + " --depth 4.99", "Area bagnata:        208.582"},
+        // the 60x90 egg: 4.5941 r², 7.9299 r
+        {"flow --section ovoid:4" + manning + " --depth 45",
+         "Area max:   4134.7 perimetro max:237.897"},
+        {"list ovoids", "60x90             60.0      90.0      4135      30.0"},
+    };
+    for (const Case& c : cases) {
+        const CalcRun run = calc(c.args);
+        EXPECT_EQ(run.status, 0) << c.args << "\n" << run.err;
+        EXPECT_THAT(run.out, HasSubstr(c.expected)) << c.args;
+    }
+    // the special section's surface from its rows: 75.6 cm between 5 and 10 cm, and a critical
+    // depth in the section, not next to 0
+    const auto jsonNumber = [](const std::string& json, const std::string& name) {
+        const std::size_t at = json.find("\"" + name + "\": ");
+        return at == std::string::npos ? std::nan("")
+                                       : std::stod(json.substr(at + name.size() + 4));
+    };
+    const CalcRun json = calc("flow --section special:3" + manning + " --depth 9.99 --json");
+    EXPECT_NEAR(jsonNumber(json.out, "top_width_m"), (587 - 209) / 5.0 / 100, 1e-12);
+    EXPECT_GT(jsonNumber(json.out, "critical_depth_m"), 0.06);
+    const CalcRun perimeter = calc("flow --rect-cm 100,50,10" + manning + " --depth 20 --json");
+    EXPECT_NEAR(jsonNumber(perimeter.out, "wetted_perimeter_m"), 0.4 + 0.1763270 + 1.0154266, 1e-7);
+
+    // a flow below the sloping bottom's own at depth 0 has no depth, whichever way it is asked
+    const std::string wedge = "depth --rect-cm 100,100,10" + manning + " --flow 0.01";
+    const std::string refusal = std::string(text(TextId::MinimumFlowIs)) + "    0.032754";
+    const CalcRun report = calc(wedge);
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(report.err, refusal + "\n");
+    EXPECT_THAT(report.out, testing::Not(HasSubstr("Altezza:")));
+    EXPECT_EQ(calc(wedge + " --json").out, "{\"error\": \"" + refusal + "\"}\n");
+    const CalcRun batch = calcWithInput("batch -", "section,formula,coef,flow,slope,depth\n"
+                                                   "rect-cm:100/100/10,manning,0.015,0.01,10,\n"
+                                                   "rect-cm:100/50/-10,manning,0.015,,10,20\n"
+                                                   "trap-cm:100/200/90,manning,0.015,,10,20\n"
+                                                   "trap-cm:100/50/45,manning,0.015,,10,20\n");
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_THAT(batch.out, HasSubstr(refusal));
+    const std::string angle(text(TextId::SideAngleOutOfRange));
+    EXPECT_THAT(batch.out, HasSubstr("rect-cm:100/50/-10,manning,0.015,,10,20,"));
+    EXPECT_EQ(std::ranges::count(batch.out.begin(), batch.out.end(), '!'), 2) << batch.out;
+    EXPECT_THAT(batch.out, HasSubstr(",0.24,")); // the 45° trapezoid's area
+
+    // side angles from 0 up to below 90 degrees only, for every command
+    for (const char* section : {"--rect-cm 100,50,-10", "--trap-cm 100,200,-60",
+                                "--trap-cm 100,200,1e300", "--rect-cm 100,50,90"}) {
+        for (const std::string& command :
+             {"flow " + std::string(section) + manning + " --depth 20",
+              "rating " + std::string(section) + " --formula manning --coef 0.015",
+              "dxf " + std::string(section) + " --formula manning --coef 0.015 --out /dev/null"}) {
+            const CalcRun run = calc(command);
+            EXPECT_EQ(run.status, 1) << command;
+            EXPECT_EQ(run.err, angle + "\n") << command;
+            EXPECT_EQ(run.out, "") << command;
+        }
+    }
 }
 
 TEST(VarenzoCalc, PointsFileDrawsItsRatingCurveIntoADxf) {

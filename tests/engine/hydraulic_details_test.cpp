@@ -19,37 +19,23 @@ SolvedState flowAt(const SectionShape& shape, Roughness r, double slope, double 
     return result.solved.value_or(SolvedState{});
 }
 
-TEST(HydraulicDetails, TopWidthOfEveryFamily) {
-    struct Case {
-        SectionFamily family;
-        int code;
-        double depth;                // m
-        std::optional<double> width; // m
-    } cases[] = {
-        {SectionFamily::Rectangular, 1, 0.25, 1.0},
-        {SectionFamily::Rectangular, 2, 0.25, 1.0}, // the rising bottom is under the water
-        // walls leaning 30 degrees (with the 57.2 divisor): b + 2 h tan
-        {SectionFamily::Trapezoidal, 1, 0.25, 1.0 + 0.5 * std::tan(30.0 / 57.2)},
-        {SectionFamily::Pipe, 1, 0.15, 0.30}, // the diameter at half depth
-        {SectionFamily::Pipe, 1, 0.075, 2.0 * std::sqrt(0.075 * 0.225)},
-        {SectionFamily::Pipe, 1, 0.30, std::nullopt}, // no surface in a full pipe
-        {SectionFamily::Pipe, 1, 0.31, std::nullopt}, // above the section
-        // rows 10/20/30 cm with 300/800/1500 cm²: 50 then 70 cm wide
-        {SectionFamily::Special, 1, 0.15, 0.50},
-        {SectionFamily::Special, 1, 0.30, 0.70},
-        {SectionFamily::Special, 1, 0.05, std::nullopt}, // below the first row
-        // ovoid 30x45: 0.1033 m² · slope of the area curve / 0.52 / 0.45 m
-        {SectionFamily::Ovoid, 1, 0.225,
-         0.1033 * ((0.263 - 0.224) / (0.547 - 0.485)) / 0.52 / 0.45},
-    };
-    for (const auto& c : cases) {
-        const auto width = topWidth(knownShape(c.family, c.code), c.depth);
-        ASSERT_EQ(width.has_value(), c.width.has_value())
-            << static_cast<int>(c.family) << " at " << c.depth;
-        if (c.width) {
-            EXPECT_NEAR(*width, *c.width, 1e-9) << static_cast<int>(c.family) << " at " << c.depth;
-        }
-    }
+TEST(HydraulicDetails, CriticalDepthFollowsTheSurfaceOfSpecialSectionsAndSlopingBottoms) {
+    // Up to its first row (10 cm, 300 cm²) the special section is a rectangle 30 cm wide, so a
+    // small flow's critical depth is the rectangle's: (Q² / (g · 0.3²))^(1/3).
+    const SectionShape special = knownShape(SectionFamily::Special, 1);
+    const ProblemResult small = solveDepth(special, Manning013, 0.01, 0.001);
+    ASSERT_TRUE(small.solved) << small.refusal;
+    const HydraulicDetails d = hydraulicDetails(special, Manning013, *small.solved);
+    ASSERT_TRUE(d.criticalDepth);
+    EXPECT_NEAR(*d.criticalDepth, std::cbrt(0.01 * 0.01 / (Gravity * 0.09)), 1e-9);
+    EXPECT_NEAR(d.topWidth.value(), 0.3, 1e-12); // the flow runs below the first row
+    // The sloping bottom's wedge at depth 0 runs subcritical: the critical level lies below
+    // the depth's datum, in the wedge, and is not given as a depth.
+    const SectionShape sloped = knownShape(SectionFamily::Rectangular, 2);
+    const HydraulicDetails wedge =
+        hydraulicDetails(sloped, Manning013, flowAt(sloped, Manning013, 0.001, 0.0));
+    EXPECT_EQ(wedge.regime, FlowRegime::Subcritical);
+    EXPECT_FALSE(wedge.criticalDepth);
 }
 
 TEST(HydraulicDetails, CriticalDepthOfARectangularChannelIsTheTextbookOne) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "base/number_format.h"
 #include "base/texts.h"
 #include "base/user_interface.h"
 #include "catalogue/archive_files.h"
@@ -83,8 +84,8 @@ TEST(SolverOracle, DepthReportsMatchTheBisectionOverTheCatalogue) {
                 for (const double share : {0.0, 0.001, 0.2, 0.5, 0.9, 1.0}) {
                     flows.push_back(share * capacity);
                 }
-                // The flows of a special section's rows, each the end of a flat stretch, up to
-                // the full section's (a closed section carries more just below its top, which
+                // The flows at a special section's rows, where its straight stretches meet, up
+                // to the full section's (a closed section carries more just below its top, which
                 // the problem refuses before it searches).
                 if (shape.family == SectionFamily::Special) {
                     for (const SpecialPoint& row : std::get<SpecialRows>(shape.dimensions)) {
@@ -99,9 +100,15 @@ TEST(SolverOracle, DepthReportsMatchTheBisectionOverTheCatalogue) {
                     return flowVelocity(roughness, at.radius, slope) * at.area;
                 };
                 for (const double flow : flows) {
-                    const double oracle = bisect(0.0, hmax, 0.0005, flow, flowOfDepth).value;
+                    const BisectionResult oracle = bisect(0.0, hmax, 0.0005, flow, flowOfDepth);
+                    // below what a sloping bottom's wedge carries at depth 0 there is no depth
+                    const std::vector<std::string> expected =
+                        oracle.bracket == Bracket::Below
+                            ? std::vector<std::string>{std::string(text(TextId::MinimumFlowIs)) +
+                                                       fixedField(flowOfDepth(0.0), 12, 6)}
+                            : report(solveFlow(shape, roughness, slope, oracle.value), roughness);
                     EXPECT_EQ(report(solveDepth(shape, roughness, flow, slope), roughness),
-                              report(solveFlow(shape, roughness, slope, oracle), roughness))
+                              expected)
                         << name << " formula " << static_cast<int>(roughness.formula) << " Q "
                         << flow << " J " << slope;
                 }

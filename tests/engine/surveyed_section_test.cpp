@@ -29,10 +29,10 @@ SectionShape surveyed(std::initializer_list<std::pair<double, double>> xz, doubl
 constexpr double Tight = 1e-12;
 
 TEST(SurveyedGeometry, RectangleAndTrapezoidAsPointsEqualTheBuiltInFamilies) {
-    // b 150 cm, h max 100 cm; the trapezoid's walls lean 30 degrees (the catalogue's 57.2).
+    // b 150 cm, h max 100 cm; the trapezoid's walls lean 30 degrees: tan 30° = 1/√3.
     const SectionShape rectangle{SectionFamily::Rectangular, ChannelShape{150, 100, 0}};
     const SectionShape trapezoid{SectionFamily::Trapezoidal, ChannelShape{150, 100, 30}};
-    const double lean = 1.0 * std::tan(30 / 57.2);
+    const double lean = 1.0 / std::sqrt(3.0);
     const SectionShape rectanglePoints = surveyed({{0, 1}, {0, 0}, {1.5, 0}, {1.5, 1}});
     const SectionShape trapezoidPoints =
         surveyed({{0, 1}, {lean, 0}, {lean + 1.5, 0}, {2 * lean + 1.5, 1}});
@@ -184,6 +184,33 @@ TEST(SurveyedConveyance, CompoundSectionBelowAndAboveThePlainsAgainstAHandCalcul
     const ProblemResult high = solveFlow(compound(), own, slope, 1.5);
     EXPECT_GT(*high.solved->equivalentN, 0.03);
     EXPECT_LT(*high.solved->equivalentN, 0.06);
+}
+
+TEST(SurveyedConveyance, EachChannelBesideAnIslandCarriesItsOwnFlow) {
+    // Water 1 m over the lowest point: a left channel (bank 0–1, bed 1–3, island side 3–4)
+    // and a right one 0.5 m deep (island side 4–5, bed 5–6, bank 6–7), the island's top at 1.5
+    // between them, the same n everywhere. By hand, triangles at the water's edges:
+    //   left:  A = 0.25 + 2 + 1/3 = 2.583333, P = √1.25 + 2 + √(1 + 4/9) = 4.319884
+    //   right: A = 0.125 + 0.5 + 1/12 = 0.708333, P = √0.5 + 1 + √(0.25 + 1/9) = 2.308032
+    const SectionShape island =
+        surveyed({{0, 2}, {1, 0}, {3, 0}, {4, 1.5}, {5, 0.5}, {6, 0.5}, {7, 2}}, 0.03);
+    const double slope = 0.001;
+    const auto conveyance = [](double area, double perimeter) {
+        return area * std::pow(area / perimeter, 2.0 / 3.0) / 0.03;
+    };
+    const double expected =
+        (conveyance(2.583333333, 4.319884) + conveyance(0.708333333, 2.308032)) * std::sqrt(slope);
+    const ProblemResult r = solveFlow(island, {ResistanceFormula::Manning, 0.0, true}, slope, 1.0);
+    ASSERT_TRUE(r.solved) << r.refusal;
+    EXPECT_NEAR(r.solved->area, 3.291667, 1e-6);
+    EXPECT_NEAR(r.solved->flow, expected, 1e-5 * expected);
+    // as one channel of the whole area and perimeter it would carry 4 % less
+    EXPECT_GT(r.solved->flow, 1.04 * conveyance(3.291667, 6.627916) * std::sqrt(slope));
+    // and the depth problem finds the depth back
+    const ProblemResult depth =
+        solveDepth(island, {ResistanceFormula::Manning, 0.0, true}, r.solved->flow, slope);
+    ASSERT_TRUE(depth.solved) << depth.refusal;
+    EXPECT_NEAR(depth.solved->depth, 1.0, 1e-9);
 }
 
 TEST(SurveyedConveyance, OneCoefficientServesTheWholeSectionWhenGiven) {

@@ -162,15 +162,18 @@ TEST(Edges, TheFullDepthIsTheFullSectionHoweverItWasRounded) {
 }
 
 TEST(Edges, ADepthOnASpecialRowTakesThatRow) {
-    for (std::uint16_t cm = 2; cm <= 1000; ++cm) {
+    for (std::uint32_t cm = 2; cm <= 1000; ++cm) {
         SpecialRows rows{};
         rows[0] = {1, 10, 5};
         rows[1] = {cm, 100, 5000};
-        rows[2] = {static_cast<std::uint16_t>(cm + 1), 200, 9000};
+        rows[2] = {cm + 1, 200, 9000};
         const SectionShape special{SectionFamily::Special, rows};
         EXPECT_EQ(sectionAtDepth(special, cm / 100.0).area, 0.5) << cm;
-        // the row below ends a hair below it
-        EXPECT_EQ(sectionAtDepth(special, (cm - 0.001) / 100.0).area, 0.0005) << cm;
+        // a hair below it, the line from the row below
+        const double below = (cm - 0.001) / 100.0;
+        EXPECT_NEAR(sectionAtDepth(special, below).area,
+                    (5 + 4995 * (cm - 1.001) / (cm - 1)) / 10000.0, 1e-12)
+            << cm;
         const RatingCurveTable curve = computeRatingCurve(special, Manning013, 0.0001);
         EXPECT_EQ(curve.flow[19],
                   solveFlow(special, Manning013, 0.0001, (cm + 1) / 100.0).solved->flow)
@@ -209,6 +212,15 @@ TEST(Guards, ValuesOutOfRangeAreRefusedAndNoResultIsNonFinite) {
         {"trapezium at 90",
          solveFlow(channel(SectionFamily::Trapezoidal, 100, 50, 90), Manning013, 0.0001, 0.2),
          text(TextId::SideAngleOutOfRange)},
+        {"rectangle at -10",
+         solveFlow(channel(SectionFamily::Rectangular, 100, 50, -10), Manning013, 0.0001, 0.2),
+         text(TextId::SideAngleOutOfRange)},
+        {"trapezium at -60",
+         solveDepth(channel(SectionFamily::Trapezoidal, 100, 200, -60), Manning013, 0.1, 0.0001),
+         text(TextId::SideAngleOutOfRange)},
+        {"trapezium at 1e300",
+         solveSlope(channel(SectionFamily::Trapezoidal, 100, 200, 1e300), Manning013, 0.1, 0.2),
+         text(TextId::SideAngleOutOfRange)},
         {"absurd width",
          solveFlow(channel(SectionFamily::Rectangular, 1e308, 1e308, 0), Manning013, 0.0001, 0.2),
          text(TextId::ResultOutOfRange)},
@@ -222,6 +234,31 @@ TEST(Guards, ValuesOutOfRangeAreRefusedAndNoResultIsNonFinite) {
     EXPECT_FALSE(usableSideAngle(90.0));
     EXPECT_TRUE(solveFlow(channel(SectionFamily::Trapezoidal, 100, 50, 89), Manning013, 0.0001, 0.2)
                     .solved);
+}
+
+TEST(Problems, ASlopingBottomCarriesItsWedgeAtDepth0AndNoLessFlow) {
+    // b 100 cm, the bottom 10 degrees: the wedge b²·tan/2 = 0.0881635 m² under the datum, wet
+    // by both walls (0 and 17.6 cm) and the bottom (1.0154 m)
+    const SectionShape sloped{SectionFamily::Rectangular, ChannelShape{100, 100, 10}};
+    const Roughness n{ResistanceFormula::Manning, 0.015};
+    const double wedgeArea = 0.0881635;
+    const double wedgeRadius = wedgeArea / (0.1763270 + 1.0154266);
+    const double wedgeFlow =
+        wedgeArea * std::pow(wedgeRadius, 2.0 / 3.0) * std::sqrt(0.001) / 0.015;
+    const ProblemResult atZero = solveFlow(sloped, n, 0.001, 0.0);
+    ASSERT_TRUE(atZero.solved);
+    EXPECT_NEAR(atZero.solved->flow, wedgeFlow, 1e-6);
+
+    const ProblemResult less = solveDepth(sloped, n, 0.01, 0.001);
+    EXPECT_FALSE(less.solved);
+    EXPECT_EQ(less.refusal, std::string(text(TextId::MinimumFlowIs)) + "    0.032754");
+    EXPECT_NEAR(wedgeFlow, 0.032754, 5e-7);
+
+    for (const double flow : {wedgeFlow, 0.04, 1.0}) {
+        const ProblemResult depth = solveDepth(sloped, n, flow, 0.001);
+        ASSERT_TRUE(depth.solved) << flow << ": " << depth.refusal;
+        EXPECT_NEAR(depth.solved->flow, flow, 1e-9 * flow);
+    }
 }
 
 TEST(Guards, ThePvcVelocityIsNeverNegativeInAThinFilm) {

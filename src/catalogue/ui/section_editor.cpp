@@ -170,7 +170,7 @@ GridRow TForm4::gridRow(int row) const {
 }
 
 bool TForm4::refusesUnstorable(std::span<const GridRow> rows) {
-    const std::optional<GridCell> cell = firstUnstorableCell(rows);
+    const std::optional<GridCell> cell = firstUnstorableCell(state_.EditorMode, rows);
     if (!cell) {
         return false;
     }
@@ -228,6 +228,10 @@ void TForm4::fine() {
     std::vector<std::string> lines;
     if (state_.EditorMode == SectionEditorMode::Special) {
         if (!storeSpecialSection(CurrentSpecialSection)) {
+            return;
+        }
+        if (const auto refused = unstorableSpecialValue(state_.SectionTables.special)) {
+            messages_.showMessage(*refused);
             return;
         }
         lines = specialFileLines(state_.SectionTables.special);

@@ -114,8 +114,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(lines.size(), 11);
         QCOMPARE(lines[0], QStringLiteral("Ovoidale codice: 9 =110x165"));
         QCOMPARE(lines[3],
-                 QStringLiteral("Area bagnata:        827.690 perimetro bagnato:   70.829"));
-        QCOMPARE(lines[10], QStringLiteral("Velocità[m/s]=  0.203  portata[mc/sec]=  0.01677"));
+                 QStringLiteral("Area bagnata:        792.244 perimetro bagnato:   72.969"));
+        QCOMPARE(lines[10], QStringLiteral("Velocità[m/s]=  0.193  portata[mc/sec]=  0.01529"));
     }
 
     void detailsFollowTheReportWhenChecked() {
@@ -126,7 +126,7 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
         const QStringList lines = paneLines(*form);
         QCOMPARE(lines.size(), 11 + 17);
-        QCOMPARE(lines[10], QStringLiteral("Velocità[m/s]=  0.203  portata[mc/sec]=  0.01677"));
+        QCOMPARE(lines[10], QStringLiteral("Velocità[m/s]=  0.193  portata[mc/sec]=  0.01529"));
         QCOMPARE(lines[11], QString());
         QCOMPARE(lines[12], QStringLiteral("Dettagli idraulici"));
         QVERIFY(lines[18].startsWith(QStringLiteral("Regime:")));
@@ -471,8 +471,8 @@ class MainWindowTest : public QObject {
         QVERIFY2(pages.captured(1).toInt() >= 2, qPrintable(demoInfo));
         const QString text = pdfTool(QStringLiteral("pdftotext"), {demo, QStringLiteral("-")});
         QVERIFY(text.contains(QStringLiteral("Esempio 6")));
-        QVERIFY(text.contains(QRegularExpression(QStringLiteral("pendenzax10000:\\s+149.837"))));
-        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Velocità\\[m/s\\]=\\s+1.675"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("pendenzax10000:\\s+151.633"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Velocità\\[m/s\\]=\\s+1.659"))));
     }
 };
 

@@ -69,7 +69,7 @@ class ArchiveViewerTest : public QObject {
                  QStringLiteral("descrizione  larghezza   altezza      Area    Raggio ovoide"));
         // trailing blanks kept
         QCOMPARE(lines[1], QStringLiteral("             cm          cm           cmq     cm  "));
-        QCOMPARE(lines[2], QStringLiteral("30x45             30.0      45.0      1033      15.0"));
+        QCOMPARE(lines[2], QStringLiteral("30x45             30.0      45.0      1034      15.0"));
         QVERIFY(!viewer->isVisible());
     }
 

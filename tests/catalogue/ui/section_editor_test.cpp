@@ -326,7 +326,7 @@ class SectionEditorTest : public QObject {
             QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale: 2"));
             QCOMPARE(e->Edit1->text(), QStringLiteral("Scatol. cun. 200x150"));
             QCOMPARE(state.SectionTables.special[0].name, thirty.left(20).toStdString());
-            QCOMPARE(state.SectionTables.special[0].rows[0].depth, std::uint16_t{12});
+            QCOMPARE(state.SectionTables.special[0].rows[0].depth, std::uint32_t{12});
             for (int i = 0; i < 30; ++i) {
                 click(e->BitBtn2);
             }
@@ -373,7 +373,7 @@ class SectionEditorTest : public QObject {
         QCOMPARE(bytes(name), before);
         if (button == SpecialButton) {
             // the page left by the page button was kept, the one on show when closing was not
-            QCOMPARE(state.SectionTables.special[0].rows[0].depth, std::uint16_t{99});
+            QCOMPARE(state.SectionTables.special[0].rows[0].depth, std::uint32_t{99});
             QCOMPARE(state.SectionTables.special[1].rows[0].depth, specialBefore[1].rows[0].depth);
         }
     }
@@ -384,7 +384,11 @@ class SectionEditorTest : public QObject {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        const QString refused = toQt(text(TextId::UnstorableCellRow));
+        const QString refused = toQt(std::string(text(TextId::UnstorableCellRange)) + "65535" +
+                                     std::string(text(TextId::UnstorableCellRow)));
+        const QString refusedSpecial =
+            toQt(std::string(text(TextId::UnstorableCellRange)) + "9999999" +
+                 std::string(text(TextId::UnstorableCellRow)));
         QTest::newRow("fraction") << RectangularButton << 12 << 2 << "12.7"
                                   << refused + "12, colonna alfa!";
         QTest::newRow("letters") << TrapezoidalButton << 100 << 3 << "alto"
@@ -392,9 +396,11 @@ class SectionEditorTest : public QObject {
         QTest::newRow("too large")
             << RectangularButton << 1 << 1 << "70000" << refused + "1, colonna b (cm)!";
         QTest::newRow("special fraction")
-            << SpecialButton << 3 << 3 << "12.5" << refused + "3, colonna sezione  [cmq]!";
+            << SpecialButton << 3 << 3 << "12.5" << refusedSpecial + "3, colonna sezione  [cmq]!";
         QTest::newRow("special negative")
-            << SpecialButton << 20 << 1 << "-4" << refused + "20, colonna H[cm]!";
+            << SpecialButton << 20 << 1 << "-4" << refusedSpecial + "20, colonna H[cm]!";
+        QTest::newRow("special too large") << SpecialButton << 2 << 3 << "10000000"
+                                           << refusedSpecial + "2, colonna sezione  [cmq]!";
     }
 
     void cellsThatWouldNotReadBackAsTypedAreRefused() {
