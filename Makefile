@@ -5,8 +5,8 @@ JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = archive_files section_editor rtf_reader text_numbers mail_message dxf_writer \
-	calc_cli batch_reader points_reader
+FUZZ_TARGETS = archive_files archive_round_trip section_editor rtf_reader text_numbers mail_message \
+	dxf_writer calc_cli batch_reader points_reader
 
 .PHONY: all deps configure build run test package package-test sanitize fuzz bench format clean
 

@@ -1,63 +1,66 @@
-// The archive loaders on any bytes, given as every archive at once, and the writers on what
-// was loaded: saving the tables and loading them again gives back the same tables.
+// The archive readers on any bytes, in memory: the tables stay within their bounds, the problems
+// name lines of the file in order, and an entry read is one that can be used. The changed lines
+// of two texts lie within the old one, in order, and two equal texts change none. Writing the
+// tables and reading them back is archive_round_trip's, through the files.
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 
-#include "archive_round_trip.h"
-#include "base/texts.h"
+#include "base/text_encoding.h"
 #include "catalogue/archive_files.h"
-#include "catalogue/section_editor_grid.h"
+#include "fuzz_support.h"
 
 using namespace varenzo;
 
 namespace {
 
-std::array<ChannelGridRow, ChannelCount>
-gridOf(const std::array<ChannelSection, ChannelCount>& table) {
-    std::array<ChannelGridRow, ChannelCount> rows;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        rows[i] = channelGridRow(table[i]);
+void checkProblems(const ArchiveParse& parse) {
+    std::size_t previous = 0;
+    for (const ArchiveProblem& p : parse.problems) {
+        // a line past the end is one the file lacks, such as the points a count promised
+        fuzz::check(p.line >= 1 && p.line >= previous, "problems name lines in order");
+        fuzz::check(!p.what.empty(), "a problem says what");
+        previous = p.line;
     }
-    return rows;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::clearScratch();
-    CatalogueState loaded;
-    loaded.ProgramDirectory = fuzz::scratchDirectory();
-    for (std::string_view name :
-         {texts::PipeFile, texts::SeriesFile, texts::RectangularFile, texts::TrapezoidalFile,
-          texts::SpecialFile, texts::SurveyedFile}) {
-        std::ofstream(loaded.dataPath(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    fuzz::KeptMessages messages;
-    loadArchives(loaded, messages);
-
-    fuzz::check(loaded.SectionTables.pipes.size() == PipeCount, "the pipe table is whole");
-    for (const PipeSection& pipe : loaded.SectionTables.pipes) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::vector<PipeSection> pipes;
+    checkProblems(readPipeTable(bytes, pipes));
+    fuzz::check(pipes.size() == PipeCount, "the pipe table is whole");
+    for (const PipeSection& pipe : pipes) {
         for (double d : {pipe.outerDiameter, pipe.innerDiameter}) {
             fuzz::check(std::isfinite(d) && d >= 0.0, "a pipe's diameters are sizes");
         }
     }
-    fuzz::check(loaded.SectionTables.series.size() <= PipeSeriesCapacity, "series fit");
-    for (const SurveyedSection& section : loaded.SectionTables.surveyed) {
+    std::vector<PipeSeries> series;
+    checkProblems(readPipeSeries(bytes, series));
+    fuzz::check(series.size() <= PipeSeriesCapacity, "series fit");
+
+    std::array<ChannelSection, ChannelCount> channels{};
+    checkProblems(readChannelFile(bytes, channels));
+
+    std::array<SpecialSection, SpecialCount> special{};
+    checkProblems(readSpecialSections(bytes, special));
+
+    std::array<SurveyedSection, SurveyedCount> surveyed{};
+    checkProblems(readSurveyedSections(bytes, surveyed));
+    for (const SurveyedSection& section : surveyed) {
         fuzz::check(section.shape.points().empty() || surveyRefusal(section.shape.points()).empty(),
                     "a surveyed section read makes a section");
     }
 
-    const CatalogueState reloaded = fuzz::saveAndReload(
-        loaded, gridOf(loaded.SectionTables.rectangular), gridOf(loaded.SectionTables.trapezoidal));
-    fuzz::check(reloaded.SectionTables.rectangular == loaded.SectionTables.rectangular,
-                "rectangular channels read back");
-    fuzz::check(reloaded.SectionTables.trapezoidal == loaded.SectionTables.trapezoidal,
-                "trapezoidal channels read back");
-    fuzz::check(reloaded.SectionTables.special == loaded.SectionTables.special,
-                "special sections read back");
-    fuzz::check(reloaded.SectionTables.surveyed == loaded.SectionTables.surveyed,
-                "surveyed sections read back");
+    // The first half of the lines against the whole.
+    const std::vector<std::string> all = splitLines(bytes);
+    const std::vector<std::string> half(all.begin(), all.begin() + all.size() / 2);
+    fuzz::check(changedLines(all, all).empty(), "equal texts change no line");
+    std::size_t last = 0;
+    for (const auto& [first, end] : changedLines(all, half)) {
+        fuzz::check(first > last && first <= end && end <= std::max<std::size_t>(all.size(), 1),
+                    "changed lines lie in the old text, in order");
+        last = end;
+    }
     return 0;
 }

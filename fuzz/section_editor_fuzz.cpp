@@ -1,13 +1,15 @@
-// The section editor's page store and save on any typed texts: a stored cell holds what the
-// cell reads back as from its file, a page without an unstorable cell holds the numbers typed,
-// what is stored saves and loads back unchanged, and a refusal names a cell that is refused.
+// The section editor's page store and channel lines on any typed texts, in memory: a stored cell
+// holds what the cell reads back as from its file, a page without an unstorable cell holds the
+// numbers typed, a storable channel grid reads back from the lines written as its cells, and a
+// refusal names a cell that is refused. The special table's file round trip is
+// archive_round_trip's.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "archive_round_trip.h"
 #include "base/number_format.h"
 #include "base/text_encoding.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/section_editor_grid.h"
+#include "fuzz_support.h"
 
 using namespace varenzo;
 
@@ -21,7 +23,8 @@ void checkRefusal(SectionEditorMode mode, const std::array<GridRow, N>& rows) {
     if (!bad) {
         for (const GridRow& row : rows) {
             for (const std::string& cell : row) {
-                fuzz::check(readSpecialValueLine(cell) == parseDecimal(cell, false).value_or(0.0),
+                fuzz::check(readSpecialValueLine(cell).value ==
+                                parseDecimal(cell, false).value_or(0.0),
                             "a storable cell reads back as the number typed");
             }
         }
@@ -39,9 +42,7 @@ void checkRefusal(SectionEditorMode mode, const std::array<GridRow, N>& rows) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    fuzz::clearScratch();
     CatalogueState state;
-    state.ProgramDirectory = fuzz::scratchDirectory();
 
     const int code = in.ConsumeIntegralInRange(1, SpecialCount);
     const std::string name = in.ConsumeRandomLengthString(60);
@@ -59,31 +60,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     storeSpecialPage(section, name, page);
     fuzz::check(characterCount(section.name) <= NameWidth, "the name is cut to its width");
     for (std::size_t r = 0; r < page.size(); ++r) {
-        fuzz::check(section.rows[r].depth == readSpecialValueLine(page[r][0]) &&
-                        section.rows[r].perimeter == readSpecialValueLine(page[r][1]) &&
-                        section.rows[r].area == readSpecialValueLine(page[r][2]),
+        fuzz::check(section.rows[r].depth == readSpecialValueLine(page[r][0]).value &&
+                        section.rows[r].perimeter == readSpecialValueLine(page[r][1]).value &&
+                        section.rows[r].area == readSpecialValueLine(page[r][2]).value,
                     "the page holds what its cells read back as");
     }
     checkRefusal(SectionEditorMode::Special, page);
     checkRefusal(SectionEditorMode::Rectangular, channels);
 
-    // The editor keeps a page or a grid it refuses in the window: neither reaches the files.
-    if (firstUnstorableCell(SectionEditorMode::Special, page)) {
-        return 0;
+    SectionCatalogue reloaded;
+    if (firstUnstorableCell(SectionEditorMode::Rectangular, channels)) {
+        return 0; // the editor refuses to save such a grid
     }
-    if (firstUnstorableCell(SectionEditorMode::Rectangular, channels) ||
-        firstUnusableAngleRow(channels)) {
-        channels.fill({"   0.0", "   0.0", "   0.0"});
-    }
-    const CatalogueState reloaded = fuzz::saveAndReload(state, channels, channels);
-    fuzz::check(reloaded.SectionTables.special == state.SectionTables.special,
-                "the special sections read back as stored");
+    const ArchiveParse read =
+        readChannelFile(joinCp1252Lines(channelFileLines(channels)), reloaded.rectangular);
+    fuzz::check(read.problems.empty(), "a storable grid reads without a problem");
     for (std::size_t r = 0; r < channels.size(); ++r) {
-        const ChannelSection& channel = reloaded.SectionTables.rectangular[r];
-        fuzz::check(channel.width == readWholeNumberLine(channels[r][0]) &&
-                        channel.sideAngle == readWholeNumberLine(channels[r][1]) &&
-                        channel.maxDepth == readWholeNumberLine(channels[r][2]) &&
-                        channel == reloaded.SectionTables.trapezoidal[r],
+        const ChannelSection& channel = reloaded.rectangular[r];
+        fuzz::check(channel.width == readWholeNumberLine(channels[r][0]).value &&
+                        channel.sideAngle == readWholeNumberLine(channels[r][1]).value &&
+                        channel.maxDepth == readWholeNumberLine(channels[r][2]).value,
                     "a channel reads back as its cells");
     }
     return 0;

@@ -23,9 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::optional<double> typed = parseDecimal(text, comma);
     fuzz::check(!typed || std::isfinite(*typed), "a number typed is finite");
-    fuzz::check(std::isfinite(readDecimalLine(text)), "a decimal line is finite");
+    const LineValue<double> decimal = readDecimalLine(text);
+    fuzz::check(std::isfinite(decimal.value), "a decimal line is finite");
+    fuzz::check(decimal.fault == ValueFault::None || decimal.value == 0.0,
+                "a decimal line that cannot be read reads 0");
     if (isStorableWholeNumber(text, ChannelValueMax)) {
-        fuzz::check(readWholeNumberLine(text) == parseDecimal(text, false).value_or(0.0),
+        fuzz::check(readWholeNumberLine(text).value == parseDecimal(text, false).value_or(0.0),
                     "a storable cell reads back as typed");
     }
 

@@ -11,13 +11,22 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 seeds() {
     case $1 in
-    archive_files | text_numbers | section_editor)
+    archive_files | archive_round_trip | text_numbers | section_editor)
         echo "$root"/data/*.txt "$root"/tests/catalogue/fixtures/* ;;
     rtf_reader) echo "$root"/data/*.rtf "$root"/tests/reference/fixtures/*.rtf ;;
     esac
     if [ -d "$root/fuzz/seeds/$1" ]; then
         echo "$root/fuzz/seeds/$1"/*
     fi
+}
+
+# Options of a target of its own. The readers' target reads every input five times over, each
+# archive padded to its full length: small inputs keep it fast, and the files at full size are
+# archive_round_trip's.
+options() {
+    case $1 in
+    archive_files) echo -max_len=1024 ;;
+    esac
 }
 
 failed=()
@@ -33,7 +42,9 @@ for target in "$@"; do
     [ -d /dev/shm ] && [ -w /dev/shm ] && scratch_base=/dev/shm
     scratch=$(mktemp -d "$scratch_base/varenzo-fuzz-$target-XXXXXX")
     log="$build/fuzz-$target.log"
-    TMPDIR="$scratch" "$build/fuzz/fuzz_$target" "$corpus" -max_total_time="$seconds" \
+    # shellcheck disable=SC2046
+    TMPDIR="$scratch" "$build/fuzz/fuzz_$target" "$corpus" $(options "$target") \
+        -max_total_time="$seconds" \
         -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
         -artifact_prefix="$build/findings/$target-" >"$log" 2>&1
     status=$?

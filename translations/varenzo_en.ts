@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="it_IT">
 <context>
+    <name>ArchiveSaveQuestion</name>
+    <message>
+        <source>&amp;Ricarica</source>
+        <translation>&amp;Reload</translation>
+    </message>
+    <message>
+        <source>&amp;Sovrascrivi</source>
+        <translation>&amp;Overwrite</translation>
+    </message>
+    <message>
+        <source>&amp;Salva</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>varenzo::ManualWindow</name>
     <message>
         <source>Manuale di Varenzo</source>

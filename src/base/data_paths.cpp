@@ -20,15 +20,29 @@ bool isFile(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
-fs::path programFolder(const fs::path& executableDirectory, std::string_view archiveName,
-                       const std::string& dataDir) {
+// How many of the archives a folder holds, in any state: a file there, damaged or not, a link
+// leading nowhere.
+std::size_t archivesIn(const fs::path& folder, std::span<const std::string_view> archiveNames) {
+    std::size_t count = 0;
+    for (std::string_view name : archiveNames) {
+        std::error_code ec;
+        count += fs::exists(fs::symlink_status(folder / name, ec)) ? 1 : 0;
+    }
+    return count;
+}
+
+fs::path programFolder(const fs::path& executableDirectory,
+                       std::span<const std::string_view> archiveNames, const std::string& dataDir) {
     if (!dataDir.empty()) {
         return dataDir;
     }
-    if (isFile(executableDirectory / archiveName)) {
+    const fs::path installed =
+        (executableDirectory / ".." / "share" / "varenzo").lexically_normal();
+    const std::size_t beside = archivesIn(executableDirectory, archiveNames);
+    if (beside > 0 && beside >= archivesIn(installed, archiveNames)) {
         return executableDirectory;
     }
-    return (executableDirectory / ".." / "share" / "varenzo").lexically_normal();
+    return installed;
 }
 
 // The user's data folder, or empty when the environment names no home.
@@ -53,9 +67,10 @@ bool isWritableFolder(const fs::path& folder) {
     return fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-DataFolders findDataFolders(const fs::path& executableDirectory, std::string_view archiveName,
+DataFolders findDataFolders(const fs::path& executableDirectory,
+                            std::span<const std::string_view> archiveNames,
                             const DataEnvironment& env, bool (*writable)(const fs::path&)) {
-    DataFolders folders{programFolder(executableDirectory, archiveName, env.dataDir), {}};
+    DataFolders folders{programFolder(executableDirectory, archiveNames, env.dataDir), {}};
     if (!writable(folders.program)) {
         folders.user = userFolder(env);
     }

@@ -1,13 +1,15 @@
 #pragma once
 // Where the program reads its files and where the section editor saves its archives.
 //
-// The program's own folder holds the delivered archives, pictures and documents: the
-// executable's folder when the archives are there (a build, or a copied folder), otherwise the
-// installed share/varenzo of the executable's prefix (../share/varenzo); VARENZO_DATA_DIR names
-// another folder instead. When the program's folder cannot be written in, the archives are saved
-// into the user's own data folder ($XDG_DATA_HOME/varenzo, by default ~/.local/share/varenzo),
-// and from then on a file there is read before the program's copy.
+// The program's own folder holds the delivered archives, pictures and documents: of the
+// executable's folder (a build, or a copied folder) and the installed share/varenzo of the
+// executable's prefix (../share/varenzo), the one that holds more of the archives, the
+// executable's on a tie; VARENZO_DATA_DIR names another folder instead. When the program's folder
+// cannot be written in, the archives are saved into the user's own data folder
+// ($XDG_DATA_HOME/varenzo, by default ~/.local/share/varenzo), and from then on a file there is
+// read before the program's copy.
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,11 +33,13 @@ struct DataFolders {
 // Whether files can be made in `folder` by this process; a missing folder cannot take any.
 bool isWritableFolder(const std::filesystem::path& folder);
 
-// The folders of a program whose executable is in `executableDirectory`; `archiveName` is a file
-// the delivered data always has, so its presence tells where they are. `writable` decides
-// whether the program's folder takes the saves.
+// The folders of a program whose executable is in `executableDirectory`; `archiveNames` are the
+// files the delivered data has, so what a folder holds of them tells where they are, one damaged
+// or missing file making no difference. `writable` decides whether the program's folder takes
+// the saves.
 DataFolders findDataFolders(const std::filesystem::path& executableDirectory,
-                            std::string_view archiveName, const DataEnvironment& env,
+                            std::span<const std::string_view> archiveNames,
+                            const DataEnvironment& env,
                             bool (*writable)(const std::filesystem::path&) = isWritableFolder);
 
 // The file `name` to read: the user's copy when there is one, otherwise the program's (also when

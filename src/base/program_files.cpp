@@ -37,7 +37,7 @@ std::string executableDirectory() {
 
 void locateDataFolders(ProgramFiles& files, const std::string& executableDirectory) {
     const DataFolders found =
-        findDataFolders(executableDirectory, texts::PipeFile, processDataEnvironment());
+        findDataFolders(executableDirectory, texts::ArchiveFiles, processDataEnvironment());
     files.ProgramDirectory = (found.program / "").string();
     files.UserDirectory = found.user.string();
 }

@@ -53,6 +53,9 @@ inline constexpr std::string_view RectangularFile = "rettangolari.txt";
 inline constexpr std::string_view TrapezoidalFile = "trapezia.txt";
 inline constexpr std::string_view SpecialFile = "speciali.txt";
 inline constexpr std::string_view SurveyedFile = "rilevate.txt";
+// The archives, in the order they are read.
+inline constexpr std::array<std::string_view, 6> ArchiveFiles = {
+    PipeFile, SeriesFile, RectangularFile, TrapezoidalFile, SpecialFile, SurveyedFile};
 inline constexpr std::string_view RectangularPicture = "sezrett.bmp";
 inline constexpr std::string_view TrapezoidalPicture = "seztrap.bmp";
 inline constexpr std::string_view GraphDxfFilter = "*.dxf";

@@ -75,7 +75,7 @@ std::string unstorableCellMessage(SectionEditorMode mode, GridCell cell) {
 
 std::optional<int> firstUnusableAngleRow(std::span<const GridRow> rows) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (!usableSideAngle(readWholeNumberLine(rows[r][AngleColumn - 1]))) {
+        if (!usableSideAngle(readWholeNumberLine(rows[r][AngleColumn - 1]).value)) {
             return static_cast<int>(r) + 1;
         }
     }
@@ -111,9 +111,9 @@ void storeSpecialPage(SpecialSection& section, std::string_view name,
                       const std::array<GridRow, SpecialRowCount>& rows) {
     section.name = archiveNameLine(name, NameWidth);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        section.rows[r].depth = readSpecialValueLine(rows[r][0]);
-        section.rows[r].perimeter = readSpecialValueLine(rows[r][1]);
-        section.rows[r].area = readSpecialValueLine(rows[r][2]);
+        section.rows[r].depth = readSpecialValueLine(rows[r][0]).value;
+        section.rows[r].perimeter = readSpecialValueLine(rows[r][1]).value;
+        section.rows[r].area = readSpecialValueLine(rows[r][2]).value;
     }
 }
 

@@ -4,6 +4,7 @@
 // code outside its family's range instead of reading outside a table.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct PipeSection {
     double outerDiameter = 0.0; // mm
     double innerDiameter = 0.0; // mm
     std::uint16_t series = 0;   // number of the pipe's series, from 1
+    bool operator==(const PipeSection&) const = default;
 };
 
 struct PipeSeries {
@@ -40,6 +42,7 @@ struct PipeSeries {
     double decimal2 = 0.0;
     std::uint16_t whole1 = 0;
     std::uint16_t whole2 = 0;
+    bool operator==(const PipeSeries&) const = default;
 };
 
 inline constexpr int OvoidCount = 9;
@@ -111,10 +114,29 @@ enum class SectionEditorMode : std::uint16_t {
 // What the archive viewer lists.
 enum class ArchiveViewerMode : std::uint16_t { None = 0, Pipes = 1, Ovoids = 2 };
 
+// A line of an archive that could not be read as what it stands for.
+struct ArchiveProblem {
+    std::size_t line = 0; // from 1
+    std::string what;     // the field, the line's text and why it cannot be read
+    bool operator==(const ArchiveProblem&) const = default;
+};
+
+// What an archive held when the program read it, so that a save can tell whether another
+// program changed the file since and which lines the save would change.
+struct ArchiveReading {
+    std::string readPath;                  // the file read
+    std::string readBytes;                 // what it held
+    std::vector<ArchiveProblem> problems;  // its lines that could not be read
+    std::string savePath;                  // where a save goes
+    std::optional<std::string> savedBytes; // what that file held then; nothing when absent
+};
+
 // The catalogue's part of the program's state: the files it is read from, the tables, the
 // selected section and the modes of the windows that show them.
 struct CatalogueState : ProgramFiles {
     SectionCatalogue SectionTables;
+    // The archives read, by file name.
+    std::map<std::string, ArchiveReading, std::less<>> archivesRead;
     SectionSelection SelectedSection;
     SectionEditorMode EditorMode = SectionEditorMode::None;
     ArchiveViewerMode ViewerMode = ArchiveViewerMode::None;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view Archive = "tubazioni.txt";
+constexpr std::array<std::string_view, 3> Archives = {Archive, "serietubi.txt", "trapezia.txt"};
 
 bool writable(const fs::path&) {
     return true;
@@ -61,10 +64,39 @@ TEST(DataFolders, ProgramFolderAndUserFolderFollowTheLayoutAndTheEnvironment) {
     };
     for (const Case& c : cases) {
         const DataFolders found =
-            findDataFolders(c.executableDirectory, Archive, c.env, c.writable);
+            findDataFolders(c.executableDirectory, Archives, c.env, c.writable);
         EXPECT_EQ(found.program, c.program) << c.what;
         EXPECT_EQ(found.user, c.user) << c.what;
     }
+}
+
+// A build folder whose pipe archive is damaged (a folder, a link leading nowhere) or missing
+// is still the data folder when it holds at least as many of the archives as the installed one;
+// the loader then tells what is wrong with that file alone.
+TEST(DataFolders, TheFolderIsChosenOnAllTheArchivesItHolds) {
+    ScratchDirectory prefix;
+    const fs::path bin = prefix.file("bin");
+    const fs::path installed = prefix.file("share/varenzo");
+    fs::create_directories(bin);
+    fs::create_directories(installed);
+    const auto found = [&] { return findDataFolders(bin, Archives, {}, writable).program; };
+
+    for (std::string_view name : std::span(Archives).subspan(1)) {
+        prefix.write("bin/" + std::string(name), "");
+    }
+    fs::create_directory(bin / Archive); // not a file
+    EXPECT_EQ(found(), bin) << "the pipe archive a folder";
+    fs::remove(bin / Archive);
+    fs::create_symlink(prefix.file("nowhere"), bin / Archive);
+    EXPECT_EQ(found(), bin) << "the pipe archive a link leading nowhere";
+
+    // The installed folder holds them all: it wins over two of three, not over a tie.
+    for (std::string_view name : Archives) {
+        prefix.write("share/varenzo/" + std::string(name), "");
+    }
+    EXPECT_EQ(found(), bin) << "a tie";
+    fs::remove(bin / Archive);
+    EXPECT_EQ(found(), installed) << "two of three beside the executable";
 }
 
 TEST(DataFolders, TheUsersSavedCopyIsReadBeforeTheProgramsOwn) {

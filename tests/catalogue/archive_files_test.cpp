@@ -30,6 +30,15 @@ class Archives : public ::testing::Test {
   protected:
     Archives() { state.ProgramDirectory = dir.directory(); }
 
+    std::optional<std::string> saveChannels(SectionEditorMode mode,
+                                            const std::array<ChannelGridRow, ChannelCount>& rows) {
+        return saveArchive(state, editorArchive(mode), channelFileLines(rows));
+    }
+    std::optional<std::string> saveSpecial() {
+        return saveArchive(state, texts::SpecialFile,
+                           specialFileLines(state.SectionTables.special));
+    }
+
     ScratchDirectory dir;
     CatalogueState state;
     RecordingMessageSink messages;
@@ -49,64 +58,67 @@ std::array<ChannelGridRow, ChannelCount> gridOf(std::vector<ChannelGridRow> fill
 
 } // namespace
 
-TEST(ValueLines, DecimalLinesReadTheirLeadingNumber) {
+// A value line holds its number and nothing else; what is not a number, a fraction where a
+// whole number is stored and a number out of range are told apart, never read as another
+// number.
+TEST(ValueLines, DecimalLinesReadOnlyANumber) {
     const std::string longLine = std::string(79, ' ') + "12";
     struct Case {
         std::string line;
         double value;
+        ValueFault fault;
     } cases[] = {
-        {"315,5", 315.5}, {"  250", 250}, {"235.4", 235.4},  {"-1.5e2", -150}, {"+3", 3},
-        {".5", 0.5},      {"1,5E+1", 15}, {"", 0},           {"   ", 0},       {"abc", 0},
-        {"inf", 0},       {"nan", 0},     {"12.5 mm", 12.5}, {"7e", 7},        {"1e999", 0},
-        {"+-3", 0},       {longLine, 1}, // only the first 80 characters count
+        {"315,5", 315.5, ValueFault::None},   {"  250 ", 250, ValueFault::None},
+        {"235.4", 235.4, ValueFault::None},   {"-1.5e2", -150, ValueFault::None},
+        {"+3", 3, ValueFault::None},          {".5", 0.5, ValueFault::None},
+        {"1,5E+1", 15, ValueFault::None},     {"", 0, ValueFault::None},
+        {"   ", 0, ValueFault::None},         {"abc", 0, ValueFault::NotANumber},
+        {"B92.2", 0, ValueFault::NotANumber}, {"inf", 0, ValueFault::NotANumber},
+        {"nan", 0, ValueFault::NotANumber},   {"12.5 mm", 0, ValueFault::NotANumber},
+        {"7e", 0, ValueFault::NotANumber},    {"1e999", 0, ValueFault::OutOfRange},
+        {"+-3", 0, ValueFault::NotANumber},   {"1.2.3", 0, ValueFault::NotANumber},
+        {longLine, 1, ValueFault::None}, // only the first 80 characters count
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(readDecimalLine(c.line), c.value) << '"' << c.line << '"';
+        const LineValue<double> read = readDecimalLine(c.line);
+        EXPECT_DOUBLE_EQ(read.value, c.value) << '"' << c.line << '"';
+        EXPECT_EQ(read.fault, c.fault) << '"' << c.line << '"';
     }
 }
 
-TEST(ValueLines, WholeNumberLinesKeepLeadingDigitsModulo65536) {
+TEST(ValueLines, WholeNumberLinesAreRefusedRatherThanCutOrWrapped) {
     struct Case {
         const char* line;
         std::uint16_t value;
+        ValueFault fault;
     } cases[] = {
-        {"70000", 4464},
-        {"12.7", 12},
-        {"50.0", 50},
-        {"  50.0", 50},
-        {"7 cm", 7},
-        {"", 0},
-        {"abc", 0},
-        {"-5", 0},
-        {"+5", 0},
-        {"65535", 65535},
-        {"65536", 0},
-        {"\t 42", 42},
-        // Far more digits than 16 bits hold wrap instead of overflowing.
-        {"123456789012", static_cast<std::uint16_t>(123456789012ULL % 65536)},
+        {"70000", 0, ValueFault::OutOfRange},
+        {"65536", 0, ValueFault::OutOfRange},
+        {"123456789012", 0, ValueFault::OutOfRange},
+        {"-5", 0, ValueFault::OutOfRange},
+        {"12.7", 0, ValueFault::NotWhole},
+        {"7 cm", 0, ValueFault::NotANumber},
+        {"abc", 0, ValueFault::NotANumber},
+        {"+5", 0, ValueFault::NotANumber},
+        {"5 0", 0, ValueFault::NotANumber},
+        {"50,0", 0, ValueFault::NotANumber},
+        {"50.0", 50, ValueFault::None},
+        {"  50.0", 50, ValueFault::None},
+        {"  50.00 ", 50, ValueFault::None},
+        {"", 0, ValueFault::None},
+        {"65535", 65535, ValueFault::None},
+        {"\t 42", 42, ValueFault::None},
+        {"007", 7, ValueFault::None},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(readWholeNumberLine(c.line), c.value) << '"' << c.line << '"';
-    }
-}
-
-TEST(ValueLines, StorableWholeNumbersAreThoseThatReadBackAsTyped) {
-    struct Case {
-        const char* cell;
-        bool storable;
-    } cases[] = {
-        {"50", true},    {"  50.0", true}, {" 50.00 ", true}, {"0", true},     {"", true},
-        {"   ", true},   {"65535", true},  {"007", true},     {"12.7", false}, {"abc", false},
-        {"-5", false},   {"70000", false}, {"65536", false},  {"1e2", false},  {"+5", false},
-        {"50,0", false}, {"5 0", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(isStorableWholeNumber(c.cell, ChannelValueMax), c.storable)
-            << '"' << c.cell << '"';
-        if (c.storable) {
-            // The promise behind the check: what is stored reads back as the typed number.
-            const auto typed = parseDecimal(c.cell, false).value_or(0.0);
-            EXPECT_EQ(readWholeNumberLine(c.cell), typed) << '"' << c.cell << '"';
+        const LineValue<std::uint16_t> read = readWholeNumberLine(c.line);
+        EXPECT_EQ(read.value, c.value) << '"' << c.line << '"';
+        EXPECT_EQ(read.fault, c.fault) << '"' << c.line << '"';
+        // An editor cell is storable exactly when it reads back as typed.
+        EXPECT_EQ(isStorableWholeNumber(c.line, ChannelValueMax), c.fault == ValueFault::None)
+            << c.line;
+        if (c.fault == ValueFault::None) {
+            EXPECT_EQ(read.value, parseDecimal(c.line, false).value_or(0.0)) << c.line;
         }
     }
 }
@@ -115,17 +127,21 @@ TEST(ValueLines, SpecialValuesHoldWhatTheirSevenCharactersWrite) {
     struct Case {
         const char* line;
         std::uint32_t value;
+        ValueFault fault;
     } cases[] = {
-        {"  70000", 70000}, {"9999999", 9999999},        {"  65536", 65536}, {"12.7", 12}, {"", 0},
-        {"-5", 0},          {"4294967295", 4294967295u}, {"4294967296", 0}, // beyond 32 bits:
-                                                                            // unreadable
+        {"  70000", 70000, ValueFault::None},    {"9999999", 9999999, ValueFault::None},
+        {"  65536", 65536, ValueFault::None},    {"", 0, ValueFault::None},
+        {"10000000", 0, ValueFault::OutOfRange}, {"4294967296", 0, ValueFault::OutOfRange},
+        {"-5", 0, ValueFault::OutOfRange},       {"12.7", 0, ValueFault::NotWhole},
+        {"7 cm", 0, ValueFault::NotANumber},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(readSpecialValueLine(c.line), c.value) << '"' << c.line << '"';
+        const LineValue<std::uint32_t> read = readSpecialValueLine(c.line);
+        EXPECT_EQ(read.value, c.value) << '"' << c.line << '"';
+        EXPECT_EQ(read.fault, c.fault) << '"' << c.line << '"';
+        EXPECT_EQ(isStorableWholeNumber(c.line, SpecialValueMax), c.fault == ValueFault::None)
+            << c.line;
     }
-    EXPECT_TRUE(isStorableWholeNumber("  70000", SpecialValueMax));
-    EXPECT_TRUE(isStorableWholeNumber("9999999", SpecialValueMax));
-    EXPECT_FALSE(isStorableWholeNumber("10000000", SpecialValueMax));
     EXPECT_FALSE(isStorableWholeNumber("70000", ChannelValueMax));
 }
 
@@ -133,26 +149,26 @@ TEST_F(Archives, PipeTableShortFileStillGives624CodesTheMissingOnesEmpty) {
     dir.copyFixture("tubazioni_10.txt", "tubazioni.txt");
     loadPipeTable(state, messages);
 
-    EXPECT_TRUE(messages.messages.empty());
+    // Pipe 2 has a unit after its inner diameter and a series number beyond 16 bits: both lines
+    // are named, and the pipe stays empty rather than taking a number nobody wrote.
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{
+                  "il file " + dir.file("tubazioni.txt") +
+                  " ha righe che non si leggono (le loro voci restano vuote):\n"
+                  "riga 7, diametro interno (mm): \" 300,2 mm\" non è un numero\n"
+                  "riga 8, numero della serie: \"70000\" è fuori dall'intervallo 0–65535"});
     const auto& pipes = state.SectionTables.pipes;
     ASSERT_EQ(pipes.size(), 624u);
     EXPECT_EQ(pipes[0].name, "PVC 250 SN8");
     EXPECT_DOUBLE_EQ(pipes[0].outerDiameter, 250.0);
     EXPECT_DOUBLE_EQ(pipes[0].innerDiameter, 235.4);
     EXPECT_EQ(pipes[0].series, 1);
-    // A Windows-1252 name longer than 20 characters, decimal commas, a unit after the number
-    // and a series number beyond 16 bits.
-    EXPECT_EQ(pipes[1].name, "Grès DN200 classe 16");
-    EXPECT_DOUBLE_EQ(pipes[1].outerDiameter, 315.5);
-    EXPECT_DOUBLE_EQ(pipes[1].innerDiameter, 300.2);
-    EXPECT_EQ(pipes[1].series, 4464);
+    EXPECT_EQ(pipes[1], PipeSection{});
+    EXPECT_EQ(pipes[2].name, "PE 90 SDR17");
     EXPECT_EQ(pipes[9].name, "GS DN600 K9");
     EXPECT_DOUBLE_EQ(pipes[9].innerDiameter, 615.2);
     for (std::size_t i = 10; i < pipes.size(); ++i) {
-        EXPECT_TRUE(pipes[i].name.empty()) << "code " << i + 1;
-        EXPECT_EQ(pipes[i].outerDiameter, 0.0) << "code " << i + 1;
-        EXPECT_EQ(pipes[i].innerDiameter, 0.0) << "code " << i + 1;
-        EXPECT_EQ(pipes[i].series, 0) << "code " << i + 1;
+        EXPECT_EQ(pipes[i], PipeSection{}) << "code " << i + 1;
     }
 }
 
@@ -161,7 +177,8 @@ TEST_F(Archives, PipeTableReadsTheSameWhateverTheLineEndsAndAByteOrderMark) {
     const std::string crlf = dir.read("tubazioni.txt");
     loadPipeTable(state, messages);
     const std::vector<PipeSection> expected = state.SectionTables.pipes;
-    ASSERT_EQ(expected[1].name, "Grès DN200 classe 16");
+    ASSERT_EQ(expected[2].name, "PE 90 SDR17");
+    messages.messages.clear();
 
     auto replaced = [&](std::string_view by) {
         std::string out;
@@ -189,7 +206,8 @@ TEST_F(Archives, PipeTableReadsTheSameWhateverTheLineEndsAndAByteOrderMark) {
         dir.write("tubazioni.txt", c.bytes);
         state.SectionTables.pipes.clear();
         loadPipeTable(state, messages);
-        EXPECT_TRUE(messages.messages.empty());
+        ASSERT_EQ(messages.messages.size(), 1u); // pipe 2, as with CR LF
+        messages.messages.clear();
         ASSERT_EQ(state.SectionTables.pipes.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(state.SectionTables.pipes[i].name, expected[i].name) << i;
@@ -207,9 +225,13 @@ TEST_F(Archives, PipeWithANegativeDiameterReadsEmptyAndItsLineIsNamed) {
                                "PE 90\r\n90\r\n79.2\r\n2\r\n");
     loadPipeTable(state, messages);
     EXPECT_EQ(messages.messages,
-              std::vector<std::string>{dir.file("tubazioni.txt") +
-                                       ": dimensione impossibile (negativa o non finita) alla "
-                                       "riga 7, la voce resta vuota!"});
+              std::vector<std::string>{
+                  "il file " + dir.file("tubazioni.txt") +
+                  " ha righe che non si leggono (le loro voci restano vuote):\n"
+                  "riga 7, diametro interno (mm): \"-300\" dimensione impossibile (negativa o "
+                  "non finita)\n"
+                  "riga 10, diametro esterno (mm): \"-1e5\" dimensione impossibile (negativa o "
+                  "non finita)"});
     const auto& pipes = state.SectionTables.pipes;
     ASSERT_EQ(pipes.size(), 624u);
     EXPECT_EQ(pipes[0].name, "PVC 250");
@@ -225,24 +247,26 @@ TEST_F(Archives, PipeWithANegativeDiameterReadsEmptyAndItsLineIsNamed) {
     EXPECT_DOUBLE_EQ(pipes[3].innerDiameter, 79.2);
 }
 
-TEST_F(Archives, WhatIsNotARegularFileIsRefusedAsMissingWithoutReading) {
+TEST_F(Archives, WhatIsNotARegularFileIsRefusedWithoutReading) {
     // Reading a FIFO nobody writes would wait for ever; /dev/zero would never end.
     ASSERT_EQ(::mkfifo(dir.file("tubazioni.txt").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir.file("serietubi.txt"));
     std::filesystem::create_symlink("/dev/null", dir.file("speciali.txt"));
     std::filesystem::create_symlink("/dev/zero", dir.file("rettangolari.txt"));
     std::filesystem::create_symlink("/dev/zero", dir.file("rilevate.txt"));
+    dir.copyFixture("rettangolari_editor.txt", "trapezia.txt");
     state.SectionTables.special[0].name = "prima";
     loadArchives(state, messages);
-    EXPECT_EQ(messages.messages,
-              (std::vector<std::string>{missingMessage("il file:", dir.file("tubazioni.txt")),
-                                        missingMessage("il file:", dir.file("serietubi.txt")),
-                                        missingMessage("il file:", dir.file("rettangolari.txt")),
-                                        missingMessage("il file:", dir.file("speciali.txt")),
-                                        missingMessage("il file:", dir.file("rilevate.txt"))}));
+    std::string expected;
+    for (const char* name :
+         {"tubazioni.txt", "serietubi.txt", "rettangolari.txt", "speciali.txt", "rilevate.txt"}) {
+        expected += (expected.empty() ? "" : "\n\n") + dir.file(name) + ": non è un file";
+    }
+    EXPECT_EQ(messages.messages, std::vector<std::string>{expected});
     EXPECT_TRUE(state.SectionTables.pipes.empty());
     EXPECT_TRUE(state.SectionTables.series.empty());
     EXPECT_EQ(state.SectionTables.special[0].name, "prima");
+    EXPECT_EQ(state.SectionTables.trapezoidal[0].width, 50.0);
 }
 
 TEST_F(Archives, AReadThatFailsIsReportedNotTakenAsAnEmptyFile) {
@@ -304,10 +328,10 @@ TEST_F(Archives, ChannelFilesEditorRecordsReadAsWholeNumbers) {
 
 TEST_F(Archives, ChannelFilesSavedGridTextIsWrittenVerbatimAndReadBackByTheLineRules) {
     const auto rows = gridOf({{"  50.0", "  30.0", "  80.0"}, {"12.7", "", "abc"}});
-    ASSERT_EQ(saveChannelFile(state, SectionEditorMode::Trapezoidal, rows), std::nullopt);
-    ASSERT_EQ(saveChannelFile(state, SectionEditorMode::Rectangular,
-                              gridOf({{" 100.0", "   0.0", "  50.0"}})),
-              std::nullopt);
+    ASSERT_EQ(saveChannels(SectionEditorMode::Trapezoidal, rows), std::nullopt);
+    ASSERT_EQ(
+        saveChannels(SectionEditorMode::Rectangular, gridOf({{" 100.0", "   0.0", "  50.0"}})),
+        std::nullopt);
 
     const auto lines = splitLines(dir.read("trapezia.txt"));
     ASSERT_EQ(lines.size(), 300u);
@@ -316,15 +340,18 @@ TEST_F(Archives, ChannelFilesSavedGridTextIsWrittenVerbatimAndReadBackByTheLineR
     EXPECT_EQ(lines[5], "abc");
     EXPECT_EQ(dir.read("trapezia.txt").substr(0, 8), "  50.0\r\n");
 
+    // A cell that does not read back as a whole number is named, and its channel left empty.
     loadChannelTables(state, messages);
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{"il file " + dir.file("trapezia.txt") +
+                                       " ha righe che non si leggono (le loro voci restano "
+                                       "vuote):\nriga 4, b (cm): \"12.7\" non è un numero "
+                                       "intero\nriga 6, h max[cm]: \"abc\" non è un numero"});
     const auto& trapezoidal = state.SectionTables.trapezoidal;
     EXPECT_EQ(trapezoidal[0].width, 50.0);
     EXPECT_EQ(trapezoidal[0].sideAngle, 30.0);
     EXPECT_EQ(trapezoidal[0].maxDepth, 80.0);
-    EXPECT_EQ(trapezoidal[1].width, 12.0); // the fraction typed is lost
-    EXPECT_EQ(trapezoidal[1].sideAngle, 0.0);
-    EXPECT_EQ(trapezoidal[1].maxDepth, 0.0);
+    EXPECT_EQ(trapezoidal[1], ChannelSection{});
     EXPECT_EQ(state.SectionTables.rectangular[0].width, 100.0);
     EXPECT_EQ(state.SectionTables.rectangular[0].maxDepth, 50.0);
 }
@@ -339,7 +366,7 @@ TEST_F(Archives, SpecialSectionsWrittenTableReadsBackTheSame) {
     special[8].rows[0] = {500, 70000, 9999999}; // 999.9999 m², beyond 16 bits
     special[49].name = "ultima";
     special[49].rows[19] = {1, 2, 3};
-    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
+    ASSERT_EQ(saveSpecial(), std::nullopt);
 
     const auto lines = splitLines(dir.read("speciali.txt"));
     ASSERT_EQ(lines.size(), 3050u);
@@ -364,13 +391,29 @@ TEST_F(Archives, SpecialSectionsWrittenTableReadsBackTheSame) {
 }
 
 TEST_F(Archives, SpecialSectionsRefuseOnSaveOnlyWhatSevenCharactersCannotHold) {
-    state.SectionTables.special[0].name = "prima";
-    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
-    const std::string before = dir.read("speciali.txt");
+    state.SectionTables.special[6].rows[3] = {500, 900, SpecialValueMax};
+    EXPECT_EQ(unstorableSpecialValue(state.SectionTables.special), std::nullopt);
     state.SectionTables.special[6].rows[3] = {500, 900, 10000000};
-    EXPECT_EQ(saveSpecialSections(state),
+    EXPECT_EQ(unstorableSpecialValue(state.SectionTables.special),
               "valore non intero da 0 a 9999999 alla riga 4 della sezione speciale 7!");
-    EXPECT_EQ(dir.read("speciali.txt"), before);
+}
+
+TEST_F(Archives, SpecialValuesBeyondSevenCharactersAreNamedAndTheirSectionLeftEmpty) {
+    std::vector<std::string> lines(3050, "      0");
+    lines[0] = "  70000";   // section 1, row 1: depth, beyond 16 bits
+    lines[60] = "10000000"; // section 2, row 1: depth, beyond the field
+    lines[3000] = "uno";
+    lines[3001] = "due";
+    dir.write("speciali.txt", joinCp1252Lines(lines));
+    loadSpecialSections(state, messages);
+    EXPECT_EQ(state.SectionTables.special[0].rows[0].depth, 70000u);
+    EXPECT_EQ(state.SectionTables.special[0].name, "uno");
+    EXPECT_EQ(state.SectionTables.special[1], SpecialSection{});
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(
+        messages.messages[0].find("riga 61, H[cm]: \"10000000\" è fuori dall'intervallo 0–9999999"),
+        std::string::npos)
+        << messages.messages[0];
 }
 
 TEST_F(Archives, ChannelAnglesThatMakeNoSectionAreToldByLineAndKept) {
@@ -397,11 +440,10 @@ TEST_F(Archives, SavedIntoTheUsersFolderAndReadFromThereAfterwards) {
     ScratchDirectory home;
     state.UserDirectory = home.file("dati/varenzo"); // made by the first save
 
-    ASSERT_EQ(
-        saveChannelFile(state, SectionEditorMode::Rectangular, gridOf({{"  77", "  0", "  33"}})),
-        std::nullopt);
+    ASSERT_EQ(saveChannels(SectionEditorMode::Rectangular, gridOf({{"  77", "  0", "  33"}})),
+              std::nullopt);
     state.SectionTables.special[4].name = "dell'utente";
-    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
+    ASSERT_EQ(saveSpecial(), std::nullopt);
 
     EXPECT_EQ(dir.read("rettangolari.txt"), delivered);
     EXPECT_FALSE(std::filesystem::exists(dir.file("speciali.txt")));
@@ -422,7 +464,7 @@ TEST_F(Archives, SpecialSectionsNameWithALineBreakKeepsEveryLaterNameInItsPlace)
     special[4].name = "prima\nseconda";
     special[5].name = "sesta";
     special[49].name = "cinquantesima";
-    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
+    ASSERT_EQ(saveSpecial(), std::nullopt);
     EXPECT_EQ(splitLines(dir.read("speciali.txt")).size(), 3050u);
     loadSpecialSections(state, messages);
     EXPECT_EQ(special[4].name, "prima seconda");
@@ -432,20 +474,20 @@ TEST_F(Archives, SpecialSectionsNameWithALineBreakKeepsEveryLaterNameInItsPlace)
 
 TEST_F(Archives, SpecialSectionsNamesKeepTheBytesWindows1252LeavesUndefined) {
     state.SectionTables.special[0].name = "uno";
-    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
+    ASSERT_EQ(saveSpecial(), std::nullopt);
     // Names written by another program with the five bytes that have no character.
     std::string bytes = dir.read("speciali.txt");
     const std::string odd = "x\x81\x8D\x8F\x90\x9D\xE8";
     bytes.replace(bytes.find("uno"), 3, odd);
     ASSERT_EQ(writeFileAtomically(dir.file("speciali.txt"), bytes), std::nullopt);
     loadSpecialSections(state, messages);
-    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
+    ASSERT_EQ(saveSpecial(), std::nullopt);
     EXPECT_EQ(dir.read("speciali.txt"), bytes);
 }
 
 TEST_F(Archives, SpecialSectionsLongNameIsReadAsItsFirst20Characters) {
     state.SectionTables.special[2].name = "Sezione speciale numero 3"; // 25 characters
-    ASSERT_EQ(saveSpecialSections(state), std::nullopt);
+    ASSERT_EQ(saveSpecial(), std::nullopt);
     loadSpecialSections(state, messages);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(state.SectionTables.special[2].name, "Sezione speciale num");
@@ -453,14 +495,14 @@ TEST_F(Archives, SpecialSectionsLongNameIsReadAsItsFirst20Characters) {
 
 TEST_F(Archives, MissingFilesAreNamedInTheMessageAndLeaveTheTablesAsTheyWere) {
     struct Case {
-        const char* missing;
         std::function<void(CatalogueState&, MessageSink&)> load;
-        const char* prefix;
+        std::string message;
     } cases[] = {
-        {"tubazioni.txt", loadPipeTable, "il file:"},
-        {"serietubi.txt", loadPipeSeries, "il file:"},
-        {"speciali.txt", loadSpecialSections, "il file:"},
-        {"rettangolari.txt", loadChannelTables, "il file:"},
+        {loadPipeTable, missingMessage("il file:", dir.file("tubazioni.txt"))},
+        {loadPipeSeries, missingMessage("il file:", dir.file("serietubi.txt"))},
+        {loadSpecialSections, missingMessage("il file:", dir.file("speciali.txt"))},
+        {loadChannelTables,
+         "nella cartella dei dati " + dir.directory() + " mancano: rettangolari.txt, trapezia.txt"},
     };
     for (const auto& c : cases) {
         state.SectionTables.special[0].name = "prima";
@@ -468,8 +510,7 @@ TEST_F(Archives, MissingFilesAreNamedInTheMessageAndLeaveTheTablesAsTheyWere) {
         state.SectionTables.trapezoidal[0].width = 9;
         RecordingMessageSink messages;
         c.load(state, messages);
-        EXPECT_EQ(messages.messages,
-                  std::vector<std::string>{missingMessage(c.prefix, dir.file(c.missing))});
+        EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_TRUE(state.SectionTables.pipes.empty());
         EXPECT_TRUE(state.SectionTables.series.empty());
         EXPECT_EQ(state.SectionTables.special[0].name, "prima");
@@ -478,21 +519,41 @@ TEST_F(Archives, MissingFilesAreNamedInTheMessageAndLeaveTheTablesAsTheyWere) {
     }
 }
 
-TEST_F(Archives, MissingFilesMissingRectangularFileLeavesTheTrapezoidalOneUnread) {
+// Each channel file stands on its own: the one there is read whichever is missing.
+TEST_F(Archives, MissingFilesOneChannelFileMissingLeavesTheOtherRead) {
     dir.copyFixture("rettangolari_editor.txt", "trapezia.txt");
     loadChannelTables(state, messages);
     EXPECT_EQ(messages.messages,
               std::vector<std::string>{missingMessage("il file:", dir.file("rettangolari.txt"))});
-    EXPECT_EQ(state.SectionTables.trapezoidal[0].width, 0.0);
+    EXPECT_EQ(state.SectionTables.trapezoidal[0].width, 50.0);
+    EXPECT_EQ(state.SectionTables.rectangular[0].width, 0.0);
 
-    // The other way round the rectangular table is read before the message.
     std::filesystem::rename(dir.file("trapezia.txt"), dir.file("rettangolari.txt"));
+    state.SectionTables = {};
     messages.messages.clear();
     loadChannelTables(state, messages);
     EXPECT_EQ(messages.messages,
               std::vector<std::string>{missingMessage("il file:", dir.file("trapezia.txt"))});
     EXPECT_EQ(state.SectionTables.rectangular[0].width, 50.0);
     EXPECT_EQ(state.SectionTables.trapezoidal[0].width, 0.0);
+}
+
+// The archives missing from the data folder are one message that names the folder and lists
+// them, whatever else is wrong.
+TEST_F(Archives, MissingFilesAreListedInOneMessageNamingTheFolder) {
+    dir.copyFixture("rettangolari_editor.txt", "trapezia.txt");
+    dir.copyFixture("serietubi_3.txt", "serietubi.txt");
+    dir.write("rilevate.txt", "Fosso\r\n2\r\n");
+    loadArchives(state, messages);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0],
+              "nella cartella dei dati " + dir.directory() +
+                  " mancano: tubazioni.txt, rettangolari.txt, speciali.txt\n\nil file " +
+                  dir.file("rilevate.txt") +
+                  " non è un archivio valido:\nriga 2, numero di punti: \"2\" una sezione "
+                  "rilevata ha da 3 a 200 punti!");
+    EXPECT_EQ(state.SectionTables.trapezoidal[0].width, 50.0);
+    EXPECT_EQ(state.SectionTables.series.size(), 4u);
 }
 
 TEST_F(Archives, UnreadableFilesAreReportedWithTheSystemsReasonAndLeaveTheTableAlone) {
@@ -521,11 +582,10 @@ TEST_F(Archives, WritersReadOnlyFileFailsWithAnErrorAndStaysWhole) {
         const char* file;
         std::function<std::optional<std::string>()> save;
     } cases[] = {
-        {"speciali.txt", [&] { return saveSpecialSections(state); }},
+        {"speciali.txt", [&] { return saveSpecial(); }},
         {"rettangolari.txt",
-         [&] { return saveChannelFile(state, SectionEditorMode::Rectangular, gridOf({})); }},
-        {"trapezia.txt",
-         [&] { return saveChannelFile(state, SectionEditorMode::Trapezoidal, gridOf({})); }},
+         [&] { return saveChannels(SectionEditorMode::Rectangular, gridOf({})); }},
+        {"trapezia.txt", [&] { return saveChannels(SectionEditorMode::Trapezoidal, gridOf({})); }},
     };
     for (const auto& c : cases) {
         const std::string old = "contenuto precedente\r\n";

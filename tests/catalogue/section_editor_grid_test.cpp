@@ -101,15 +101,17 @@ TEST(EditorGrid, ASpecialPageIsStoredByTheArchiveRulesAndItsNameCutTo20Character
     section.rows[19] = {1, 2, 3};
     std::array<GridRow, SpecialRowCount> page;
     page.fill(GridRow{"", "", ""});
-    page[0] = {"  12.5", "   80", "800"};
+    page[0] = {"  12.0", "   80", "800"};
     page[1] = {"65536", "7 cm", "x"};
     storeSpecialPage(section, "Canale a U con banchina laterale", page);
     EXPECT_EQ(section.name, "Canale a U con banch");
     EXPECT_EQ(section.rows[0].depth, 12);
     EXPECT_EQ(section.rows[0].perimeter, 80);
     EXPECT_EQ(section.rows[0].area, 800);
-    EXPECT_EQ(section.rows[1].depth, 65536); // as the file holds it, beyond 16 bits
-    EXPECT_EQ(section.rows[1].perimeter, 7);
+    // Cells the editor refuses before it stores a page are never cut into a number; a special
+    // value holds what its file writes in 7 characters, beyond 16 bits.
+    EXPECT_EQ(section.rows[1].depth, 65536);
+    EXPECT_EQ(section.rows[1].perimeter, 0);
     EXPECT_EQ(section.rows[1].area, 0);
     EXPECT_EQ(section.rows[19].area, 0); // an empty cell reads 0
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text_encoding.h"
+#include "base/texts.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/section_description.h"
 #include "catalogue/section_listing.h"
@@ -40,7 +41,9 @@ TEST_F(SurveyedArchive, SavedSectionsReadBackTheSameInTheirCodes) {
         points.push_back({i * 0.1, std::abs(i - 100) * 0.01 - 1e-7, 0.03});
     }
     table[2].shape = SurveyedShape(points);
-    ASSERT_EQ(saveSurveyedSections(state), std::nullopt);
+    ASSERT_EQ(
+        saveArchive(state, texts::SurveyedFile, surveyedFileLines(state.SectionTables.surveyed)),
+        std::nullopt);
 
     const std::string bytes = dir.read("rilevate.txt");
     const auto lines = splitLines(bytes);
@@ -72,22 +75,32 @@ TEST_F(SurveyedArchive, DecimalCommasAndBlanksReadAsTheUserWroteThem) {
     EXPECT_EQ(read.SectionTables.surveyed[0].shape.points(), expected);
 }
 
-TEST_F(SurveyedArchive, ASectionThatMakesNoSectionIsLeftEmptyAndItsLineNamed) {
+// A section that cannot be read is left empty, its line named, and the sections after it are
+// read: its point lines, however many the count says, are passed over to the next name.
+TEST_F(SurveyedArchive, ASectionThatCannotBeReadIsLeftEmptyAndTheNextOnesAreRead) {
+    const std::string next = "B\r\n3\r\n0;1;1\r\n1;0;1\r\n2;1;1\r\n";
+    const std::string points3 = "0;1;0.03\r\n1;0;0.03\r\n2;1;0.03\r\n";
     struct Case {
-        const char* file;
-        std::string message; // after the path
-        int kept;            // how many of the sections after the bad one are read
+        std::string file;
+        std::string problem;
     };
     const Case cases[] = {
-        {"A\r\n3\r\n0;1;0.03\r\n1;0;0.03\r\n0.5;1;0.03\r\nB\r\n3\r\n0;1;1\r\n1;0;1\r\n2;1;1\r\n",
-         ", riga 2: sezione rilevata: la progressiva torna indietro al punto 3, la voce resta "
-         "vuota!",
-         1},
-        {"A\r\n3\r\n0;1;0.03\r\n1;0\r\n2;1;0.03\r\nB\r\n3\r\n0;1;1\r\n1;0;1\r\n2;1;1\r\n",
-         ", riga 4: riga di punto non leggibile (x;z;n), la voce resta vuota!", 1},
-        // a count out of range leaves the rest unread: where the next section starts is lost
-        {"A\r\n2\r\n0;1;0.03\r\n1;0;0.03\r\nB\r\n3\r\n0;1;1\r\n1;0;1\r\n2;1;1\r\n",
-         ", riga 2: una sezione rilevata ha da 3 a 200 punti!, la voce resta vuota!", 0},
+        {"A\r\n3\r\n0;1;0.03\r\n1;0;0.03\r\n0.5;1;0.03\r\n" + next,
+         "riga 2: sezione rilevata: la progressiva torna indietro al punto 3"},
+        {"A\r\n3\r\n0;1;0.03\r\n1;0\r\n2;1;0.03\r\n" + next,
+         "riga 4: \"1;0\" riga di punto non leggibile (x;z;n)"},
+        {"A\r\n2\r\n0;1;0.03\r\n1;0;0.03\r\n" + next,
+         "riga 2, numero di punti: \"2\" una sezione rilevata ha da 3 a 200 punti!"},
+        {"A\r\n2\r\n" + points3 + "3;1;0.03\r\n" + next,
+         "riga 2, numero di punti: \"2\" una sezione rilevata ha da 3 a 200 punti!"},
+        {"A\r\n5\r\n" + points3 + next,
+         "riga 2, numero di punti: \"5\" ma le righe di punti sono 3"},
+        {"A\r\n3\r\n" + points3 + "3;1;0.03\r\n4;2;0.03\r\n" + next,
+         "riga 2, numero di punti: \"3\" ma le righe di punti sono 5"},
+        {"A\r\n3 punti\r\n" + points3 + next,
+         "riga 2, numero di punti: \"3 punti\" non è un numero"},
+        {"A\r\n12.7\r\n" + points3 + next,
+         "riga 2, numero di punti: \"12.7\" non è un numero intero"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -95,9 +108,13 @@ TEST_F(SurveyedArchive, ASectionThatMakesNoSectionIsLeftEmptyAndItsLineNamed) {
         messages.messages.clear();
         const CatalogueState read = reloaded();
         EXPECT_EQ(messages.messages,
-                  std::vector<std::string>{dir.file("rilevate.txt") + c.message});
+                  std::vector<std::string>{"il file " + dir.file("rilevate.txt") +
+                                           " ha righe che non si leggono (le loro voci restano "
+                                           "vuote):\n" +
+                                           c.problem});
         EXPECT_EQ(read.SectionTables.surveyed[0], SurveyedSection{});
-        EXPECT_EQ(read.SectionTables.surveyed[1].name, c.kept ? "B" : "");
+        EXPECT_EQ(read.SectionTables.surveyed[1].name, "B");
+        EXPECT_EQ(read.SectionTables.surveyed[1].shape.points().size(), 3u);
     }
 }
 

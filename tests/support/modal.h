@@ -72,6 +72,20 @@ inline void answerMessage(QString* text) {
     });
 }
 
+// Answers the next message box with the button captioned `button` and keeps its text in `text`.
+inline void answerWith(QString* text, const QString& button) {
+    whenModal<QMessageBox>([text, button](QMessageBox* box) {
+        *text = box->text();
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == button) {
+                b->click();
+                return;
+            }
+        }
+        qFatal("the message box has no such button");
+    });
+}
+
 // Clicks a button near its left edge, where a radio button's circle or a push button's text is.
 inline void click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));

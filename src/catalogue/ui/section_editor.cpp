@@ -14,6 +14,7 @@
 #include "base/text_encoding.h"
 #include "base/texts.h"
 #include "catalogue/section_editor_layout.h"
+#include "catalogue/ui/archive_save_question.h"
 #include "catalogue/ui/immediate_cell_delegate.h"
 #include "catalogue/ui/save_question.h"
 
@@ -253,12 +254,16 @@ void TForm4::diminuisci() {
 }
 
 void TForm4::fine() {
-    std::optional<std::string> error;
+    std::vector<std::string> lines;
     if (state_.EditorMode == SectionEditorMode::Special) {
         if (!storeSpecialSection(CurrentSpecialSection)) {
             return;
         }
-        error = saveSpecialSections(state_);
+        if (const auto refused = unstorableSpecialValue(state_.SectionTables.special)) {
+            messages_.showMessage(*refused);
+            return;
+        }
+        lines = specialFileLines(state_.SectionTables.special);
     } else {
         std::array<ChannelGridRow, ChannelCount> rows;
         for (int row = 1; row <= ChannelCount; ++row) {
@@ -273,9 +278,19 @@ void TForm4::fine() {
             return;
         }
         // The cells go to the file as they stand.
-        error = saveChannelFile(state_, state_.EditorMode, rows);
+        lines = channelFileLines(rows);
     }
-    if (error) {
+    const std::string_view archive = editorArchive(state_.EditorMode);
+    switch (askBeforeSave(this, state_, archive, lines)) {
+    case SaveAnswer::Cancel:
+        return;
+    case SaveAnswer::Reload:
+        reload();
+        return;
+    case SaveAnswer::Save:
+        break;
+    }
+    if (const auto error = saveArchive(state_, archive, lines)) {
         // The file keeps its old contents and the window its grid.
         messages_.showMessage(*error);
         return;
@@ -286,6 +301,15 @@ void TForm4::fine() {
         loadChannelTables(state_, messages_);
     }
     accept();
+}
+
+void TForm4::reload() {
+    if (state_.EditorMode == SectionEditorMode::Special) {
+        loadSpecialSections(state_, messages_);
+        showSpecialSection(CurrentSpecialSection);
+    } else {
+        inizia(); // reads both channel files again and fills the grid
+    }
 }
 
 } // namespace varenzo

@@ -49,6 +49,8 @@ class TForm4 : public QDialog {
 
   private:
     void inizia();
+    // Reads the mode's archive again and shows it, dropping the edits.
+    void reload();
     void layOut(SectionEditorMode mode);
     void setGridRow(int row, const GridRow& cells);
     GridRow gridRow(int row) const;

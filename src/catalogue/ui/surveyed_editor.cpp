@@ -16,6 +16,7 @@
 #include "base/texts.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/surveyed_editor_grid.h"
+#include "catalogue/ui/archive_save_question.h"
 #include "catalogue/ui/immediate_cell_delegate.h"
 #include "catalogue/ui/save_question.h"
 
@@ -312,7 +313,19 @@ void TFormRilevate::fine() {
     if (!storeSection(current_)) {
         return;
     }
-    if (const auto error = saveSurveyedSections(state_)) {
+    const auto lines = surveyedFileLines(state_.SectionTables.surveyed);
+    switch (askBeforeSave(this, state_, texts::SurveyedFile, lines)) {
+    case SaveAnswer::Cancel:
+        return;
+    case SaveAnswer::Reload:
+        // the file again, dropping the edits
+        loadSurveyedSections(state_, messages_);
+        showSection(current_);
+        return;
+    case SaveAnswer::Save:
+        break;
+    }
+    if (const auto error = saveArchive(state_, texts::SurveyedFile, lines)) {
         // The file keeps its old contents and the window its page.
         messages_.showMessage(*error);
         return;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -115,6 +116,52 @@ class SectionEditorTest : public QObject {
     }
 
   private slots:
+    // Two copies of the program open the rectangular editor; the other one saves code 1, then
+    // this one saves code 2. It is told that another program changed the file, and either reads
+    // it again, dropping its edit, or overwrites it knowingly.
+    void twoCopiesSavingTheSameArchive_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("reload") << "&Ricarica";
+        QTest::newRow("overwrite") << "&Sovrascrivi";
+    }
+
+    void twoCopiesSavingTheSameArchive() {
+        QFETCH(QString, answer);
+        const QList<QByteArray> before = lines("rettangolari.txt");
+        withEditor(RectangularButton, [&](TForm4* e) {
+            setCell(e, 2, 1, QStringLiteral("222"));
+            QProcess other;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VARENZO_OTHER_COPY"), dir.path());
+            other.setProcessEnvironment(env);
+            other.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(other.waitForFinished(60000));
+            QCOMPARE(other.exitCode(), 0);
+            QCOMPARE(lines("rettangolari.txt").value(0), QByteArray("111"));
+
+            QString question;
+            answerWith(&question, answer);
+            click(e->BitBtn1);
+            QVERIFY2(question.startsWith("il file " + path("rettangolari.txt") +
+                                         " è stato cambiato da un altro programma"),
+                     qPrintable(question));
+            if (answer == QStringLiteral("&Ricarica")) {
+                verifyStillOpen(e);
+                QCOMPARE(cell(e, 1, 1), QStringLiteral(" 111.0"));
+                QCOMPARE(cell(e, 2, 1), QString::fromLatin1(before.value(3)));
+                setCell(e, 2, 1, QStringLiteral("222"));
+                MessageWatcher watcher;
+                click(e->BitBtn1);
+                QCOMPARE(watcher.texts, QStringList());
+            }
+            QVERIFY(!e->isVisible());
+        });
+        const QList<QByteArray> after = lines("rettangolari.txt");
+        QCOMPARE(after.value(0),
+                 answer == QStringLiteral("&Ricarica") ? QByteArray(" 111.0") : before.value(0));
+        QCOMPARE(after.value(3), QByteArray("222"));
+    }
+
     void init() {
         QVERIFY(dir.isValid());
         QVERIFY(copyDeliveredData(dir));
@@ -473,5 +520,28 @@ class SectionEditorTest : public QObject {
     }
 };
 
-QTEST_MAIN(SectionEditorTest)
+// The other copy of the program in twoCopiesSavingTheSameArchive: opens the rectangular editor on
+// the folder VARENZO_OTHER_COPY names, types 111 as b of code 1 and saves; exit status 0 when
+// it saved.
+int otherCopy(int argc, char** argv, const QString& folder) {
+    QApplication app(argc, argv);
+    CatalogueState state;
+    state.ProgramDirectory = folder.toStdString() + "/";
+    state.EditorMode = SectionEditorMode::Rectangular;
+    TForm4 editor(state);
+    editor.show();
+    editor.StringGrid1->item(0, 1)->setText(QStringLiteral("111"));
+    editor.fine();
+    return editor.result() == QDialog::Accepted ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    if (const QString folder = qEnvironmentVariable("VARENZO_OTHER_COPY"); !folder.isEmpty()) {
+        return otherCopy(argc, argv, folder);
+    }
+    QApplication app(argc, argv);
+    SectionEditorTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "section_editor_test.moc"

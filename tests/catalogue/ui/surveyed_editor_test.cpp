@@ -176,6 +176,46 @@ class SurveyedEditorTest : public QObject {
         QCOMPARE(bytes(), before);
     }
 
+    // The first section's count says 2 where 13 points follow: the other five sections are read
+    // all the same, and leaving the editor asks before it writes over the damaged file, naming
+    // the lines; "Annulla" keeps the file and the window.
+    void aFileReadWithErrorsIsNotOverwrittenWithoutAsking() {
+        QByteArray damaged = bytes();
+        QVERIFY(damaged.startsWith("Torrente Brembo sez. 12\r\n13\r\n"));
+        damaged.replace(25, 2, "2");
+        {
+            QFile f(dir.filePath(QStringLiteral("rilevate.txt")));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(damaged) == damaged.size());
+        }
+        RecordingMessageSink messages;
+        loadSurveyedSections(state, messages);
+        QCOMPARE(messages.messages.size(), std::size_t{1});
+        QVERIFY2(messages.messages[0].find("riga 2, numero di punti") != std::string::npos,
+                 messages.messages[0].c_str());
+        withEditor([&](TFormRilevate* e) {
+            QCOMPARE(e->grid->rowCount(), 0); // the damaged section stays empty
+            click(e->nextButton);
+            QCOMPARE(e->nameEdit->text(), QStringLiteral("Canale irriguo in terra"));
+            QString question;
+            answerWith(&question, QStringLiteral("&Annulla"));
+            click(e->exitButton);
+            QCOMPARE(question, "il file " + dir.filePath(QStringLiteral("rilevate.txt")) +
+                                   " è stato letto con errori alle righe 2.\nIl salvataggio "
+                                   "cambia le righe 1–15.\nSalvare comunque?");
+            QVERIFY(e->isVisible());
+            answerWith(&question, QStringLiteral("&Salva"));
+            click(e->exitButton);
+            QVERIFY(!e->isVisible());
+        });
+        // Saved knowingly: the damaged section goes, the five others stay.
+        CatalogueState read;
+        read.ProgramDirectory = dir.path().toStdString() + "/";
+        loadSurveyedSections(read, messages);
+        QCOMPARE(messages.messages.size(), std::size_t{1});
+        QVERIFY(read.SectionTables.surveyed == state.SectionTables.surveyed);
+        QVERIFY(!read.SectionTables.surveyed[5].name.empty());
+    }
+
     void aSaveThatFailsKeepsTheFileAndTheWindow() {
         const QByteArray before = bytes();
         QVERIFY(QFile(dir.filePath(QStringLiteral("rilevate.txt")))
