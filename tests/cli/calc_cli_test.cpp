@@ -566,8 +566,13 @@ TEST(VarenzoCalc, BatchNamesTheLineOfAMalformedFile) {
         EXPECT_EQ(run.status, 1) << c.message;
         EXPECT_EQ(run.err, c.message + "\n");
     }
-    // No line break at all: refused at once, within a fraction of the memory it would take.
+    // No line break at all: refused at once, within a fraction of the memory it would take
+    // (AddressSanitizer reserves more address space than that limit for its own use).
+#ifdef __SANITIZE_ADDRESS__
+    const CalcRun zero = calc("batch /dev/zero", "");
+#else
     const CalcRun zero = calc("batch /dev/zero", "ulimit -v 200000;");
+#endif
     EXPECT_EQ(zero.status, 1);
     EXPECT_EQ(zero.err, "riga 1: riga più lunga di 1 MB\n");
 }
