@@ -15,17 +15,25 @@ enum class TextId : std::size_t {
 #undef VARENZO_TEXT
 };
 
+// How many texts there are: the table's size is given, not deduced, since a deduction over
+// hundreds of entries passes a compiler's nesting limit.
+inline constexpr std::size_t TextCount = 0
+#define VARENZO_TEXT(id, italian, english) +1
+#include "base/text_table.def"
+#undef VARENZO_TEXT
+    ;
+
 struct TextEntry {
     TextId id;
     std::string_view italian;
     std::string_view english;
 };
 
-inline constexpr std::array TextTable = {
+inline constexpr std::array<TextEntry, TextCount> TextTable = {{
 #define VARENZO_TEXT(id, italian, english) TextEntry{TextId::id, italian, english},
 #include "base/text_table.def"
 #undef VARENZO_TEXT
-};
+}};
 
 // Every entry stands at its id's place and has both languages.
 template <std::size_t N> constexpr bool textTableComplete(const std::array<TextEntry, N>& table) {
