@@ -8,6 +8,7 @@
 #include "base/texts.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/section_editor_grid.h"
+#include "engine/section_geometry.h"
 #include "fuzz_support.h"
 
 using namespace varenzo;
@@ -88,6 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "a surveyed section read makes a section");
     }
 
+    // The editor saves no channel whose side angle makes no section: mend those first, as a
+    // user must, so that the reload has nothing to tell.
+    for (auto* table : {&loaded.SectionTables.rectangular, &loaded.SectionTables.trapezoidal}) {
+        for (ChannelSection& channel : *table) {
+            if (!usableSideAngle(channel.sideAngle)) {
+                channel.sideAngle = 0.0;
+            }
+        }
+    }
     const CatalogueState reloaded = fuzz::saveAndReload(
         loaded, gridOf(loaded.SectionTables.rectangular), gridOf(loaded.SectionTables.trapezoidal));
     fuzz::check(reloaded.SectionTables.rectangular == loaded.SectionTables.rectangular,

@@ -1,6 +1,7 @@
 // varenzo-calc batch on any CSV, with the delivered catalogue: it ends with 0 or 1; 0 comes
 // with no message at all, 1 with a message on standard error or in a row's message column;
 // and every record it writes has as many fields as its header, as a CSV reader counts them.
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -79,11 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string firstLine = input.substr(0, input.find_first_of("\r\n"));
     const char separator = firstLine.find(';') != std::string::npos ? ';' : ',';
     const auto rows = records(out.str(), separator);
-    fuzz::check(!rows.empty() && rows[0].back() == "message", "the header ends with message");
+    fuzz::check(!rows.empty() && std::ranges::find(rows[0], "message") != rows[0].end(),
+                "the header has a message column");
+    // the program's own message column: the last of that name (an input column may share it)
+    const auto message = static_cast<std::size_t>(
+        rows[0].rend() - std::ranges::find(rows[0].rbegin(), rows[0].rend(), "message") - 1);
     bool refused = false;
     for (const auto& row : rows) {
         fuzz::check(row.size() == rows[0].size(), "every record has the header's fields");
-        refused = refused || (&row != &rows[0] && !row.back().empty());
+        refused = refused || (&row != &rows[0] && !row[message].empty());
     }
     fuzz::check(status == 0 ? !refused : refused || !err.str().empty(),
                 "a 1 says why, a 0 has no row message");

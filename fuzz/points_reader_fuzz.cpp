@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/texts.h"
 #include "cli/points_file.h"
 #include "engine/uniform_flow.h"
 #include "fuzz_support.h"
@@ -30,6 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const double q = flow.solved->flow;
     const ProblemResult back = solveDepth(shape, roughness, q, Slope);
+    if (!back.solved && back.refusal == varenzo::text(TextId::FlowOutOfRange)) {
+        return 0; // a section so vast that its flow is beyond what any problem takes
+    }
+    // Where the flow curve jumps over the flow (a flat bank wet all at once) the program
+    // refuses, naming the nearest flow, rather than print a depth that does not carry it.
+    if (!back.solved && back.refusal.starts_with(varenzo::text(TextId::NoDepthCarriesFlow))) {
+        return 0;
+    }
     fuzz::check(back.solved.has_value(), "the flow of half the depth has a depth");
     if (std::fabs(back.solved->depth - depth) <= 1e-6 * depth) {
         return 0;
