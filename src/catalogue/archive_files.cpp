@@ -208,6 +208,21 @@ class LoadReport {
     std::vector<std::string> messages_;
 };
 
+// Line ranges as "3, 7–9, 12", the first RangesShown of them.
+std::string rangesText(const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
+    std::string out;
+    for (std::size_t i = 0; i < std::min(ranges.size(), RangesShown); ++i) {
+        out += (i == 0 ? "" : ", ") + std::to_string(ranges[i].first);
+        if (ranges[i].second != ranges[i].first) {
+            out += "–" + std::to_string(ranges[i].second);
+        }
+    }
+    if (ranges.size() > RangesShown) {
+        out += ", …";
+    }
+    return out;
+}
+
 // The message for a file read with problems: the first of them one a line, then the count of
 // the others' lines.
 std::string problemsMessage(const std::string& path, const ArchiveParse& parse) {
@@ -228,16 +243,7 @@ std::string problemsMessage(const std::string& path, const ArchiveParse& parse) 
                 rest.emplace_back(line, line);
             }
         }
-        message += "\n" + std::string(text(TextId::ArchiveMoreLines));
-        for (std::size_t i = 0; i < std::min(rest.size(), RangesShown); ++i) {
-            message += (i == 0 ? "" : ", ") + std::to_string(rest[i].first);
-            if (rest[i].second != rest[i].first) {
-                message += "–" + std::to_string(rest[i].second);
-            }
-        }
-        if (rest.size() > RangesShown) {
-            message += ", …";
-        }
+        message += "\n" + std::string(text(TextId::ArchiveMoreLines)) + rangesText(rest);
     }
     return message;
 }
@@ -342,20 +348,6 @@ bool isPointLine(std::string_view line) {
 // Whether a line reads as a count: a whole number, as the line after a section's name holds.
 bool isCountLine(std::string_view line) {
     return !trimmed(line).empty() && readWholeNumberLine(line).fault == ValueFault::None;
-}
-
-std::string rangesText(const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
-    std::string out;
-    for (std::size_t i = 0; i < std::min(ranges.size(), RangesShown); ++i) {
-        out += (i == 0 ? "" : ", ") + std::to_string(ranges[i].first);
-        if (ranges[i].second != ranges[i].first) {
-            out += "–" + std::to_string(ranges[i].second);
-        }
-    }
-    if (ranges.size() > RangesShown) {
-        out += ", …";
-    }
-    return out;
 }
 
 // A whole-number line whose field holds 0 to `max`.
