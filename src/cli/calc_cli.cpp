@@ -14,6 +14,7 @@
 
 #include "app/calculation.h"
 #include "app/calculation_sheet.h"
+#include "app/sheet_report.h"
 #include "app/worked_examples.h"
 #include "base/json_writer.h"
 #include "base/number_format.h"
@@ -569,8 +570,32 @@ int plot(AppState& state, Options& options, StreamMessageSink& messages,
     return messages.shown() ? 1 : 0;
 }
 
+// The sheet's report as a PDF page.
+int report(const std::vector<std::string>& args, MessageSink& messages, const PageWriter& pages) {
+    if (!pages) {
+        throw UsageError{"report: this program draws no pages; run varenzo-calc report"};
+    }
+    if (args.size() != 4 || args[2] != "--out" || args[3].empty()) {
+        throw UsageError{"report takes FILE.varenzo --out FILE.pdf"};
+    }
+    if (pictureFormat(args[3]) != PictureFormat::Pdf) {
+        throw UsageError{"report writes FILE.pdf"};
+    }
+    const auto loaded = loadSheet(args[1]);
+    if (const auto* refusal = std::get_if<std::string>(&loaded)) {
+        messages.showMessage(*refusal);
+        return 1;
+    }
+    const CalculationSheet& sheet = std::get<CalculationSheet>(loaded);
+    return pages(
+               args[3], sheetReportTitle(sheet),
+               [&](DrawingSurface& page) { drawSheetReport(sheet, page); }, messages)
+               ? 0
+               : 1;
+}
+
 int runCommand(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-               std::ostream& err, const PictureWriter& pictures) {
+               std::ostream& err, const PictureWriter& pictures, const PageWriter& pages) {
     StreamMessageSink messages(err);
     try {
         if (args.empty()) {
@@ -592,6 +617,9 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
         }
         if (command == "sheet") {
             return sheet(args, out, messages);
+        }
+        if (command == "report") {
+            return report(args, messages, pages);
         }
         Options options = parseOptions(args, 1);
         int status = 0;
@@ -642,9 +670,13 @@ int reportOutputFailure(std::ostream& err, int error) {
     return 1;
 }
 
+bool drawsWithQt(std::string_view name) {
+    return name == "plot" || name == "report";
+}
+
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-            std::ostream& err, const PictureWriter& pictures) {
-    const int status = runCommand(state, args, out, err, pictures);
+            std::ostream& err, const PictureWriter& pictures, const PageWriter& pages) {
+    const int status = runCommand(state, args, out, err, pictures, pages);
     // A full disk shows only when the output is flushed: a cut output is no answer.
     if (status != 2 && !out.flush()) {
         return reportOutputFailure(err, errno);
