@@ -272,7 +272,7 @@ double drawValues(Page& page, const CalculationSheet& sheet, double x, double y,
     const FormulaTexts formula = formulaTexts(sheet.roughness.formula);
     std::string coefficient(formula.reportName);
     if (sheet.roughness.sectionN) {
-        coefficient += ", n" + std::string(text(TextId::GraphSectionN));
+        coefficient += "," + std::string(text(TextId::GraphSectionN));
     } else if (formula.takesCoefficient) {
         coefficient += ", " + std::string(formula.coefficientLabel) + " " +
                        fixedField(sheet.roughness.coefficient, 0, 4);
@@ -366,8 +366,10 @@ void drawCurve(Page& page, const CalculationSheet& sheet, double x, double y, do
     page.font(ReportFont, 8, Marker);
     const std::string label = std::string(text(TextId::SheetReportWorkingPoint)) + " (" +
                               metres(r.depth) + "; " + fixedField(r.flow, 0, 5) + " m³/s)";
-    const double labelX = std::min(px(r.depth) + 2.0, right - page.width(label));
-    page.text(labelX, py(r.flow) + 1.0, label);
+    // above and to the left of the point, clear of a rising curve, unless the top is too near
+    const double labelX = std::max(left + 1.0, px(r.depth) - page.width(label) - 2.0);
+    const double labelY = py(r.flow) - lh - 1.0 > top ? py(r.flow) - lh - 1.0 : py(r.flow) + 1.0;
+    page.text(labelX, labelY, label);
 }
 
 } // namespace

@@ -128,7 +128,7 @@ class Reader {
             expect(':');
             skipSpace();
             JsonValue member = parseValue(depth);
-            value.object.emplace_back(std::move(key), std::move(member));
+            value.object.push_back({std::move(key), std::move(member)});
             skipSpace();
             if (peek() == ',') {
                 ++pos_;

@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
 namespace varenzo {
+
+struct JsonMember;
 
 struct JsonValue {
     enum class Kind { Null, Boolean, Number, String, Array, Object };
@@ -19,10 +20,15 @@ struct JsonValue {
     double number = 0.0;
     std::string string; // UTF-8
     std::vector<JsonValue> array;
-    std::vector<std::pair<std::string, JsonValue>> object; // in the file's order
+    std::vector<JsonMember> object; // in the file's order
 
     // The member named `key` of an object, or nullptr.
     const JsonValue* member(std::string_view key) const;
+};
+
+struct JsonMember {
+    std::string name;
+    JsonValue value;
 };
 
 // Arrays and objects nest no deeper than this.
