@@ -1,0 +1,142 @@
+#include "app/sheet_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <limits>
+
+#include "plot/recording_surface.h"
+#include "support/engine_fixture.h"
+
+using namespace varenzo;
+
+namespace {
+
+struct Segment {
+    Rgb colour;
+    int width;
+    double x1, y1, x2, y2;
+};
+
+// The lines of a recorded drawing with the pen each was drawn with.
+std::vector<Segment> segments(const RecordingSurface& surface) {
+    std::vector<Segment> out;
+    Rgb colour = 0;
+    int width = 0;
+    double x = 0, y = 0;
+    for (const SurfaceCall& c : surface.calls) {
+        if (c.kind == SurfaceCall::Kind::PenColour) {
+            colour = static_cast<Rgb>(c.args[0]);
+        } else if (c.kind == SurfaceCall::Kind::PenWidth) {
+            width = c.args[0];
+        } else if (c.kind == SurfaceCall::Kind::MoveTo) {
+            x = c.args[0];
+            y = c.args[1];
+        } else if (c.kind == SurfaceCall::Kind::LineTo) {
+            out.push_back({colour, width, x, y, double(c.args[0]), double(c.args[1])});
+            x = c.args[0];
+            y = c.args[1];
+        }
+    }
+    return out;
+}
+
+CalculationSheet channelSheet(std::string notes) {
+    AppState state = stateWithKnownSections(); // rectangular 1: b 100 cm, h max 50 cm
+    state.RoughnessCoefficient = 0.015;
+    select(state, SectionFamily::Rectangular, 1);
+    const ProblemInputs given{0.2, 0.001, 0.0};
+    const ProblemResult solved =
+        solveProblem(state.selectedShape().value(), state.roughness(), Problem::Depth, given);
+    CalculationSheet sheet = makeSheet(state, Problem::Depth, given, solved.solved.value(), 1);
+    sheet.title = "Canale di gronda";
+    sheet.notes = std::move(notes);
+    return sheet;
+}
+
+TEST(SheetReport, DrawsTheSectionToScaleWithTheWaterAtItsDepthAndMarksTheWorkingPoint) {
+    const CalculationSheet sheet = channelSheet("");
+    RecordingSurface page({9000, 12800});
+    page.charWidth = 8.0;
+    drawSheetReport(sheet, page);
+    const auto lines = segments(page);
+
+    // the section: the outline, heavy and black, drawn first among the black lines
+    constexpr Rgb Black = 0x000000, Water = 0x1f6fd0, Curve = 0x0000c0;
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    int outlineWidth = -1;
+    for (const Segment& s : lines) {
+        if (s.colour != Black || (outlineWidth >= 0 && s.width != outlineWidth)) {
+            if (outlineWidth >= 0 && s.colour != Black) {
+                break;
+            }
+            continue;
+        }
+        outlineWidth = s.width;
+        left = std::min({left, s.x1, s.x2});
+        right = std::max({right, s.x1, s.x2});
+        top = std::min({top, s.y1, s.y2});
+        bottom = std::max({bottom, s.y1, s.y2});
+    }
+    ASSERT_GT(right - left, 0.0);
+    EXPECT_NEAR((right - left) / (bottom - top), 100.0 / 50.0, 0.02); // b / h max
+    // the water's surface: the heaviest water line, across the channel at h / h max
+    const Segment* surface = nullptr;
+    for (const Segment& s : lines) {
+        if (s.colour == Water && (surface == nullptr || s.width > surface->width)) {
+            surface = &s;
+        }
+    }
+    ASSERT_NE(surface, nullptr);
+    EXPECT_NEAR((bottom - surface->y1) / (bottom - top), sheet.results.depth / 0.5, 0.01);
+    EXPECT_NEAR(std::fabs(surface->x2 - surface->x1), right - left, 0.01 * (right - left));
+
+    // the working point lies on the rating curve
+    std::vector<Segment> curve;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(curve),
+                 [&](const Segment& s) { return s.colour == Curve; });
+    ASSERT_EQ(curve.size(), std::size_t(RatingCurvePoints));
+    const auto marker = std::find_if(page.calls.begin(), page.calls.end(), [](const auto& c) {
+        return c.kind == SurfaceCall::Kind::Ellipse;
+    });
+    ASSERT_NE(marker, page.calls.end());
+    const double mx = (marker->args[0] + marker->args[2]) / 2.0;
+    const double my = (marker->args[1] + marker->args[3]) / 2.0;
+    const double chartHeight = curve.front().y1 - curve.back().y2;
+    double nearest = std::numeric_limits<double>::max();
+    for (const Segment& s : curve) {
+        if (mx >= s.x1 && mx <= s.x2) {
+            nearest = std::fabs(s.y1 + (s.y2 - s.y1) * (mx - s.x1) / (s.x2 - s.x1) - my);
+        }
+    }
+    EXPECT_LT(nearest, 0.01 * chartHeight);
+}
+
+TEST(SheetReport, LongNotesAreWrappedWithinThePageAndCutAfterSixLines) {
+    std::string notes;
+    for (int i = 0; i < 80; ++i) {
+        notes += "verifica del tratto a valle ";
+    }
+    RecordingSurface page({9000, 12800});
+    page.charWidth = 8.0;
+    drawSheetReport(channelSheet(notes), page);
+    int noteLines = 0;
+    int fontSize = 0;
+    std::string last;
+    for (const SurfaceCall& c : page.calls) {
+        if (c.kind == SurfaceCall::Kind::FontSize) {
+            fontSize = c.args[0];
+        }
+        if (c.kind == SurfaceCall::Kind::Text && c.text.find("tratto") != std::string::npos) {
+            ++noteLines;
+            last = c.text;
+            const double width = 8.0 * fontSize * static_cast<double>(c.text.size());
+            EXPECT_LE(c.args[0] + width, 9000.0 + 8.0 * fontSize * 2) << c.text;
+        }
+    }
+    EXPECT_EQ(noteLines, 6);
+    EXPECT_THAT(last, testing::EndsWith(" …"));
+}
+
+} // namespace
