@@ -24,6 +24,11 @@ std::optional<double> ratio(double numerator, double denominator) {
     return numerator / denominator;
 }
 
+bool risingCubeOverWidth(SectionFamily family) {
+    return family == SectionFamily::Pipe || family == SectionFamily::Ovoid ||
+           family == SectionFamily::Rectangular || family == SectionFamily::Trapezoidal;
+}
+
 // The depths where g·A³ = Q²·T: where A³/T reaches Q²/g, and where it comes back to it (a
 // surface that widens over a flood plain). A surface without width (the crown of a full pipe)
 // holds any flow below it critical. A flow too small for the water already there at depth 0
@@ -44,7 +49,19 @@ Crossings criticalDepths(const SectionShape& shape, double flow, double maxDepth
         }
         return at.area * at.area * at.area / at.topWidth;
     };
-    return findCrossings(0.0, maxDepth, flow * flow / Gravity, cubeOverWidth);
+    const double target = flow * flow / Gravity;
+    // A³/T rises over the whole depth of a channel (its area grows faster than its width) and
+    // of a closed section (to infinity at the crown): one crossing, searched for at once.
+    if (risingCubeOverWidth(shape.family)) {
+        Crossings c;
+        const CrossingResult found = findCrossing(0.0, maxDepth, target, cubeOverWidth);
+        c.bracket = found.bracket;
+        if (found.bracket == Bracket::Inside) {
+            c.first = found.value;
+        }
+        return c;
+    }
+    return findCrossings(0.0, maxDepth, target, cubeOverWidth);
 }
 
 // Width of the labels in the details block, characters.

@@ -35,6 +35,8 @@ struct SolvedState {
 struct ProblemResult {
     std::optional<SolvedState> solved;
     std::string refusal; // empty when solved
+    // How many times the problem computed the section's flow at a depth while searching.
+    int evaluations = 0;
 };
 
 // The message refusing a coefficient outside the range every problem and curve accepts, or
