@@ -173,7 +173,12 @@ bool selectSection(AppState& state, Options& options, MessageSink& messages) {
         messages.showMessage(error->message);
         return false;
     }
-    selectSpec(state, std::get<SectionSpec>(parsed));
+    // a section given on the spot needs no archive
+    const SectionSpec& chosen = std::get<SectionSpec>(parsed);
+    if (!chosen.onTheSpot) {
+        loadArchivesOf(state, chosen.family, messages);
+    }
+    selectSpec(state, chosen);
     return true;
 }
 
@@ -527,7 +532,6 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
         } else if (command == "flow" || command == "depth" || command == "slope" ||
                    command == "rating" || command == "dxf" || command == "plot" ||
                    command == "coef") {
-            loadArchives(state, messages);
             if (!selectSection(state, options, messages)) {
                 return 1;
             }
