@@ -51,13 +51,31 @@ Crossings criticalDepths(const SectionShape& shape, double flow, double maxDepth
     };
     const double target = flow * flow / Gravity;
     // A³/T rises over the whole depth of a channel (its area grows faster than its width) and
-    // of a closed section (to infinity at the crown): one crossing, searched for at once.
+    // of a closed section (to infinity at the crown): one crossing, found by Newton's steps
+    // (d ln(A³/T)/dh = 3T/A − (dT/dh)/T) from the depth of a rectangle as wide as the section
+    // at half its depth.
     if (risingCubeOverWidth(shape.family)) {
         Crossings c;
-        const CrossingResult found = findCrossing(0.0, maxDepth, target, cubeOverWidth);
-        c.bracket = found.bracket;
-        if (found.bracket == Bracket::Inside) {
-            c.first = found.value;
+        const auto f = [&](double h) {
+            const DepthValues at = sectionAtDepth(shape, h);
+            RisingValue r{cubeOverWidth(h), std::numeric_limits<double>::quiet_NaN(), at};
+            if (at.area > 0.0 && at.topWidth > 0.0 && h <= maxDepth) {
+                r.logRate = 3.0 * at.topWidth / at.area - at.topWidthRate / at.topWidth;
+            }
+            return r;
+        };
+        const double bottom = cubeOverWidth(0.0);
+        const double top = cubeOverWidth(maxDepth);
+        if (bottom > target) {
+            c.bracket = Bracket::Below;
+        } else if (!(top > target)) {
+            c.bracket = Bracket::Above;
+        } else if (bottom == target) {
+            c.first = 0.0;
+        } else {
+            const double width = sectionAtDepth(shape, maxDepth / 2.0).topWidth;
+            const double estimate = std::cbrt(target / (width * width));
+            c.first = newtonCrossing(0.0, maxDepth, target, estimate, f).crossing.value;
         }
         return c;
     }

@@ -104,6 +104,7 @@ SurveyedWater surveyedWater(const SurveyedShape& shape, double depth) {
     // segment for fear that the points alias them, and a depth search runs this loop often.
     double conveyance = 0.0;
     double conveyanceRate = 0.0;
+    double topWidthRate = 0.0;
     Part total;
     Part part;
     // A part ends where n changes and where the ground reaches the water (the two sides of an
@@ -141,13 +142,14 @@ SurveyedWater surveyedWater(const SurveyedShape& shape, double depth) {
             // a segment the water covers only in part wets more of its length as it rises
             if (shallow < 0.0) {
                 part.perimeterRate += lengths[i] / (deep - shallow);
+                topWidthRate += dx / (deep - shallow);
             }
         }
         closePart(division.n);
         first = division.end;
     }
-    return {total.area, total.perimeter,     total.topWidth,
-            conveyance, total.perimeterRate, conveyanceRate};
+    return {total.area,          total.perimeter, total.topWidth, conveyance,
+            total.perimeterRate, conveyanceRate,  topWidthRate};
 }
 
 double equivalentManningN(double area, double radius, double conveyance) {

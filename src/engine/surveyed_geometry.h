@@ -72,6 +72,7 @@ struct SurveyedWater {
     double conveyance = 0.0;
     double perimeterRate = 0.0;  // dP/dh
     double conveyanceRate = 0.0; // dK/dh, m²/s
+    double topWidthRate = 0.0;   // dT/dh
 };
 SurveyedWater surveyedWater(const SurveyedShape& shape, double depth);
 

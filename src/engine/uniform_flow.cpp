@@ -73,18 +73,13 @@ double flowAtDepth(const SectionShape& shape, Roughness roughness, double slope,
 // The flow (m³/s) of a section at a depth and how fast its logarithm grows there, d(ln Q)/dh
 // (1/m), from the top width and dP/dh: Q = A·V(R) gives (1 + e)·T/A − e·(dP/dh)/P, e being
 // d(ln V)/d(ln R). No rate (NaN) where no flow runs.
-struct FlowAndRate {
-    double flow = 0.0;
-    double logRate = 0.0;
-    DepthValues at;
-};
-FlowAndRate flowAndRate(const SectionShape& shape, Roughness roughness, double slope,
+RisingValue flowAndRate(const SectionShape& shape, Roughness roughness, double slope,
                         double depth) {
     const DepthValues at = sectionAtDepth(shape, depth);
     const Roughness here = roughnessAt(roughness, at.manningN);
-    FlowAndRate r{flowVelocity(here, at.radius, slope) * at.area,
+    RisingValue r{flowVelocity(here, at.radius, slope) * at.area,
                   std::numeric_limits<double>::quiet_NaN(), at};
-    if (r.flow > 0.0) {
+    if (r.value > 0.0) {
         const double e = velocityElasticity(here.formula, at.radius, slope, here.coefficient);
         r.logRate = (1.0 + e) * at.topWidth / at.area - e * at.perimeterRate * at.radius / at.area;
         if (roughness.sectionN && at.manningNRate) {
@@ -92,69 +87,6 @@ FlowAndRate flowAndRate(const SectionShape& shape, Roughness roughness, double s
         }
     }
     return r;
-}
-
-// Newton's steps a crossing may take before its bracket goes to findCrossing.
-constexpr int NewtonSteps = 12;
-// A step of so few last bits is within the rounding of the flow: the neighbouring double is
-// tried instead, which closes the bracket if the crossing lies between.
-constexpr double NeighbourSteps = 2.0;
-
-// Where the flow curve `f` (flow and d(ln Q)/dh), rising on [low, high] with f(low) <= target <
-// f(high), crosses `target`: Newton's steps on ln Q from `estimate`, each inside the bracket
-// that the flows found so far leave, until its ends are neighbouring doubles; then their
-// midpoint, as findCrossing and a bisection to the last bit give. A step that leaves the
-// bracket, or a flow without a rate, halves it instead; a step of a bit or two goes to the
-// neighbouring double on the crossing's side.
-// The search gives the section at its answer too, when it measured it there.
-struct NewtonResult {
-    CrossingResult crossing;
-    std::optional<DepthValues> at;
-};
-template <typename Function>
-NewtonResult newtonCrossing(double low, double high, double target, double estimate,
-                            const Function& f) {
-    NewtonResult newton;
-    CrossingResult& result = newton.crossing;
-    double x = estimate > low && estimate < high ? estimate : (low + high) / 2.0;
-    std::optional<DepthValues> lowAt;
-    std::optional<DepthValues> highAt;
-    while (true) {
-        const FlowAndRate at = f(x);
-        ++result.evaluations;
-        if (at.flow > target) {
-            high = x;
-            highAt = at.at;
-        } else {
-            low = x;
-            lowAt = at.at;
-        }
-        const double mid = (low + high) / 2.0;
-        result.value = mid;
-        if (mid <= low || mid >= high) {
-            newton.at = mid == low ? lowAt : highAt;
-            return newton;
-        }
-        if (result.evaluations >= NewtonSteps) {
-            const CrossingResult rest =
-                findCrossing(low, high, target, [&](double h) { return f(h).flow; });
-            result.value = rest.value;
-            result.evaluations += rest.evaluations;
-            return newton;
-        }
-        // ln(q/t) as 2(q − t)/(q + t), which differs from it by a twelfth of the cube of the
-        // relative difference: nothing near the crossing, and the step keeps its direction
-        const double next = x - 2.0 * (at.flow - target) / (at.flow + target) / at.logRate;
-        const double neighbour = std::nextafter(x, at.flow > target ? low : high);
-        if (!std::isfinite(next)) {
-            x = mid;
-        } else if (std::abs(next - x) <= NeighbourSteps * std::abs(neighbour - x)) {
-            // within the rounding of the flow: the neighbour may close the bracket
-            x = neighbour;
-        } else {
-            x = next > low && next < high ? next : mid;
-        }
-    }
 }
 
 // The rising part of a closed section's flow curve under Manning, depth over the full depth
@@ -169,8 +101,8 @@ class DimensionlessCurve {
         const double fullFlow = flowVelocity(manning, full.radius, 1.0) * full.area;
         // ln q and d(ln q)/d(ln y) at a share y of the full depth
         const auto curve = [&](double y) {
-            const FlowAndRate at = flowAndRate(unit, manning, 1.0, y * full.maxDepth);
-            return std::pair{std::log(at.flow / fullFlow), y * full.maxDepth * at.logRate};
+            const RisingValue at = flowAndRate(unit, manning, 1.0, y * full.maxDepth);
+            return std::pair{std::log(at.value / fullFlow), y * full.maxDepth * at.logRate};
         };
         lowestLogFlow_ = curve(LowestShare).first;
         step_ = (curve(HighestShare).first - lowestLogFlow_) / static_cast<double>(Nodes - 1);
@@ -257,7 +189,7 @@ std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness
         if (!(flow > 0.0 && flow < fullFlow)) {
             return std::nullopt;
         }
-        const NewtonResult c =
+        const NewtonCrossing c =
             newtonCrossing(0.0, full.maxDepth, flow,
                            closedSectionEstimate(shape.family, flow, fullFlow, full.maxDepth), f);
         known.depths.first = c.crossing.value;
@@ -269,24 +201,24 @@ std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness
         return std::nullopt;
     }
     // a sloping bottom carries a flow at depth 0
-    const FlowAndRate bottom = f(0.0);
-    const FlowAndRate top = f(full.maxDepth);
+    const RisingValue bottom = f(0.0);
+    const RisingValue top = f(full.maxDepth);
     known.evaluations = 2;
-    if (bottom.flow > flow) {
+    if (bottom.value > flow) {
         known.depths.bracket = Bracket::Below;
         return known;
     }
-    if (top.flow < flow) {
+    if (top.value < flow) {
         known.depths.bracket = Bracket::Above;
         return known;
     }
-    if (top.flow == flow || bottom.flow == flow || !(top.logRate > 0.0)) {
+    if (top.value == flow || bottom.value == flow || !(top.logRate > 0.0)) {
         return std::nullopt; // ties as the sampling takes them
     }
     // the power law through the full depth with the curve's slope there
     const double estimate =
-        full.maxDepth * std::exp(-std::log(top.flow / flow) / (full.maxDepth * top.logRate));
-    const NewtonResult c = newtonCrossing(0.0, full.maxDepth, flow, estimate, f);
+        full.maxDepth * std::exp(-std::log(top.value / flow) / (full.maxDepth * top.logRate));
+    const NewtonCrossing c = newtonCrossing(0.0, full.maxDepth, flow, estimate, f);
     known.depths.first = c.crossing.value;
     known.evaluations += c.crossing.evaluations;
     known.at = c.at;
