@@ -50,8 +50,9 @@ fuzz: deps
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j $(JOBS) --target varenzo_bench
+	cmake --build build-bench -j $(JOBS) --target bench_programs
 	build-bench/bench/varenzo_bench
+	bench/ratios.py build-bench/bench build-bench/bin
 
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

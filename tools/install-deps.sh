@@ -25,6 +25,8 @@ packages=(
     util-linux strace cups cups-client printer-driver-cups-pdf
     # a real X server for looking at the windows
     xvfb xauth imagemagick
+    # make bench: the Boost peer of the depth solve, the first-map timing under a window manager
+    libboost-dev openbox xdotool
 )
 
 missing=()

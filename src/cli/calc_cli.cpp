@@ -183,8 +183,13 @@ std::optional<SectionSpec> selectSection(AppState& state, Options& options, Mess
         messages.showMessage(error->message);
         return std::nullopt;
     }
-    selectSpec(state, std::get<SectionSpec>(parsed));
-    return std::get<SectionSpec>(parsed);
+    // a section given on the spot needs no archive
+    const SectionSpec& chosen = std::get<SectionSpec>(parsed);
+    if (!chosen.onTheSpot) {
+        loadArchivesOf(state, chosen.family, messages);
+    }
+    selectSpec(state, chosen);
+    return chosen;
 }
 
 void selectFormula(AppState& state, Options& options) {
@@ -636,7 +641,6 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
         } else if (command == "flow" || command == "depth" || command == "slope" ||
                    command == "rating" || command == "dxf" || command == "plot" ||
                    command == "coef") {
-            loadArchives(state, messages);
             const auto spec = selectSection(state, options, messages);
             if (!spec) {
                 return 1;

@@ -8,6 +8,10 @@
 #include "base/texts.h"
 #include "cli/calc_cli.h"
 
+namespace {
+constexpr std::size_t BatchOutputBuffer = 1 << 16; // bytes
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace varenzo;
     chooseLanguage();
@@ -20,6 +24,11 @@ int main(int argc, char** argv) {
         std::cerr << text(TextId::ProgramNotStarted) << program << ": " << systemErrorText(errno)
                   << '\n';
         return 1;
+    }
+    // A batch writes a line a row: written as they come to a terminal, that is a system call
+    // each. Whatever standard output is, it goes out in large blocks.
+    if (argc > 1 && std::strcmp(argv[1], "batch") == 0) {
+        std::setvbuf(stdout, nullptr, _IOFBF, BatchOutputBuffer);
     }
     AppState state;
     locateDataFolders(state, directory);
