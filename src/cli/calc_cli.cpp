@@ -31,6 +31,7 @@
 #include "engine/uniform_flow.h"
 #include "engine/water.h"
 #include "engine/water_profile.h"
+#include "plot/long_profile_plot.h"
 #include "plot/rating_curve_plot.h"
 
 namespace varenzo {
@@ -52,6 +53,7 @@ constexpr const char* Usage =
     "       varenzo-calc batch [FILE|-]\n"
     "       varenzo-calc profile FILE|- [--downstream normal|critical|LEVEL]\n"
     "                    [--upstream normal|critical|LEVEL] [--step M] [--json]\n"
+    "                    [--dxf FILE] [--plot FILE.png|FILE.pdf]\n"
     "       varenzo-calc demo\n"
     "       varenzo-calc list pipes|ovoids\n"
     "       varenzo-calc --help | --version\n"
@@ -84,7 +86,8 @@ constexpr const char* Usage =
     "one line a station (--json: as JSON). The downstream control is normal depth unless\n"
     "given; the upstream one critical depth on a steep first reach, normal depth otherwise; a\n"
     "LEVEL is a water-surface level in m. Steps are at most M m (default the smaller of 10 m\n"
-    "and a twentieth of the reach).\n"
+    "and a twentieth of the reach). --dxf and --plot draw the long profile into a DXF file\n"
+    "in layers, a PNG or a PDF page.\n"
     "demo runs the six worked examples; list prints the archive of pipes or of ovoids.\n";
 
 struct UsageError {
@@ -349,6 +352,8 @@ int batch(AppState& state, const std::vector<std::string>& args, std::ostream& o
     return runBatch(state.SectionTables, file, out, err);
 }
 
+PictureFormat pictureFormat(std::string file);
+
 // A control of the line's end: normal, critical or a water-surface level (m).
 std::optional<ProfileControl> controlOption(Options& options, const std::string& name) {
     const auto given = take(options, name);
@@ -407,7 +412,7 @@ std::string profileJson(const WaterProfile& p, const std::vector<ProfileReach>& 
 
 // The water surface along the line of reaches in FILE (- for standard input).
 int profile(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-            StreamMessageSink& messages) {
+            StreamMessageSink& messages, const ProfilePictureWriter& pictures) {
     if (args.size() < 2 || args[1].starts_with("--")) {
         throw UsageError{"profile needs FILE, or - for standard input"};
     }
@@ -422,6 +427,13 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
         }
     }
     const bool json = take(options, "--json").has_value();
+    const auto dxfFile = take(options, "--dxf");
+    const auto plotFile = take(options, "--plot");
+    const std::optional<PictureFormat> format =
+        plotFile ? std::optional(pictureFormat(*plotFile)) : std::nullopt;
+    if (plotFile && !pictures) {
+        throw UsageError{"profile --plot: this program draws no pictures; run varenzo-calc"};
+    }
     rejectUnused(options, "profile");
     loadArchives(state, messages);
     std::ifstream file;
@@ -459,6 +471,12 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
         for (const std::string& l : profileTable(*result.profile, line)) {
             out << l << '\n';
         }
+    }
+    if (dxfFile && !writeLongProfileDxf(*result.profile, line, *dxfFile, messages)) {
+        return 1;
+    }
+    if (plotFile && !pictures(*result.profile, line, *plotFile, *format, messages)) {
+        return 1;
     }
     return 0;
 }
@@ -617,7 +635,8 @@ int plot(AppState& state, Options& options, StreamMessageSink& messages,
 }
 
 int runCommand(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-               std::ostream& err, const PictureWriter& pictures) {
+               std::ostream& err, const PictureWriter& pictures,
+               const ProfilePictureWriter& profilePictures) {
     StreamMessageSink messages(err);
     try {
         if (args.empty()) {
@@ -638,7 +657,7 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
             return batch(state, args, out, err, messages);
         }
         if (command == "profile") {
-            return profile(state, args, out, messages);
+            return profile(state, args, out, messages, profilePictures);
         }
         Options options = parseOptions(args, 1);
         int status = 0;
@@ -688,9 +707,16 @@ int reportOutputFailure(std::ostream& err, int error) {
     return 1;
 }
 
+bool drawsPicture(const std::vector<std::string>& args) {
+    return !args.empty() &&
+           (args[0] == "plot" ||
+            (args[0] == "profile" && std::ranges::find(args, "--plot") != args.end()));
+}
+
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-            std::ostream& err, const PictureWriter& pictures) {
-    const int status = runCommand(state, args, out, err, pictures);
+            std::ostream& err, const PictureWriter& pictures,
+            const ProfilePictureWriter& profilePictures) {
+    const int status = runCommand(state, args, out, err, pictures, profilePictures);
     // A full disk shows only when the output is flushed: a cut output is no answer.
     if (status != 2 && !out.flush()) {
         return reportOutputFailure(err, errno);

@@ -43,6 +43,7 @@ ProfileReach readRow(const SectionCatalogue& tables,
                      bool decimalComma) {
     ProfileReach reach;
     reach.name = std::string(*row[Name]);
+    reach.section = std::string(*row[Section]);
     const auto spec = parseSectionSpec(*row[Section]);
     if (const auto* error = std::get_if<SpecError>(&spec)) {
         throw RowError{error->message};

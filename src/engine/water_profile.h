@@ -18,6 +18,7 @@ namespace varenzo {
 // One reach of the line. Chainage runs from the line's upstream end.
 struct ProfileReach {
     std::string name;
+    std::string section; // the section as the line names it ("circle-mm:500"), for drawings
     SectionShape shape;
     Roughness roughness;
     double length = 0.0;              // m

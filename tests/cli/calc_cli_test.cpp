@@ -1332,3 +1332,41 @@ TEST(VarenzoCalc, ProfileRefusesWhatTheLineCannotBe) {
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(json.out, "{\"error\": \"riga 2: length_m non numerico!\"}\n");
 }
+
+// The long profile as DXF, read by ezdxf: no audit errors, a layer for each kind of line, the
+// critical depth dashed, the water surface through every station; and as a picture.
+TEST(VarenzoCalc, ProfileDrawsTheLongProfileInLayers) {
+    TempDir dir;
+    writeText(dir.file("line.csv"), PipeLine);
+    const CalcRun run = calc("profile " + dir.file("line.csv") + " --downstream 102.9 --dxf " +
+                             dir.file("profilo.dxf"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string facts = toolOutput(
+        std::string(VARENZO_SYSTEM_PYTHON) +
+        " -c \"import ezdxf,sys,collections; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
+        "c=collections.Counter(e.dxf.layer for e in d.modelspace()); "
+        "print(len(a.errors), sorted(c.items()), d.layers.get('critical').dxf.linetype, "
+        "d.linetypes.get('DASHED').dxf.description, "
+        "[ezdxf.decode_dxf_unicode(t.dxf.text) for t in d.modelspace().query('TEXT') "
+        "if t.dxf.layer == 'text'])\" " +
+        dir.file("profilo.dxf"));
+    // 65 stations: 64 pieces of water and energy line; the critical line only within reaches
+    EXPECT_EQ(facts, "0 [('band', 60), ('critical', 61), ('crown', 7), ('energy', 64), "
+                     "('invert', 3), ('terrain', 3), ('text', 4), ('water', 64)] DASHED __ __ __ "
+                     "['Profilo longitudinale', 'scala orizzontale 1:1000, verticale 1:50', "
+                     "'risalto']\n");
+#ifdef VARENZO_CALC_PLOT
+    for (const char* picture : {"profilo.png", "profilo.pdf"}) {
+        const CalcRun plot = calc("profile " + dir.file("line.csv") +
+                                  " --downstream 102.9 --plot " + dir.file(picture));
+        EXPECT_EQ(plot.status, 0) << plot.err;
+    }
+    EXPECT_THAT(toolOutput("file -b " + dir.file("profilo.png")),
+                HasSubstr("PNG image data, 1600 x 900"));
+    const std::string page = toolOutput("pdftotext " + dir.file("profilo.pdf") + " -");
+    for (const char* words :
+         {"longitudinale", "Quota fondo [m]", "102.60/102.00", "circle-mm:600", "risalto"}) {
+        EXPECT_THAT(page, HasSubstr(words));
+    }
+#endif
+}

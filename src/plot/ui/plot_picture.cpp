@@ -13,6 +13,7 @@
 #include "base/system_error.h"
 #include "base/texts.h"
 #include "base/ui/qt_text.h"
+#include "plot/long_profile_plot.h"
 #include "plot/rating_curve_plot.h"
 #include "plot/ui/qpainter_surface.h"
 
@@ -115,16 +116,47 @@ bool printPlot(Plotter& plotter, QPagedPaintDevice& printer) {
     return true;
 }
 
-bool saveRatingCurvePicture(const CatalogueState& catalogue, const RatingCurveTable& curve,
-                            const std::string& subtitle, PlotState& plot, const std::string& path,
-                            PictureFormat format, MessageSink& messages) {
-    Plotter plotter(plot, messages);
-    const ScopedRatingCurvePlot installed(catalogue, curve, plotter, subtitle);
-    // Drawn in memory, then saved as the archives are: an old picture stays whole until the
-    // new one is complete, and a full disk leaves no truncated file.
-    const QByteArray bytes = format == PictureFormat::Png
-                                 ? pngBytes(plotter)
-                                 : pdfBytes(plotter, ratingCurveTitle(catalogue));
+namespace {
+
+constexpr int ProfilePictureWidth = 1600; // pixels
+constexpr int ProfilePictureHeight = 900; // pixels
+
+// The long profile drawn in memory, PNG or PDF; empty when it could not be made.
+QByteArray longProfileBytes(const WaterProfile& profile, const std::vector<ProfileReach>& line,
+                            PictureFormat format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (format == PictureFormat::Png) {
+        QImage image(ProfilePictureWidth, ProfilePictureHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterSurface surface(painter);
+        paintLongProfile(profile, line, surface);
+        painter.end();
+        return image.save(&buffer, "PNG") ? bytes : QByteArray();
+    }
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(toQt(std::string(text(TextId::ProfileDrawingTitle))));
+        pdf.setCreator(QStringLiteral("Varenzo"));
+        pdf.setResolution(PdfResolution);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape,
+                                      PrinterMargins, QPageLayout::Point));
+        QPainter painter;
+        if (!painter.begin(&pdf)) {
+            return {};
+        }
+        QPainterSurface page(painter);
+        paintLongProfile(profile, line, page);
+        painter.end();
+    }
+    return bytes;
+}
+
+// Writes `bytes` over `path` as the archives are written; false after the message.
+bool savePicture(const QByteArray& bytes, const std::string& path, MessageSink& messages) {
     const std::optional<std::string> error =
         bytes.isEmpty()
             ? std::optional(path + ": " + systemErrorText(ENOMEM))
@@ -134,6 +166,26 @@ bool saveRatingCurvePicture(const CatalogueState& catalogue, const RatingCurveTa
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool saveLongProfilePicture(const WaterProfile& profile, const std::vector<ProfileReach>& line,
+                            const std::string& path, PictureFormat format, MessageSink& messages) {
+    return savePicture(longProfileBytes(profile, line, format), path, messages);
+}
+
+bool saveRatingCurvePicture(const CatalogueState& catalogue, const RatingCurveTable& curve,
+                            const std::string& subtitle, PlotState& plot, const std::string& path,
+                            PictureFormat format, MessageSink& messages) {
+    Plotter plotter(plot, messages);
+    const ScopedRatingCurvePlot installed(catalogue, curve, plotter, subtitle);
+    // Drawn in memory, then saved as the archives are: an old picture stays whole until the
+    // new one is complete, and a full disk leaves no truncated file.
+    return savePicture(format == PictureFormat::Png
+                           ? pngBytes(plotter)
+                           : pdfBytes(plotter, ratingCurveTitle(catalogue)),
+                       path, messages);
 }
 
 } // namespace varenzo
