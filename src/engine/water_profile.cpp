@@ -277,6 +277,9 @@ std::optional<Point> step(const Reach& r, const Point& known, double dx, double 
     return half ? step(r, *half, dx / 2.0, z, supercritical, halvings + 1) : std::nullopt;
 }
 
+// Halvings of a step that place a jump in it: 2^-30 of a step.
+constexpr int JumpBisections = 30;
+
 // The depth whose specific force in reach r equals `force`, above critical depth.
 double sequentDepth(const Reach& r, double force) {
     const auto m = [&](double y) { return forceOf(r, y); };
@@ -576,14 +579,37 @@ ProfileResult computeWaterProfile(const std::vector<ProfileReach>& line,
         }
         // the jump: where the two specific forces cross between the last node and this one
         const Node& previous = nodes[n - 1];
-        const Reach& pr = reaches[previous.reach];
-        const double before =
-            forceOf(pr, *previous.supercritical) - forceOf(pr, previous.subcritical);
-        const double after = fastForce - slowForce;
-        const double t =
-            previous.reach == node.reach ? std::clamp(before / (before - after), 0.0, 1.0) : 1.0;
-        const double depthBefore =
-            *previous.supercritical + t * (*node.supercritical - *previous.supercritical);
+        double t = 1.0; // at this node, when the jump stands at a junction
+        double depthBefore = *node.supercritical;
+        if (previous.reach == node.reach) {
+            // supercritical water stepped down from the last node and subcritical water
+            // stepped up from this one to the same point, until their forces meet
+            const Point fast = pointAt(r, r.invertAt(previous.j), *previous.supercritical);
+            const Point slow = pointAt(r, r.invertAt(node.j), node.subcritical);
+            const auto difference = [&](double share, double& depth) -> std::optional<double> {
+                const double z = r.invertAt(previous.j + share);
+                const auto a = step(r, fast, share * r.dx(), z, true);
+                const auto b = step(r, slow, (1.0 - share) * r.dx(), z, false);
+                if (!a || !b) {
+                    return std::nullopt;
+                }
+                depth = a->depth;
+                return forceOf(r, a->depth) - forceOf(r, b->depth);
+            };
+            double low = 0.0;
+            double high = 1.0;
+            for (int i = 0; i < JumpBisections; ++i) {
+                const double mid = (low + high) / 2.0;
+                double depth = 0.0;
+                const auto d = difference(mid, depth);
+                if (!d) {
+                    break;
+                }
+                (*d >= 0.0 ? low : high) = mid;
+                depthBefore = depth;
+            }
+            t = (low + high) / 2.0;
+        }
         profile.jumps.push_back({node.reach,
                                  previous.chainage + t * (node.chainage - previous.chainage),
                                  depthBefore, sequentDepth(r, forceOf(r, depthBefore))});

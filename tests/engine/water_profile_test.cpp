@@ -189,11 +189,11 @@ TEST(WaterProfile, SteepIntoMildJumpsWhereTheSpecificForcesMeet) {
         ++at;
     }
     EXPECT_NEAR(p.stations[at].depth, jump.depthAfter, 1e-9);
-    EXPECT_NEAR(p.stations[at + 1].depth, jump.depthAfter, 0.01);
+    EXPECT_NEAR(p.stations[at + 1].depth, jump.depthAfter, 0.001);
     EXPECT_EQ(p.stations[at - 1].depth, jump.depthBefore);
     EXPECT_EQ(p.stations[at - 1].curve, ProfileCurve::M3);
     EXPECT_TRUE(p.reaches[0].profile.starts_with("S2")) << p.reaches[0].profile;
-    EXPECT_TRUE(p.reaches[1].profile.starts_with("M3+")) << p.reaches[1].profile;
+    EXPECT_EQ(p.reaches[1].profile, "M3+N");
 }
 
 // A DN 500 concrete sewer at S0 = 0.01 carrying 0.15 m³/s with the outlet 1.5 m deep: the
