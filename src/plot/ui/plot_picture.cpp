@@ -57,8 +57,11 @@ QByteArray pngBytes(Plotter& plotter) {
     return image.save(&buffer, "PNG") ? bytes : QByteArray();
 }
 
-// The printed page as a PDF; empty when the document could not be started.
-QByteArray pdfBytes(Plotter& plotter, const std::string& title) {
+// A page printed by `print` as a PDF (A4 upright unless told); empty when the document could
+// not be started.
+QByteArray pdfBytes(const std::string& title, const std::function<bool(QPagedPaintDevice&)>& print,
+                    QPageSize::PageSizeId size = QPageSize::A4,
+                    QPageLayout::Orientation orientation = QPageLayout::Portrait) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -67,16 +70,62 @@ QByteArray pdfBytes(Plotter& plotter, const std::string& title) {
         pdf.setTitle(toQt(title));
         pdf.setCreator(QStringLiteral("Varenzo"));
         pdf.setResolution(PdfResolution);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      PrinterMargins, QPageLayout::Point));
-        if (!printPlot(plotter, pdf)) {
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(size), orientation, PrinterMargins, QPageLayout::Point));
+        if (!print(pdf)) {
             return {};
         }
     }
     return bytes;
 }
 
+// Saves `bytes` at `path` as the archives are saved: an old file stays whole until the new
+// one is complete, and a full disk leaves no truncated file. Empty bytes are memory that ran
+// out.
+bool saveBytes(const std::string& path, const QByteArray& bytes, MessageSink& messages) {
+    const std::optional<std::string> error =
+        bytes.isEmpty()
+            ? std::optional(path + ": " + systemErrorText(ENOMEM))
+            : writeFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
+    if (error) {
+        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
+        return false;
+    }
+    return true;
+}
+
+constexpr int ProfilePictureWidth = 1600; // pixels
+constexpr int ProfilePictureHeight = 900; // pixels
+
+// The long profile as a PNG; empty when it could not be encoded.
+QByteArray longProfilePng(const WaterProfile& profile, const std::vector<ProfileReach>& line) {
+    QImage image(ProfilePictureWidth, ProfilePictureHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterSurface surface(painter);
+    paintLongProfile(profile, line, surface);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? bytes : QByteArray();
+}
+
 } // namespace
+
+bool saveLongProfilePicture(const WaterProfile& profile, const std::vector<ProfileReach>& line,
+                            const std::string& path, PictureFormat format, MessageSink& messages) {
+    const auto draw = [&](DrawingSurface& page) { paintLongProfile(profile, line, page); };
+    return saveBytes(path,
+                     format == PictureFormat::Png
+                         ? longProfilePng(profile, line)
+                         : pdfBytes(
+                               std::string(text(TextId::ProfileDrawingTitle)),
+                               [&](QPagedPaintDevice& pdf) { return printPage(pdf, draw); },
+                               QPageSize::A3, QPageLayout::Landscape),
+                     messages);
+}
 
 QFont graphWindowFont() {
     QFont font(QStringLiteral("Times New Roman"));
@@ -116,76 +165,35 @@ bool printPlot(Plotter& plotter, QPagedPaintDevice& printer) {
     return true;
 }
 
-namespace {
-
-constexpr int ProfilePictureWidth = 1600; // pixels
-constexpr int ProfilePictureHeight = 900; // pixels
-
-// The long profile drawn in memory, PNG or PDF; empty when it could not be made.
-QByteArray longProfileBytes(const WaterProfile& profile, const std::vector<ProfileReach>& line,
-                            PictureFormat format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (format == PictureFormat::Png) {
-        QImage image(ProfilePictureWidth, ProfilePictureHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterSurface surface(painter);
-        paintLongProfile(profile, line, surface);
-        painter.end();
-        return image.save(&buffer, "PNG") ? bytes : QByteArray();
-    }
-    {
-        QPdfWriter pdf(&buffer);
-        pdf.setTitle(toQt(std::string(text(TextId::ProfileDrawingTitle))));
-        pdf.setCreator(QStringLiteral("Varenzo"));
-        pdf.setResolution(PdfResolution);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape,
-                                      PrinterMargins, QPageLayout::Point));
-        QPainter painter;
-        if (!painter.begin(&pdf)) {
-            return {};
-        }
-        QPainterSurface page(painter);
-        paintLongProfile(profile, line, page);
-        painter.end();
-    }
-    return bytes;
-}
-
-// Writes `bytes` over `path` as the archives are written; false after the message.
-bool savePicture(const QByteArray& bytes, const std::string& path, MessageSink& messages) {
-    const std::optional<std::string> error =
-        bytes.isEmpty()
-            ? std::optional(path + ": " + systemErrorText(ENOMEM))
-            : writeFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
-    if (error) {
-        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool saveLongProfilePicture(const WaterProfile& profile, const std::vector<ProfileReach>& line,
-                            const std::string& path, PictureFormat format, MessageSink& messages) {
-    return savePicture(longProfileBytes(profile, line, format), path, messages);
-}
-
 bool saveRatingCurvePicture(const CatalogueState& catalogue, const RatingCurveTable& curve,
                             const std::string& subtitle, PlotState& plot, const std::string& path,
                             PictureFormat format, MessageSink& messages) {
     Plotter plotter(plot, messages);
     const ScopedRatingCurvePlot installed(catalogue, curve, plotter, subtitle);
-    // Drawn in memory, then saved as the archives are: an old picture stays whole until the
-    // new one is complete, and a full disk leaves no truncated file.
-    return savePicture(format == PictureFormat::Png
-                           ? pngBytes(plotter)
-                           : pdfBytes(plotter, ratingCurveTitle(catalogue)),
-                       path, messages);
+    const QByteArray bytes =
+        format == PictureFormat::Png
+            ? pngBytes(plotter)
+            : pdfBytes(ratingCurveTitle(catalogue),
+                       [&](QPagedPaintDevice& pdf) { return printPlot(plotter, pdf); });
+    return saveBytes(path, bytes, messages);
+}
+
+bool printPage(QPagedPaintDevice& printer, const PageDrawing& draw) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    QPainterSurface page(painter);
+    draw(page);
+    painter.end();
+    return true;
+}
+
+bool savePdfPage(const std::string& path, const std::string& title, const PageDrawing& draw,
+                 MessageSink& messages) {
+    return saveBytes(path,
+                     pdfBytes(title, [&](QPagedPaintDevice& pdf) { return printPage(pdf, draw); }),
+                     messages);
 }
 
 } // namespace varenzo
