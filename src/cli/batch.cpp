@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/calculation.h"
+#include "base/csv_reader.h"
 #include "base/number_format.h"
 #include "base/texts.h"
 #include "cli/section_spec.h"
@@ -35,149 +36,6 @@ constexpr std::string_view AddedColumns[] = {"flow_m3s",          "slope_x10000"
                                              "critical_depth_cm", "regime",
                                              "shear_pa",          "message",
                                              "second_depth_cm",   "second_critical_depth_cm"};
-
-// No line of a CSV of problems comes near this; a longer one (a file without line breaks,
-// /dev/zero) is refused when the limit is passed, before it fills the memory. A record that
-// a quoted field carries over several lines has the same limit.
-constexpr std::size_t MaxLineBytes = 1 << 20;
-
-// One record of the file. Its fields keep their buffers from record to record, so that a long
-// file is read without an allocation per field.
-struct Record {
-    std::vector<std::string> buffers;
-    std::size_t size = 0; // fields in use
-
-    std::string& nextField() {
-        if (size == buffers.size()) {
-            buffers.emplace_back();
-        }
-        std::string& field = buffers[size++];
-        field.clear();
-        return field;
-    }
-    std::span<const std::string> fields() const { return {buffers.data(), size}; }
-};
-
-enum class ReadStatus {
-    Record,      // a record was read
-    End,         // nothing more
-    LineTooLong, // a line or a record longer than MaxLineBytes
-    OpenQuote,   // the input ended inside a quoted field
-};
-
-// Reads records from a stream byte by byte: a line ends at LF, CR LF or a lone CR; a quoted
-// field may hold separators, doubled quotes and line breaks (kept as LF).
-class CsvReader {
-  public:
-    CsvReader(std::streambuf& in, char separator) : in_(in), separator_(separator) {}
-
-    // Reads the next record; `line` is then the line where it (or the trouble) starts.
-    ReadStatus next(Record& record, long& line) {
-        record.size = 0;
-        line = lines_ + 1;
-        if (in_.sgetc() == std::char_traits<char>::eof()) {
-            return ReadStatus::End;
-        }
-        std::string* field = &record.nextField();
-        bool quoted = false;
-        long quoteLine = 0;
-        std::size_t lineBytes = 0;
-        std::size_t recordBytes = 0;
-        while (true) {
-            const int c = in_.sbumpc();
-            if (c == std::char_traits<char>::eof()) {
-                ++lines_;
-                if (quoted) {
-                    line = quoteLine;
-                    return ReadStatus::OpenQuote;
-                }
-                return ReadStatus::Record;
-            }
-            if (++lineBytes > MaxLineBytes || ++recordBytes > MaxLineBytes) {
-                line = quoted && lineBytes <= MaxLineBytes ? quoteLine : lines_ + 1;
-                return quoted && lineBytes <= MaxLineBytes ? ReadStatus::OpenQuote
-                                                           : ReadStatus::LineTooLong;
-            }
-            const char ch = static_cast<char>(c);
-            if (ch == '\r' || ch == '\n') {
-                if (ch == '\r' && in_.sgetc() == '\n') {
-                    in_.sbumpc();
-                }
-                ++lines_;
-                if (!quoted) {
-                    return ReadStatus::Record;
-                }
-                *field += '\n';
-                lineBytes = 0;
-            } else if (quoted) {
-                if (ch != '"') {
-                    *field += ch;
-                } else if (in_.sgetc() == '"') {
-                    in_.sbumpc();
-                    *field += '"';
-                } else {
-                    quoted = false;
-                }
-            } else if (ch == '"') {
-                quoted = true;
-                quoteLine = lines_ + 1;
-            } else if (ch == separator_) {
-                field = &record.nextField();
-            } else {
-                *field += ch;
-            }
-        }
-    }
-
-  private:
-    std::streambuf& in_;
-    char separator_;
-    long lines_ = 0; // lines read whole
-};
-
-// The header's first line, without its line end, and whether it was cut at the limit. A
-// spreadsheet's UTF-8 mark before it is dropped.
-std::optional<std::string> headerLine(std::streambuf& in) {
-    std::string line;
-    while (true) {
-        const int c = in.sbumpc();
-        if (c == std::char_traits<char>::eof() || c == '\n') {
-            break;
-        }
-        if (c == '\r') {
-            if (in.sgetc() == '\n') {
-                in.sbumpc();
-            }
-            break;
-        }
-        if (line.size() == MaxLineBytes) {
-            return std::nullopt;
-        }
-        line += static_cast<char>(c);
-    }
-    if (line.starts_with("\xEF\xBB\xBF")) {
-        line.erase(0, 3);
-    }
-    return line;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool sameName(std::string_view header, std::string_view name) {
-    header = trimmed(header);
-    return std::ranges::equal(header, name, [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
 
 void appendField(std::string& out, std::string_view text, char separator) {
     const bool plain = std::ranges::none_of(
@@ -311,47 +169,29 @@ RowResult solveRow(const SectionCatalogue& tables,
     return r;
 }
 
-std::string lineMessage(long line, std::string_view what, std::string_view detail = {}) {
-    return std::string(text(TextId::BatchLine)) + std::to_string(line) + std::string(what) +
-           std::string(detail);
-}
-
-// Tells on `err` why reading stopped at `line`; the exit status.
-int readFailure(std::ostream& err, ReadStatus status, long line) {
-    err << lineMessage(line, text(status == ReadStatus::OpenQuote ? TextId::BatchOpenQuote
-                                                                  : TextId::BatchLineTooLong))
-        << '\n';
-    return 1;
-}
-
 } // namespace
 
 int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out,
              std::ostream& err) {
     std::streambuf& input = *in.rdbuf();
-    const std::optional<std::string> first = headerLine(input);
-    if (!first) {
-        return readFailure(err, ReadStatus::LineTooLong, 1);
+    auto opened = readCsvHeader(input);
+    if (const auto* failure = std::get_if<std::string>(&opened)) {
+        err << *failure << '\n';
+        return 1;
     }
-    const char separator = first->find(';') != std::string::npos ? ';' : ',';
-    std::istringstream headerStream(*first);
-    Record header;
-    long lineNumber = 1;
-    if (CsvReader(*headerStream.rdbuf(), separator).next(header, lineNumber) ==
-        ReadStatus::OpenQuote) {
-        return readFailure(err, ReadStatus::OpenQuote, 1);
-    }
-    const auto headerFields = header.fields();
+    const CsvHeader& header = std::get<CsvHeader>(opened);
+    const char separator = header.separator;
+    const auto headerFields = header.names.fields();
     std::array<std::size_t, ColumnCount> where{};
     for (std::size_t c = 0; c < ColumnCount; ++c) {
-        const auto found = std::ranges::find_if(
-            headerFields, [&](const std::string& name) { return sameName(name, ColumnNames[c]); });
-        if (found == headerFields.end()) {
-            err << lineMessage(1, text(TextId::BatchMissingColumn), ColumnNames[c]) << '\n';
+        const auto found = findCsvColumn(headerFields, ColumnNames[c]);
+        if (!found) {
+            err << csvLineMessage(1, text(TextId::BatchMissingColumn), ColumnNames[c]) << '\n';
             return 1;
         }
-        where[c] = static_cast<std::size_t>(found - headerFields.begin());
+        where[c] = *found;
     }
+    long lineNumber = 1;
     std::string output;
     // Every record goes out with the header's number of fields, whatever it came with.
     const auto appendFields = [&](std::span<const std::string> fields) {
@@ -369,13 +209,14 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
         return 1;
     }
     int status = 0;
-    Record record;
+    CsvRecord record;
     CsvReader reader(input, separator);
     // The header's own line was read before the reader started.
-    for (ReadStatus read; (read = reader.next(record, lineNumber)) != ReadStatus::End;) {
+    for (CsvReadStatus read; (read = reader.next(record, lineNumber)) != CsvReadStatus::End;) {
         ++lineNumber;
-        if (read != ReadStatus::Record) {
-            return readFailure(err, read, lineNumber);
+        if (read != CsvReadStatus::Record) {
+            err << csvReadFailure(read, lineNumber) << '\n';
+            return 1;
         }
         const auto fields = record.fields();
         if (fields.size() == 1 && fields[0].empty()) {
@@ -383,11 +224,11 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
         }
         RowResult result;
         if (fields.size() != headerFields.size()) {
-            result.message = lineMessage(lineNumber, text(TextId::BatchFieldCount));
+            result.message = csvLineMessage(lineNumber, text(TextId::BatchFieldCount));
         } else {
             std::array<std::string_view, ColumnCount> row;
             for (std::size_t c = 0; c < ColumnCount; ++c) {
-                row[c] = trimmed(fields[where[c]]);
+                row[c] = trimmedField(fields[where[c]]);
             }
             result = solveRow(tables, row);
         }

@@ -25,12 +25,15 @@
 #include "catalogue/pipe_sizing.h"
 #include "catalogue/section_listing.h"
 #include "cli/batch.h"
+#include "cli/profile_line.h"
 #include "cli/section_spec.h"
 #include "engine/calibration.h"
 #include "engine/formulas.h"
 #include "engine/hydraulic_details.h"
 #include "engine/uniform_flow.h"
 #include "engine/water.h"
+#include "engine/water_profile.h"
+#include "plot/long_profile_plot.h"
 #include "plot/rating_curve_plot.h"
 
 namespace varenzo {
@@ -53,6 +56,9 @@ constexpr const char* Usage =
     "       varenzo-calc sheet FILE.varenzo\n"
     "       varenzo-calc report FILE.varenzo --out FILE.pdf\n"
     "       varenzo-calc batch [FILE|-]\n"
+    "       varenzo-calc profile FILE|- [--downstream normal|critical|LEVEL]\n"
+    "                    [--upstream normal|critical|LEVEL] [--step M] [--json]\n"
+    "                    [--dxf FILE] [--plot FILE.png|FILE.pdf]\n"
     "       varenzo-calc demo\n"
     "       varenzo-calc list pipes|ovoids\n"
     "       varenzo-calc --help | --version\n"
@@ -79,6 +85,14 @@ constexpr const char* Usage =
     "batch reads a CSV (standard input for - or no FILE) with the columns section (as FAMILY:CODE\n"
     "or circle-mm:D, rect-cm:B/HMAX/ALFA, trap-cm:B/HMAX/ALFA, points:FILE), formula, coef, flow,\n"
     "slope and depth, one of the last three empty, and writes it back with the results added.\n"
+    "profile reads a line of reaches from upstream to downstream, a CSV with the columns name,\n"
+    "section, length_m, invert_up_m, invert_down_m, formula, coef, flow (m3/s) and optional\n"
+    "ground_up_m, ground_down_m and loss_k, and prints its water surface by the standard step,\n"
+    "one line a station (--json: as JSON). The downstream control is normal depth unless\n"
+    "given; the upstream one critical depth on a steep first reach, normal depth otherwise; a\n"
+    "LEVEL is a water-surface level in m. Steps are at most M m (default the smaller of 10 m\n"
+    "and a twentieth of the reach). --dxf and --plot draw the long profile into a DXF file\n"
+    "in layers, a PNG or a PDF page.\n"
     "demo runs the six worked examples; list prints the archive of pipes or of ovoids.\n"
     "--save-sheet keeps the calculation in a calculation sheet, with the section's full\n"
     "description, so that it stands alone when the catalogue changes. sheet solves a sheet's\n"
@@ -422,6 +436,135 @@ int batch(AppState& state, const std::vector<std::string>& args, std::ostream& o
     return runBatch(state.SectionTables, file, out, err);
 }
 
+PictureFormat pictureFormat(std::string file);
+
+// A control of the line's end: normal, critical or a water-surface level (m).
+std::optional<ProfileControl> controlOption(Options& options, const std::string& name) {
+    const auto given = take(options, name);
+    if (!given) {
+        return std::nullopt;
+    }
+    if (*given == "normal") {
+        return ProfileControl{ControlKind::Normal, 0.0};
+    }
+    if (*given == "critical") {
+        return ProfileControl{ControlKind::Critical, 0.0};
+    }
+    return ProfileControl{ControlKind::Level, number(*given, name)};
+}
+
+std::string profileJson(const WaterProfile& p, const std::vector<ProfileReach>& line) {
+    std::string json = "{\"stations\": [";
+    for (std::size_t i = 0; i < p.stations.size(); ++i) {
+        const ProfileStation& s = p.stations[i];
+        json += (i > 0 ? ", " : "") +
+                JsonObject()
+                    .text("reach", line[s.reach].name)
+                    .number("chainage_m", s.chainage)
+                    .number("invert_m", s.invert)
+                    .number("depth_m", s.depth)
+                    .number("level_m", s.level)
+                    .number("energy_m", s.energy)
+                    .number("velocity_ms", s.velocity)
+                    .number("froude", s.froude)
+                    .text("regime", s.regime ? std::optional(regimeName(*s.regime)) : std::nullopt)
+                    .text("profile", curveName(s.curve))
+                    .raw("surcharged", s.surcharge > 0.0 ? "true" : "false")
+                    .str();
+    }
+    json += "], \"reaches\": [";
+    for (std::size_t i = 0; i < p.reaches.size(); ++i) {
+        const ProfileReachSummary& r = p.reaches[i];
+        json += (i > 0 ? ", " : "") + JsonObject()
+                                          .text("name", line[i].name)
+                                          .number("normal_depth_m", r.normalDepth)
+                                          .number("critical_depth_m", r.criticalDepth)
+                                          .text("profile", r.profile)
+                                          .str();
+    }
+    json += "], \"jumps\": [";
+    for (std::size_t i = 0; i < p.jumps.size(); ++i) {
+        const HydraulicJump& j = p.jumps[i];
+        json += (i > 0 ? ", " : "") + JsonObject()
+                                          .number("chainage_m", j.chainage)
+                                          .number("depth_before_m", j.depthBefore)
+                                          .number("depth_after_m", j.depthAfter)
+                                          .str();
+    }
+    return json + "]}";
+}
+
+// The water surface along the line of reaches in FILE (- for standard input).
+int profile(AppState& state, const std::vector<std::string>& args, std::ostream& out,
+            StreamMessageSink& messages, const ProfilePictureWriter& pictures) {
+    if (args.size() < 2 || args[1].starts_with("--")) {
+        throw UsageError{"profile needs FILE, or - for standard input"};
+    }
+    Options options = parseOptions(args, 2);
+    ProfileOptions controls;
+    controls.downstream = controlOption(options, "--downstream").value_or(ProfileControl{});
+    controls.upstream = controlOption(options, "--upstream");
+    if (const auto step = take(options, "--step")) {
+        controls.step = number(*step, "--step");
+        if (!(*controls.step > 0.0)) {
+            throw UsageError{"--step must be above 0"};
+        }
+    }
+    const bool json = take(options, "--json").has_value();
+    const auto dxfFile = take(options, "--dxf");
+    const auto plotFile = take(options, "--plot");
+    const std::optional<PictureFormat> format =
+        plotFile ? std::optional(pictureFormat(*plotFile)) : std::nullopt;
+    if (plotFile && !pictures) {
+        throw UsageError{"profile --plot: this program draws no pictures; run varenzo-calc"};
+    }
+    rejectUnused(options, "profile");
+    loadArchives(state, messages);
+    std::ifstream file;
+    if (args[1] != "-") {
+        if (struct stat st{}; ::stat(args[1].c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            messages.showMessage(args[1] + std::string(text(TextId::NotAFile)));
+            return 1;
+        }
+        file.open(args[1], std::ios::binary);
+        if (!file) {
+            messages.showMessage(args[1] + ": " + systemErrorText(errno));
+            return 1;
+        }
+    }
+    const auto read = readProfileLine(state.SectionTables, args[1] == "-" ? std::cin : file);
+    const auto refuse = [&](const std::string& message) {
+        if (json) {
+            out << JsonObject().text("error", message).str() << '\n';
+        } else {
+            messages.showMessage(message);
+        }
+        return 1;
+    };
+    if (const auto* message = std::get_if<std::string>(&read)) {
+        return refuse(*message);
+    }
+    const auto& line = std::get<std::vector<ProfileReach>>(read);
+    const ProfileResult result = computeWaterProfile(line, controls);
+    if (!result.profile) {
+        return refuse(result.refusal);
+    }
+    if (json) {
+        out << profileJson(*result.profile, line) << '\n';
+    } else {
+        for (const std::string& l : profileTable(*result.profile, line)) {
+            out << l << '\n';
+        }
+    }
+    if (dxfFile && !writeLongProfileDxf(*result.profile, line, *dxfFile, messages)) {
+        return 1;
+    }
+    if (plotFile && !pictures(*result.profile, line, *plotFile, *format, messages)) {
+        return 1;
+    }
+    return 0;
+}
+
 // A number option given in the main window's units, or its default.
 double numberOption(Options& options, const std::string& name, double fallback) {
     const auto text = take(options, name);
@@ -600,7 +743,8 @@ int report(const std::vector<std::string>& args, MessageSink& messages, const Pa
 }
 
 int runCommand(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-               std::ostream& err, const PictureWriter& pictures, const PageWriter& pages) {
+               std::ostream& err, const PictureWriter& pictures, const PageWriter& pages,
+               const ProfilePictureWriter& profilePictures) {
     StreamMessageSink messages(err);
     try {
         if (args.empty()) {
@@ -619,6 +763,9 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
         }
         if (command == "batch") {
             return batch(state, args, out, err, messages);
+        }
+        if (command == "profile") {
+            return profile(state, args, out, messages, profilePictures);
         }
         if (command == "sheet") {
             return sheet(args, out, messages);
@@ -674,13 +821,16 @@ int reportOutputFailure(std::ostream& err, int error) {
     return 1;
 }
 
-bool drawsWithQt(std::string_view name) {
-    return name == "plot" || name == "report";
+bool drawsWithQt(const std::vector<std::string>& args) {
+    return !args.empty() &&
+           (args[0] == "plot" || args[0] == "report" ||
+            (args[0] == "profile" && std::ranges::find(args, "--plot") != args.end()));
 }
 
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-            std::ostream& err, const PictureWriter& pictures, const PageWriter& pages) {
-    const int status = runCommand(state, args, out, err, pictures, pages);
+            std::ostream& err, const PictureWriter& pictures, const PageWriter& pages,
+            const ProfilePictureWriter& profilePictures) {
+    const int status = runCommand(state, args, out, err, pictures, pages, profilePictures);
     // A full disk shows only when the output is flushed: a cut output is no answer.
     if (status != 2 && !out.flush()) {
         return reportOutputFailure(err, errno);

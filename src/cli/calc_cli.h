@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "base/user_interface.h"
+#include "engine/water_profile.h"
 #include "plot/rating_curve_plot.h"
 
 namespace varenzo {
@@ -18,6 +19,12 @@ using PictureWriter = std::function<bool(
     const CatalogueState& catalogue, const RatingCurveTable& curve, const std::string& subtitle,
     PlotState& plot, const std::string& path, PictureFormat format, MessageSink& messages)>;
 
+// Writes the long profile's picture to a file; false, with the reason told through the sink,
+// when nothing was written. The picture program supplies one.
+using ProfilePictureWriter =
+    std::function<bool(const WaterProfile& profile, const std::vector<ProfileReach>& line,
+                       const std::string& path, PictureFormat format, MessageSink& messages)>;
+
 // Writes the report command's page, drawn by the function it is given, as a PDF; false, with
 // the reason told through the sink, when nothing was written. The picture program supplies one.
 using PageWriter =
@@ -27,12 +34,14 @@ using PageWriter =
 // Runs one command line (without the program name) on `state`, whose ProgramDirectory says
 // where the archives are. Returns the exit status: 0 done, 1 the program refused with a
 // message (on `err`), 2 the command line was wrong (usage on `err`). "plot" needs `pictures`,
-// "report" `pages`.
+// "report" `pages`, "profile --plot" `profilePictures`.
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-            std::ostream& err, const PictureWriter& pictures = {}, const PageWriter& pages = {});
+            std::ostream& err, const PictureWriter& pictures = {}, const PageWriter& pages = {},
+            const ProfilePictureWriter& profilePictures = {});
 
-// Whether varenzo-calc hands the command `name` to the picture program, which draws with Qt.
-bool drawsWithQt(std::string_view name);
+// Whether varenzo-calc hands the command line `args` to the picture program, which draws with
+// Qt: plot, report, and profile with --plot.
+bool drawsWithQt(const std::vector<std::string>& args);
 
 // Tells on `err` that writing the output failed with the system error `error` (0 when unknown);
 // returns the exit status 1.

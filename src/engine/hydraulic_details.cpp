@@ -151,6 +151,10 @@ SurfaceDetails surfaceDetails(const SectionShape& shape, const SolvedState& stat
     return d;
 }
 
+std::optional<double> criticalDepth(const SectionShape& shape, double flow) {
+    return criticalDepths(shape, flow, fullSection(shape).maxDepth).first;
+}
+
 double shearStress(const SolvedState& state) {
     return WaterDensity * Gravity * state.radius * state.slope;
 }

@@ -53,6 +53,10 @@ struct SurfaceDetails {
 };
 SurfaceDetails surfaceDetails(const SectionShape& shape, const SolvedState& state);
 
+// The critical depth (m) of `shape` carrying `flow` (m³/s): the lowest depth up to the
+// section's maximum where Q²·T = g·A³; nothing when the section is too small for it.
+std::optional<double> criticalDepth(const SectionShape& shape, double flow);
+
 // The mean boundary shear stress ρ·g·R·J (Pa) of a solved state.
 double shearStress(const SolvedState& state);
 

@@ -1359,3 +1359,137 @@ TEST(VarenzoCalc, ReportPrintsTheSheetOnOneA4PageInEitherLanguage) {
 #endif
 
 } // namespace
+
+// A line of three pipes with a jump on the first, the outlet under 1.2 m of water: the table
+// of stations, the reaches, the jump, and the same as JSON with its keys.
+const std::string PipeLine =
+    "name;section;length_m;invert_up_m;invert_down_m;formula;coef;flow;ground_up_m;ground_down_m\n"
+    "A1;circle-mm:500;80;104,00;103,20;manning;0,013;0,12;106,5;106,0\n"
+    "A2;circle-mm:500;120;103,20;102,60;manning;0,013;0,15;106,0;105,2\n"
+    "A3;circle-mm:600;150;102,00;101,70;manning;0,013;0,20;105,2;103,0\n";
+
+TEST(VarenzoCalc, ProfilePrintsAStationALineAndTheSameAsJson) {
+    const CalcRun run = calcWithInput("profile - --downstream 102,9", PipeLine);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, " progr. [m]  fondo [m] tirante [m]   pelo [m] energia [m] V [m/s] Froude  "
+                    "regime         tipo riemp. press. [m]");
+    // the first station: critical depth at the head of a steep pipe; the last: 1.2 m of water
+    // in a 0.6 m pipe, 0.6 m above its crown
+    std::getline(lines, line);
+    EXPECT_THAT(line, testing::MatchesRegex(" +0\\.00 +104\\.000 +0\\.234 .* critica +S2 +0\\.47 "
+                                            "+0\\.000"));
+    std::string last;
+    int stations = 0;
+    while (std::getline(lines, line) && !line.empty()) {
+        last = line;
+        ++stations;
+    }
+    EXPECT_THAT(last, testing::MatchesRegex(" +350\\.00 +101\\.700 +1\\.200 +102\\.900 .* - +in "
+                                            "pressione +M1 +1\\.00 +0\\.600"));
+    EXPECT_THAT(run.out, HasSubstr("tratto A3: pendenza 2.000 per mille, altezza di moto uniforme "
+                                   "0.380 m, altezza critica 0.289 m, profilo M1\n"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("\nrisalto idraulico a 76\\.[0-9]{2} m: da 0\\.194 "
+                                                "m a 0\\.280 m\n$"));
+
+    const CalcRun json = calcWithInput("profile - --downstream 102.9 --json", PipeLine);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::string path = testing::TempDir() + "profile." + std::to_string(::getpid()) + ".json";
+    writeText(path, json.out);
+    const std::string keys = toolOutput(
+        std::string(VARENZO_SYSTEM_PYTHON) +
+        " -c \"import json,sys; d=json.load(open(sys.argv[1])); "
+        "print(list(d), list(d['stations'][0]), list(d['reaches'][0]), list(d['jumps'][0]), "
+        "len(d['stations']), d['stations'][-1]['surcharged'], d['stations'][-1]['regime'], "
+        "d['reaches'][0]['profile'])\" " +
+        path);
+    std::remove(path.c_str());
+    EXPECT_EQ(keys, "['stations', 'reaches', 'jumps'] ['reach', 'chainage_m', 'invert_m', "
+                    "'depth_m', 'level_m', 'energy_m', 'velocity_ms', 'froude', 'regime', "
+                    "'profile', 'surcharged'] ['name', 'normal_depth_m', 'critical_depth_m', "
+                    "'profile'] ['chainage_m', 'depth_before_m', 'depth_after_m'] " +
+                        std::to_string(stations + 1) + " True None S2+N+S1\n");
+}
+
+TEST(VarenzoCalc, ProfileRefusesWhatTheLineCannotBe) {
+    const std::string header =
+        "name,section,length_m,invert_up_m,invert_down_m,formula,coef,flow\n";
+    struct Case {
+        std::string args;
+        std::string input;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"profile -", "name,section,length_m,invert_up_m,invert_down_m,formula,coef\n", 1,
+         "riga 1: manca la colonna flow\n"},
+        {"profile -", header + "A,circle-mm:500,80,104,103,manning,0.013,0.12\nB,x,1\n", 1,
+         "riga 3: numero di campi diverso dall'intestazione\n"},
+        {"profile -", header + "A,circle-mm:500,8O,104,103,manning,0.013,0.12\n", 1,
+         "riga 2: length_m non numerico!\n"},
+        {"profile -", header + "A,pipe:9999,80,104,103,manning,0.013,0.12\n", 1,
+         "riga 2: nessuna sezione del catalogo ha questo codice: pipe:9999\n"},
+        {"profile -", header + "A,circle-mm:500,80,104,103,manning,0.013,2\n", 1,
+         "tratto A: La sezione consente una portata max di:    0.454125\n"},
+        {"profile - --downstream 100", header + "A,circle-mm:500,80,104,103,manning,0.013,0.1\n", 1,
+         "livello di valle sotto lo scorrimento dell'ultimo tratto: 100 < 103\n"},
+        {"profile - --step 0", header, 2, "varenzo-calc: --step must be above 0\n"},
+        {"profile - --downstream high", header, 2,
+         "varenzo-calc: not a number for --downstream: high\n"},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = calcWithInput(c.args, c.input);
+        EXPECT_EQ(run.status, c.status) << c.err;
+        EXPECT_EQ(run.err.substr(0, c.status == 2 ? run.err.find('\n') + 1 : std::string::npos),
+                  c.err);
+    }
+    TempDir dir;
+    writeText(dir.file("line.csv"), header + "A,circle-mm:500,80,104,103,manning,0.013,0.1\n");
+    const CalcRun english =
+        calc("profile " + dir.file("line.csv") + " --downstream 100", "VARENZO_LANG=en");
+    EXPECT_EQ(english.status, 1);
+    EXPECT_EQ(english.err, "downstream level below the last reach's invert: 100 < 103\n");
+    const CalcRun json = calcWithInput("profile - --json",
+                                       header + "A,circle-mm:500,8O,104,103,manning,0.013,0.1\n");
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.out, "{\"error\": \"riga 2: length_m non numerico!\"}\n");
+}
+
+// The long profile as DXF, read by ezdxf: no audit errors, a layer for each kind of line, the
+// critical depth dashed, the water surface through every station; and as a picture.
+TEST(VarenzoCalc, ProfileDrawsTheLongProfileInLayers) {
+    TempDir dir;
+    writeText(dir.file("line.csv"), PipeLine);
+    const CalcRun run = calc("profile " + dir.file("line.csv") + " --downstream 102.9 --dxf " +
+                             dir.file("profilo.dxf"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string facts = toolOutput(
+        std::string(VARENZO_SYSTEM_PYTHON) +
+        " -c \"import ezdxf,sys,collections; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
+        "c=collections.Counter(e.dxf.layer for e in d.modelspace()); "
+        "print(len(a.errors), sorted(c.items()), d.layers.get('critical').dxf.linetype, "
+        "d.linetypes.get('DASHED').dxf.description, "
+        "[ezdxf.decode_dxf_unicode(t.dxf.text) for t in d.modelspace().query('TEXT') "
+        "if t.dxf.layer == 'text'])\" " +
+        dir.file("profilo.dxf"));
+    // 65 stations: 64 pieces of water and energy line; the critical line only within reaches
+    EXPECT_EQ(facts, "0 [('band', 60), ('critical', 61), ('crown', 7), ('energy', 64), "
+                     "('invert', 3), ('terrain', 3), ('text', 4), ('water', 64)] DASHED __ __ __ "
+                     "['Profilo longitudinale', 'scala orizzontale 1:1000, verticale 1:50', "
+                     "'risalto']\n");
+#ifdef VARENZO_CALC_PLOT
+    for (const char* picture : {"profilo.png", "profilo.pdf"}) {
+        const CalcRun plot = calc("profile " + dir.file("line.csv") +
+                                  " --downstream 102.9 --plot " + dir.file(picture));
+        EXPECT_EQ(plot.status, 0) << plot.err;
+    }
+    EXPECT_THAT(toolOutput("file -b " + dir.file("profilo.png")),
+                HasSubstr("PNG image data, 1600 x 900"));
+    const std::string page = toolOutput("pdftotext " + dir.file("profilo.pdf") + " -");
+    for (const char* words :
+         {"longitudinale", "Quota fondo [m]", "102.60/102.00", "circle-mm:600", "risalto"}) {
+        EXPECT_THAT(page, HasSubstr(words));
+    }
+#endif
+}

@@ -45,5 +45,5 @@ int main(int argc, char** argv) {
     AppState state;
     locateDataFolders(state, executableDirectory());
     return runCalc(state, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
-                   saveRatingCurvePicture, savePdfPage);
+                   saveRatingCurvePicture, savePdfPage, saveLongProfilePicture);
 }

@@ -13,6 +13,7 @@
 #include "base/system_error.h"
 #include "base/texts.h"
 #include "base/ui/qt_text.h"
+#include "plot/long_profile_plot.h"
 #include "plot/rating_curve_plot.h"
 #include "plot/ui/qpainter_surface.h"
 
@@ -56,9 +57,11 @@ QByteArray pngBytes(Plotter& plotter) {
     return image.save(&buffer, "PNG") ? bytes : QByteArray();
 }
 
-// A page printed by `print` as a PDF; empty when the document could not be started.
-QByteArray pdfBytes(const std::string& title,
-                    const std::function<bool(QPagedPaintDevice&)>& print) {
+// A page printed by `print` as a PDF (A4 upright unless told); empty when the document could
+// not be started.
+QByteArray pdfBytes(const std::string& title, const std::function<bool(QPagedPaintDevice&)>& print,
+                    QPageSize::PageSizeId size = QPageSize::A4,
+                    QPageLayout::Orientation orientation = QPageLayout::Portrait) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -67,8 +70,8 @@ QByteArray pdfBytes(const std::string& title,
         pdf.setTitle(toQt(title));
         pdf.setCreator(QStringLiteral("Varenzo"));
         pdf.setResolution(PdfResolution);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      PrinterMargins, QPageLayout::Point));
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(size), orientation, PrinterMargins, QPageLayout::Point));
         if (!print(pdf)) {
             return {};
         }
@@ -91,7 +94,38 @@ bool saveBytes(const std::string& path, const QByteArray& bytes, MessageSink& me
     return true;
 }
 
+constexpr int ProfilePictureWidth = 1600; // pixels
+constexpr int ProfilePictureHeight = 900; // pixels
+
+// The long profile as a PNG; empty when it could not be encoded.
+QByteArray longProfilePng(const WaterProfile& profile, const std::vector<ProfileReach>& line) {
+    QImage image(ProfilePictureWidth, ProfilePictureHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterSurface surface(painter);
+    paintLongProfile(profile, line, surface);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? bytes : QByteArray();
+}
+
 } // namespace
+
+bool saveLongProfilePicture(const WaterProfile& profile, const std::vector<ProfileReach>& line,
+                            const std::string& path, PictureFormat format, MessageSink& messages) {
+    const auto draw = [&](DrawingSurface& page) { paintLongProfile(profile, line, page); };
+    return saveBytes(path,
+                     format == PictureFormat::Png
+                         ? longProfilePng(profile, line)
+                         : pdfBytes(
+                               std::string(text(TextId::ProfileDrawingTitle)),
+                               [&](QPagedPaintDevice& pdf) { return printPage(pdf, draw); },
+                               QPageSize::A3, QPageLayout::Landscape),
+                     messages);
+}
 
 QFont graphWindowFont() {
     QFont font(QStringLiteral("Times New Roman"));

@@ -6,6 +6,7 @@
 
 #include "catalogue/section_tables.h"
 #include "engine/engine_types.h"
+#include "engine/water_profile.h"
 #include "plot/plot_state.h"
 #include "plot/rating_curve_plot.h"
 
@@ -40,6 +41,12 @@ bool printPlot(Plotter& plotter, QPagedPaintDevice& printer);
 bool saveRatingCurvePicture(const CatalogueState& catalogue, const RatingCurveTable& curve,
                             const std::string& subtitle, PlotState& plot, const std::string& path,
                             PictureFormat format, MessageSink& messages);
+
+// Writes the long profile of `line` to `path`: a PNG of 1600 x 900 pixels or an A3 landscape
+// PDF page. Needs a Qt Gui application. False, with the reason told through `messages`, when
+// nothing was written.
+bool saveLongProfilePicture(const WaterProfile& profile, const std::vector<ProfileReach>& line,
+                            const std::string& path, PictureFormat format, MessageSink& messages);
 
 // A drawing of one page through a drawing surface, sized from the surface's page.
 using PageDrawing = std::function<void(DrawingSurface&)>;
