@@ -1,6 +1,5 @@
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <unistd.h>
 
@@ -19,7 +18,7 @@ int main(int argc, char** argv) {
     const std::string directory = executableDirectory();
     // Pictures need Qt Gui, whose libraries take longer to load than a calculation takes:
     // the picture program beside this one draws them, with this same command line.
-    if (argc > 1 && std::strcmp(argv[1], "plot") == 0) {
+    if (argc > 1 && drawsWithQt(argv[1])) {
         const std::string program = directory + PictureProgram;
         execv(program.c_str(), argv);
         std::cerr << text(TextId::ProgramNotStarted) << program << ": " << systemErrorText(errno)
