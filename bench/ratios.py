@@ -110,7 +110,8 @@ rows.append(("varenzo-calc flow CPU / python3 -c pass", f"{a * 1000:.2f} ms", f"
 # The main window's first map against the plain Qt form, under Xvfb :93 with openbox.
 display = ":93"
 started = []
-if shutil.which("Xvfb") and shutil.which("openbox") and shutil.which("xdotool"):
+if os.path.exists(os.path.join(bench, "plain_qt_form")) and all(
+        shutil.which(tool) for tool in ("Xvfb", "openbox", "xdotool")):
     env = dict(os.environ, DISPLAY=display, VARENZO_LANG="it")
     env.pop("QT_QPA_PLATFORM", None)
     if subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
@@ -148,7 +149,7 @@ if shutil.which("Xvfb") and shutil.which("openbox") and shutil.which("xdotool"):
         p.terminate()
         p.wait()
 else:
-    print("first map not measured: Xvfb, openbox and xdotool are needed")
+    print("first map not measured: it needs the windows built, Xvfb, openbox and xdotool")
 shutil.rmtree(work)
 
 print(f"\n{'figure':46} {'ours':>11} {'peer':>11} {'ratio':>7}  target")
