@@ -35,17 +35,17 @@ namespace varenzo {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: varenzo-calc flow|depth|slope SECTION --formula manning|chezy|Pvc [--coef C]\n"
+// The usage, with FORMULAS standing for the formulas' names.
+constexpr std::string_view UsageTemplate =
+    "usage: varenzo-calc flow|depth|slope SECTION --formula FORMULAS [--coef C]\n"
     "                    (two of --flow Q, --slope S, --depth H) [--details | --json]\n"
-    "       varenzo-calc rating SECTION --formula manning|chezy|Pvc [--coef C] [--slope S]\n"
-    "       varenzo-calc dxf SECTION --formula manning|chezy|Pvc [--coef C] --out FILE\n"
-    "       varenzo-calc plot SECTION --formula manning|chezy|Pvc [--coef C] --out "
-    "FILE.png|FILE.pdf\n"
-    "       varenzo-calc size --flow Q --slope S --formula manning|chezy|Pvc [--coef C]\n"
+    "       varenzo-calc rating SECTION --formula FORMULAS [--coef C] [--slope S]\n"
+    "       varenzo-calc dxf SECTION --formula FORMULAS [--coef C] --out FILE\n"
+    "       varenzo-calc plot SECTION --formula FORMULAS [--coef C] --out FILE.png|FILE.pdf\n"
+    "       varenzo-calc size --flow Q --slope S --formula FORMULAS [--coef C]\n"
     "                    [--series TEXT] [--max-fill R] [--min-velocity V] [--max-velocity V]\n"
     "                    [--json]\n"
-    "       varenzo-calc coef SECTION --formula manning|chezy --flow Q --slope S --depth H\n"
+    "       varenzo-calc coef SECTION --formula FORMULAS --flow Q --slope S --depth H\n"
     "                    [--json]\n"
     "       varenzo-calc batch [FILE|-]\n"
     "       varenzo-calc demo\n"
@@ -60,9 +60,16 @@ constexpr const char* Usage =
     "                                 station_m,elevation_m,n (or ; and decimal commas), one\n"
     "                                 point a line from the left bank to the right (m, m, n)\n"
     "Units as in the main window: Q in m3/s, S is J x 10000, H in cm. The coefficient is\n"
-    "Manning's n or Bazin's gamma; Pvc needs none; without it manning on a surveyed section\n"
+    "Manning's n, Bazin's gamma (chezy), Gauckler-Strickler's Ks, Kutter's m or the wall\n"
+    "roughness k in mm (colebrook); Pvc needs none; without it manning on a surveyed section\n"
     "takes the n of each segment and reports the equivalent n. The rating curve is at S = 1\n"
     "unless given.\n"
+    "Every command but batch, demo and list takes --flow-unit FLOWUNITS (m3/s unless given)\n"
+    "and --slope-unit SLOPEUNITS (x10000, J x 10000, unless given) for the Q and S it reads\n"
+    "and the report it writes; JSON stays in SI units. They also take --temperature C, the water's "
+    "temperature in\n"
+    "degrees Celsius (0 to 40, 10 unless given), which gives colebrook its viscosity and the\n"
+    "details their Reynolds number and shear; Pvc keeps its water at 10.\n"
     "dxf and plot draw the graph window's rating curve (at S = 1): dxf saves the DXF drawing\n"
     "(.DXF is added unless FILE ends in .dxf), plot a PNG of the 1024 x 768 screen or a PDF of\n"
     "the printed page.\n"
@@ -75,6 +82,21 @@ constexpr const char* Usage =
     "or circle-mm:D, rect-cm:B/HMAX/ALFA, trap-cm:B/HMAX/ALFA, points:FILE), formula, coef, flow,\n"
     "slope and depth, one of the last three empty, and writes it back with the results added.\n"
     "demo runs the six worked examples; list prints the archive of pipes or of ovoids.\n";
+
+std::string usage() {
+    std::string text(UsageTemplate);
+    const std::string formulas = formulaItems("|");
+    const std::pair<std::string_view, std::string> names[] = {
+        {"FORMULAS", formulaItems("|")},
+        {"FLOWUNITS", std::string(flowUnitNames())},
+        {"SLOPEUNITS", std::string(slopeUnitNames())}};
+    for (const auto& [name, value] : names) {
+        for (std::size_t at; (at = text.find(name)) != std::string::npos;) {
+            text.replace(at, name.size(), value);
+        }
+    }
+    return text;
+}
 
 struct UsageError {
     std::string what;
@@ -184,9 +206,42 @@ void selectFormula(AppState& state, Options& options) {
     }
     const auto formula = formulaNamed(*name);
     if (!formula) {
-        throw UsageError{"--formula takes manning, chezy or Pvc"};
+        throw UsageError{"--formula takes " + formulaItems(", ")};
     }
     state.formulaSelection = *formula;
+}
+
+// --flow-unit and --slope-unit, the units of --flow, --slope and the report.
+void selectUnits(AppState& state, Options& options) {
+    if (const auto name = take(options, "--flow-unit")) {
+        const auto unit = flowUnitNamed(*name);
+        if (!unit) {
+            throw UsageError{"--flow-unit takes " + std::string(flowUnitNames())};
+        }
+        state.units.flow = *unit;
+    }
+    if (const auto name = take(options, "--slope-unit")) {
+        const auto unit = slopeUnitNamed(*name);
+        if (!unit) {
+            throw UsageError{"--slope-unit takes " + std::string(slopeUnitNames())};
+        }
+        state.units.slope = *unit;
+    }
+}
+
+// --temperature, the water's temperature in °C; false after the message that refuses it.
+bool selectTemperature(AppState& state, Options& options, MessageSink& messages) {
+    const auto typed = take(options, "--temperature");
+    if (!typed) {
+        return true;
+    }
+    const double t = number(*typed, "--temperature");
+    if (!(t >= WaterTemperatureLow && t <= WaterTemperatureHigh)) {
+        messages.showMessage(text(TextId::WaterTemperatureOutOfRange));
+        return false;
+    }
+    state.waterTemperature = t;
+    return true;
 }
 
 void rejectUnused(const Options& options, const std::string& command) {
@@ -196,7 +251,8 @@ void rejectUnused(const Options& options, const std::string& command) {
 }
 
 // A solved state with its details, in SI units.
-std::string problemJson(const SolvedState& s, const HydraulicDetails& d) {
+std::string problemJson(const SolvedState& s, const HydraulicDetails& d, Roughness roughness) {
+    const FormulaEntry& formula = formulaEntry(roughness.formula);
     return JsonObject()
         .number("depth_m", s.depth)
         .number("flow_m3s", s.flow)
@@ -215,11 +271,18 @@ std::string problemJson(const SolvedState& s, const HydraulicDetails& d) {
         .number("shear_pa", d.shearStress)
         .number("specific_energy_m", d.specificEnergy)
         .number("reynolds", d.reynolds)
-        .number("water_temperature_c", WaterTemperature)
+        .number("water_temperature_c", d.waterTemperature)
         .number("full_flow_m3s", d.fullFlow)
         .number("max_flow_m3s", d.maxFlow)
         .number("max_flow_depth_m", d.maxFlowDepth)
         .number("second_depth_m", d.secondDepth)
+        .text("formula", text(formula.item))
+        .number("coefficient", formula.takesCoefficient
+                                   ? std::optional(s.equivalentN.value_or(roughness.coefficient))
+                                   : std::nullopt)
+        .number("friction_factor", d.frictionFactor)
+        .number("equivalent_k_mm", d.equivalentK)
+        .number("equivalent_n", d.equivalentN)
         .str();
 }
 
@@ -257,7 +320,8 @@ int problem(AppState& state, const std::string& command, Options& options, std::
             out << JsonObject().text("error", refusals.messages.at(0)).str() << '\n';
             return 1;
         }
-        out << problemJson(*solved, selectedSectionDetails(state, *solved)) << '\n';
+        out << problemJson(*solved, selectedSectionDetails(state, *solved), state.roughness())
+            << '\n';
         return 0;
     }
     const auto solved = calcola(state, fields, pane, messages);
@@ -268,25 +332,29 @@ int problem(AppState& state, const std::string& command, Options& options, std::
     return messages.shown() ? 1 : 0;
 }
 
-// --coef, the coefficient of the selected formula: Manning's n is above 0, Pvc needs none, and
-// without it Manning on a surveyed section takes the n of its points.
-void takeCoefficient(AppState& state, Options& options) {
-    const auto given = take(options, "--coef");
-    state.SurveyedSectionN = !given && state.formulaSelection == ResistanceFormula::Manning &&
-                             state.SelectedSection.family == SectionFamily::Surveyed;
-    const double c = number(given.value_or("0"), "--coef");
-    if (c < 0.0 || (state.formulaSelection == ResistanceFormula::Manning && c <= 0.0 &&
-                    !state.SurveyedSectionN)) {
-        throw UsageError{"the coefficient must be above 0"};
+// --coef, the coefficient of the selected formula, read as the main window reads its field;
+// false after the message that refuses it. A formula that needs one and has no section's own n
+// to fall back on makes it a required option.
+bool coefficientOption(AppState& state, Options& options, MessageSink& messages) {
+    const auto typed = take(options, "--coef");
+    if (!typed &&
+        !readCoefficient("", state.formulaSelection,
+                         takesSectionN(state.formulaSelection, state.SelectedSection.family))
+             .value) {
+        throw UsageError{"--coef is needed for " +
+                         std::string(text(formulaEntry(state.formulaSelection).item))};
     }
-    state.RoughnessCoefficient = c;
+    return takeCoefficient(state, typed.value_or(""), messages);
 }
 
 int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
-    const auto slope = readSlope(take(options, "--slope").value_or("1"), messages);
-    takeCoefficient(state, options);
+    // the graph's slope, J × 10000 = 1, unless given
+    const auto typed = take(options, "--slope");
+    const auto slope = typed ? readSlope(*typed, messages, state.units.slope)
+                             : readSlope("1", messages, SlopeUnit::TenThousandths);
+    const bool coefficient = slope && coefficientOption(state, options, messages);
     rejectUnused(options, "rating");
-    if (!slope || !computeGraphCurve(state, state, messages, *slope)) {
+    if (!coefficient || !computeGraphCurve(state, state, messages, *slope)) {
         return 1;
     }
     const RatingCurveTable& curve = state.RatingCurve;
@@ -359,9 +427,14 @@ std::string candidateJson(const SizingCandidate& c) {
 // The pipes that carry --flow at --slope; a short table of the first ones, or JSON.
 int size(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
     selectFormula(state, options);
-    takeCoefficient(state, options);
-    const double flow = number(take(options, "--flow").value_or(""), "--flow");
-    const double slope = number(take(options, "--slope").value_or(""), "--slope") / 10000.0;
+    if (!coefficientOption(state, options, messages) ||
+        !selectTemperature(state, options, messages)) {
+        return 1;
+    }
+    const double flow =
+        number(take(options, "--flow").value_or(""), "--flow") / unitEntry(state.units.flow).perSi;
+    const double slope = number(take(options, "--slope").value_or(""), "--slope") /
+                         unitEntry(state.units.slope).perSi;
     SizingLimits limits;
     limits.series = take(options, "--series").value_or("");
     limits.maxFill = numberOption(options, "--max-fill", limits.maxFill);
@@ -404,14 +477,16 @@ int size(AppState& state, Options& options, std::ostream& out, StreamMessageSink
 // The coefficient with which the selected section carries --flow at --slope and --depth.
 int coef(AppState& state, Options& options, std::ostream& out, std::ostream& err,
          StreamMessageSink& messages) {
-    const double flow = number(take(options, "--flow").value_or(""), "--flow");
-    const double slope = number(take(options, "--slope").value_or(""), "--slope") / 10000.0;
+    const double flow =
+        number(take(options, "--flow").value_or(""), "--flow") / unitEntry(state.units.flow).perSi;
+    const double slope = number(take(options, "--slope").value_or(""), "--slope") /
+                         unitEntry(state.units.slope).perSi;
     const double depth = number(take(options, "--depth").value_or(""), "--depth") / 100.0;
     const bool json = take(options, "--json").has_value();
     rejectUnused(options, "coef");
     const auto shape = state.selectedShape();
     const CalibrationResult result =
-        shape ? calibrateCoefficient(*shape, state.formulaSelection, flow, slope, depth)
+        shape ? calibrateCoefficient(*shape, state.roughness(), flow, slope, depth)
               : CalibrationResult{std::nullopt, std::string(text(TextId::NoSectionCode)), {}};
     const auto warning =
         result.warning.empty() ? std::nullopt : std::optional<std::string_view>(result.warning);
@@ -433,27 +508,29 @@ int coef(AppState& state, Options& options, std::ostream& out, std::ostream& err
     return result.coefficient ? 0 : 1;
 }
 
-// The options of dxf and plot, which draw the graph command's curve; gives --out.
-std::string graphFileOptions(AppState& state, const std::string& command, Options& options) {
+// The options of dxf and plot, which draw the graph command's curve; gives --out, or nothing
+// after the message that refuses the coefficient.
+std::optional<std::string> graphFileOptions(AppState& state, const std::string& command,
+                                            Options& options, MessageSink& messages) {
     auto file = take(options, "--out");
     if (!file || file->empty()) {
         throw UsageError{command + " needs --out FILE"};
     }
-    takeCoefficient(state, options);
+    const bool coefficient = coefficientOption(state, options, messages);
     rejectUnused(options, command);
-    return *file;
+    return coefficient ? file : std::nullopt;
 }
 
 int dxf(AppState& state, Options& options, StreamMessageSink& messages) {
-    const std::string file = graphFileOptions(state, "dxf", options);
-    if (!computeGraphCurve(state, state, messages)) {
+    const auto file = graphFileOptions(state, "dxf", options, messages);
+    if (!file || !computeGraphCurve(state, state, messages)) {
         return 1;
     }
     Plotter plotter(state.plot, messages);
     const ScopedRatingCurvePlot installed(state, state.RatingCurve, plotter,
                                           ratingCurveSubtitle(state.roughness(), GraphSlope));
     try {
-        exportDxf(plotter, file);
+        exportDxf(plotter, *file);
     } catch (const PlotRangeError& e) {
         messages.showMessage(e.what());
     }
@@ -477,14 +554,17 @@ int plot(AppState& state, Options& options, StreamMessageSink& messages,
     if (!pictures) {
         throw UsageError{"plot: this program draws no pictures; run varenzo-calc plot"};
     }
-    const std::string file = graphFileOptions(state, "plot", options);
-    const PictureFormat format = pictureFormat(file);
+    const auto file = graphFileOptions(state, "plot", options, messages);
+    if (!file) {
+        return 1;
+    }
+    const PictureFormat format = pictureFormat(*file);
     if (!computeGraphCurve(state, state, messages)) {
         return 1;
     }
     try {
         pictures(state, state.RatingCurve, ratingCurveSubtitle(state.roughness(), GraphSlope),
-                 state.plot, file, format, messages);
+                 state.plot, *file, format, messages);
     } catch (const PlotRangeError& e) {
         messages.showMessage(e.what());
     }
@@ -503,7 +583,7 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
             if (args.size() > 1) {
                 throw UsageError{command + " takes nothing after it"};
             }
-            out << (command == "--help" ? Usage : "varenzo-calc " VARENZO_VERSION "\n");
+            out << (command == "--help" ? usage() : "varenzo-calc " VARENZO_VERSION "\n");
             return 0;
         }
         if (command == "list") {
@@ -523,6 +603,7 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
             status = messages.shown() ? 1 : 0;
         } else if (command == "size") {
             loadArchives(state, messages);
+            selectUnits(state, options);
             status = size(state, options, out, messages);
         } else if (command == "flow" || command == "depth" || command == "slope" ||
                    command == "rating" || command == "dxf" || command == "plot" ||
@@ -532,6 +613,10 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
                 return 1;
             }
             selectFormula(state, options);
+            selectUnits(state, options);
+            if (!selectTemperature(state, options, messages)) {
+                return 1;
+            }
             if (command == "rating") {
                 status = rating(state, options, out, messages);
             } else if (command == "coef") {
@@ -548,7 +633,7 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
         }
         return status;
     } catch (const UsageError& e) {
-        err << "varenzo-calc: " << e.what << '\n' << Usage;
+        err << "varenzo-calc: " << e.what << '\n' << usage();
         return 2;
     }
 }

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "base/number_format.h"
-#include "base/texts.h"
 #include "engine/water.h"
 
 namespace varenzo {
@@ -23,30 +22,43 @@ double root(double x) {
     return x > 0.0 ? std::sqrt(x) : 0.0;
 }
 
-constexpr double TwiceGravity = 2.0 * Gravity;            // m/s²
-constexpr double WallRoughness = 0.00025;                 // m, plastic pipe wall
-constexpr double ViscousTerm = 2.51 * KinematicViscosity; // m²/s
+constexpr double PvcWallRoughness = 0.25; // mm, plastic pipe wall
+constexpr double MillimetresPerMetre = 1000.0;
 
-double manning(double r, double j, double n) {
+double manning(double r, double j, double n, double) {
     if (n <= 0.0) {
         return 0.0;
     }
     return (1.0 / n) * power(r, 2.0 / 3.0) * root(j);
 }
 
-double chezyBazin(double r, double j, double gamma) {
+double strickler(double r, double j, double ks, double) {
+    return ks * power(r, 2.0 / 3.0) * root(j);
+}
+
+// Chézy's V = C √(R J), with C = 87 √R / (√R + gamma) (Bazin) or 100 √R / (√R + m) (Kutter).
+double chezy(double c0, double r, double j, double roughness) {
     if (r <= 0.0) {
         return 0.0;
     }
-    const double denominator = 1.0 + gamma / std::sqrt(r);
+    const double denominator = 1.0 + roughness / std::sqrt(r);
     if (denominator <= 0.0) {
         return 0.0;
     }
-    return 87.0 / denominator * root(r * j);
+    return c0 / denominator * root(r * j);
 }
 
-// Colebrook–White, written with the hydraulic diameter D = 4 R so that it holds for any shape.
-double colebrookWhite(double r, double j) {
+double bazin(double r, double j, double gamma, double) {
+    return chezy(87.0, r, j, gamma);
+}
+
+double kutter(double r, double j, double m, double) {
+    return chezy(100.0, r, j, m);
+}
+
+// Colebrook–White with the wall roughness k (m) and the kinematic viscosity ν (m²/s), written
+// with the hydraulic diameter D = 4 R so that it holds for any shape.
+double colebrookWhite(double r, double j, double k, double viscosity) {
     const double d = 4.0 * r;
     const double friction = root(TwiceGravity * d * j);
     if (d <= 0.0 || friction <= 0.0) {
@@ -54,47 +66,184 @@ double colebrookWhite(double r, double j) {
     }
     // In a film so thin that the flow is laminar the logarithm's argument passes 1: no flow.
     return std::max(0.0, -2.0 * friction *
-                             std::log10(WallRoughness / (3.7 * d) + ViscousTerm / (d * friction)));
+                             std::log10(k / (3.7 * d) + 2.51 * viscosity / (d * friction)));
 }
 
-} // namespace
-
-double flowVelocity(ResistanceFormula formula, double radius, double slope, double coefficient) {
-    switch (formula) {
-    case ResistanceFormula::Manning:
-        return manning(radius, slope, coefficient);
-    case ResistanceFormula::Chezy:
-        return chezyBazin(radius, slope, coefficient);
-    case ResistanceFormula::Pvc:
-        return colebrookWhite(radius, slope);
-    }
-    return 0.0;
+double colebrook(double r, double j, double kMillimetres, double temperature) {
+    return colebrookWhite(r, j, kMillimetres / MillimetresPerMetre,
+                          waterAt(temperature).kinematicViscosity);
 }
 
-namespace {
+// Plastic pipe: k and the water fixed, whatever the setting.
+double pvc(double r, double j, double, double) {
+    return colebrook(r, j, PvcWallRoughness, WaterTemperature);
+}
 
-// By formula number: item, report name, coefficient label, report coefficient line, and the
-// range of the reference tables (data/manning.rtf: PVC to streams with dense vegetation;
-// data/bazin.rtf: very smooth walls to earth channels with cobbles).
-struct FormulaEntry {
-    TextId item;
-    TextId reportName;
-    TextId coefficientLabel;
-    TextId reportCoefficient;
-    bool takesCoefficient;
-    std::optional<CoefficientRange> tabulated;
-};
-constexpr std::array<FormulaEntry, ResistanceFormulaCount> FormulaTable = {{
-    {TextId::FormulaItemManning, TextId::FormulaNameManning, TextId::CoefficientLabelManning,
-     TextId::ReportManningCoefficient, true, CoefficientRange{0.008, 0.150}},
-    {TextId::FormulaItemChezy, TextId::FormulaNameChezy, TextId::CoefficientLabelChezy,
-     TextId::ReportBazinCoefficient, true, CoefficientRange{0.06, 1.75}},
-    {TextId::FormulaItemPvc, TextId::FormulaNamePvc, TextId::CoefficientLabelPvc,
-     TextId::ReportPvcRoughness, false, std::nullopt},
+// V = V(1) / n: n = Q(1) / Q; and V = V(1) · Ks: Ks = Q / Q(1).
+double inverseScale(double atReference, double flow, double) {
+    return atReference / flow;
+}
+double scale(double atReference, double flow, double) {
+    return flow / atReference;
+}
+// V = V(0) / (1 + c / √R): c = √R (Q(0) / Q - 1).
+double chezyRoughness(double atReference, double flow, double radius) {
+    return std::sqrt(radius) * (atReference / flow - 1.0);
+}
+
+// The reference tables' ranges: data/manning.rtf (PVC to streams with dense vegetation),
+// data/bazin.rtf (very smooth walls to earth channels with cobbles), data/strickler.rtf,
+// data/kutter.rtf and data/scabrezza.rtf (their first and last rows).
+constexpr std::array<FormulaEntry, ResistanceFormulaCount> Formulas = {{
+    {ResistanceFormula::Manning,
+     TextId::FormulaItemManning,
+     TextId::FormulaLetterManning,
+     TextId::FormulaNameManning,
+     TextId::CoefficientLabelManning,
+     TextId::CoefficientHintManning,
+     TextId::ReportManningCoefficient,
+     TextId::GraphManningCoefficient,
+     true,
+     true,
+     false,
+     {0.0001, 10.0},
+     CoefficientRange{0.008, 0.150},
+     0.013,
+     manning,
+     true,
+     Inversion::Closed,
+     1.0,
+     inverseScale,
+     {},
+     Equivalent::WallRoughness,
+     CoefficientTableMode::Manning,
+     TextId::ManningDocument},
+    {ResistanceFormula::Chezy,
+     TextId::FormulaItemChezy,
+     TextId::FormulaLetterChezy,
+     TextId::FormulaNameChezy,
+     TextId::CoefficientLabelChezy,
+     TextId::CoefficientHintChezy,
+     TextId::ReportBazinCoefficient,
+     TextId::GraphBazinCoefficient,
+     true,
+     false,
+     true,
+     {0.0, 100.0},
+     CoefficientRange{0.06, 1.75},
+     0.16,
+     bazin,
+     true,
+     Inversion::Closed,
+     0.0,
+     chezyRoughness,
+     {},
+     Equivalent::None,
+     CoefficientTableMode::Bazin,
+     TextId::BazinDocument},
+    {ResistanceFormula::Pvc,
+     TextId::FormulaItemPvc,
+     TextId::FormulaLetterPvc,
+     TextId::FormulaNamePvc,
+     TextId::CoefficientLabelPvc,
+     TextId::ReportPvcRoughness,
+     TextId::ReportPvcRoughness,
+     TextId::GraphManningCoefficient,
+     false,
+     false,
+     true,
+     {0.0, 0.0},
+     std::nullopt,
+     0.0,
+     pvc,
+     false,
+     Inversion::None,
+     0.0,
+     nullptr,
+     {},
+     Equivalent::None,
+     CoefficientTableMode::None,
+     std::nullopt},
+    {ResistanceFormula::Strickler,
+     TextId::FormulaItemStrickler,
+     TextId::FormulaLetterStrickler,
+     TextId::FormulaNameStrickler,
+     TextId::CoefficientLabelStrickler,
+     TextId::CoefficientHintStrickler,
+     TextId::ReportStricklerCoefficient,
+     TextId::GraphStricklerCoefficient,
+     true,
+     false,
+     false,
+     {0.1, 10000.0},
+     CoefficientRange{7.0, 125.0},
+     75.0,
+     strickler,
+     true,
+     Inversion::Closed,
+     1.0,
+     scale,
+     {},
+     Equivalent::WallRoughness,
+     CoefficientTableMode::Strickler,
+     TextId::StricklerDocument},
+    {ResistanceFormula::Kutter,
+     TextId::FormulaItemKutter,
+     TextId::FormulaLetterKutter,
+     TextId::FormulaNameKutter,
+     TextId::CoefficientLabelKutter,
+     TextId::CoefficientHintKutter,
+     TextId::ReportKutterCoefficient,
+     TextId::GraphKutterCoefficient,
+     true,
+     false,
+     true,
+     {0.0, 100.0},
+     CoefficientRange{0.12, 2.5},
+     0.35,
+     kutter,
+     true,
+     Inversion::Closed,
+     0.0,
+     chezyRoughness,
+     {},
+     Equivalent::None,
+     CoefficientTableMode::Kutter,
+     TextId::KutterDocument},
+    {ResistanceFormula::Colebrook,
+     TextId::FormulaItemColebrook,
+     TextId::FormulaLetterColebrook,
+     TextId::FormulaNameColebrook,
+     TextId::CoefficientLabelColebrook,
+     TextId::CoefficientHintColebrook,
+     TextId::ReportColebrookCoefficient,
+     TextId::GraphColebrookCoefficient,
+     true,
+     false,
+     true,
+     {0.0, 1000.0},
+     CoefficientRange{0.0015, 9.0},
+     0.6,
+     colebrook,
+     false,
+     Inversion::Search,
+     0.0,
+     nullptr,
+     {0.001, 50.0},
+     Equivalent::ManningN,
+     CoefficientTableMode::WallRoughness,
+     TextId::WallRoughnessDocument},
 }};
 
-constexpr std::array<ResistanceFormula, ResistanceFormulaCount> Formulas = {
-    ResistanceFormula::Manning, ResistanceFormula::Chezy, ResistanceFormula::Pvc};
+constexpr bool inNumberOrder() {
+    for (std::size_t i = 0; i < Formulas.size(); ++i) {
+        if (static_cast<std::size_t>(Formulas[i].formula) != i + 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(inNumberOrder(), "the formula table stands in the order of the formula numbers");
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -107,18 +256,32 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-FormulaTexts formulaTexts(ResistanceFormula formula) {
-    const FormulaEntry& ids = FormulaTable[static_cast<std::size_t>(formulaIndex(formula))];
-    return {text(ids.item), text(ids.reportName), text(ids.coefficientLabel),
-            text(ids.reportCoefficient), ids.takesCoefficient};
+double flowVelocity(Roughness roughness, double radius, double slope) {
+    return formulaEntry(roughness.formula)
+        .velocity(radius, slope, roughness.coefficient, roughness.waterTemperature);
 }
 
-std::optional<CoefficientRange> tabulatedCoefficients(ResistanceFormula formula) {
-    return FormulaTable[static_cast<std::size_t>(formulaIndex(formula))].tabulated;
+double flowThrough(const DepthValues& at, Roughness roughness, double slope) {
+    return at.area > 0.0
+               ? flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area
+               : 0.0;
+}
+
+std::span<const FormulaEntry> formulaTable() {
+    return Formulas;
+}
+
+const FormulaEntry& formulaEntry(ResistanceFormula formula) {
+    return Formulas[static_cast<std::size_t>(formulaIndex(formula))];
+}
+
+Roughness CalculationState::roughness() const {
+    return {formulaSelection, RoughnessCoefficient,
+            SurveyedSectionN && formulaEntry(formulaSelection).sectionN, waterTemperature};
 }
 
 std::string coefficientWarning(ResistanceFormula formula, double coefficient) {
-    const auto range = tabulatedCoefficients(formula);
+    const auto range = formulaEntry(formula).tabulated;
     if (!range || (coefficient >= range->low && coefficient <= range->high)) {
         return {};
     }
@@ -131,17 +294,77 @@ int formulaIndex(ResistanceFormula formula) {
 }
 
 ResistanceFormula formulaOfIndex(int index) {
-    return index >= 0 && index < ResistanceFormulaCount ? Formulas[static_cast<std::size_t>(index)]
-                                                        : ResistanceFormula::Chezy;
+    return index >= 0 && index < ResistanceFormulaCount
+               ? Formulas[static_cast<std::size_t>(index)].formula
+               : ResistanceFormula::Chezy;
 }
 
 std::optional<ResistanceFormula> formulaNamed(std::string_view name) {
-    for (const ResistanceFormula f : Formulas) {
-        if (sameIgnoringCase(name, formulaTexts(f).item)) {
-            return f;
+    for (const FormulaEntry& f : Formulas) {
+        if (sameIgnoringCase(name, text(f.item))) {
+            return f.formula;
         }
     }
     return std::nullopt;
+}
+
+std::string formulaItems(std::string_view separator) {
+    std::string items;
+    for (const FormulaEntry& f : Formulas) {
+        items.append(items.empty() ? "" : separator).append(text(f.item));
+    }
+    return items;
+}
+
+bool takesSectionN(ResistanceFormula formula, SectionFamily family) {
+    return formulaEntry(formula).sectionN && family == SectionFamily::Surveyed;
+}
+
+CoefficientReading readCoefficient(std::string_view typed, ResistanceFormula formula,
+                                   bool pointsN) {
+    const FormulaEntry& f = formulaEntry(formula);
+    if (typed.empty() && (!f.takesCoefficient || (pointsN && f.sectionN))) {
+        return {0.0, f.takesCoefficient};
+    }
+    const auto value = parseDecimal(typed, true);
+    if (!value) {
+        return {std::nullopt, false, TextId::CoefficientNotANumber};
+    }
+    // a formula without a coefficient ignores any number typed
+    if (f.takesCoefficient && (f.zeroAllowed ? *value < 0.0 : *value <= 0.0)) {
+        return {std::nullopt, false,
+                f.zeroAllowed ? TextId::CoefficientNegative : TextId::CoefficientNotPositive};
+    }
+    return {value};
+}
+
+std::optional<double> darcyFriction(double radius, double slope, double velocity) {
+    if (!(velocity > 0.0)) {
+        return std::nullopt;
+    }
+    return 4.0 * TwiceGravity * radius * slope / (velocity * velocity);
+}
+
+std::optional<double> equivalentWallRoughness(double friction, double radius, double velocity,
+                                              double temperature) {
+    const double d = 4.0 * radius;
+    const double rootFriction = std::sqrt(friction);
+    if (!(d > 0.0 && rootFriction > 0.0)) {
+        return std::nullopt;
+    }
+    // 1/√λ = -2 log10(k / 3.7 D + 2.51 / (Re √λ)), solved for k
+    const double reynolds = d * velocity / waterAt(temperature).kinematicViscosity;
+    const double k =
+        3.7 * d * (std::pow(10.0, -1.0 / (2.0 * rootFriction)) - 2.51 / (reynolds * rootFriction)) *
+        MillimetresPerMetre;
+    return k >= 0.0 && std::isfinite(k) ? std::optional(k) : std::nullopt;
+}
+
+std::optional<double> manningNOfVelocity(double radius, double slope, double velocity) {
+    if (!(velocity > 0.0)) {
+        return std::nullopt;
+    }
+    return power(radius, 2.0 / 3.0) * root(slope) / velocity;
 }
 
 } // namespace varenzo
