@@ -56,8 +56,7 @@ struct FormulaEntry {
     CoefficientRange accepted;
     // What the reference tables list; beyond it calibration warns. Nothing for a formula
     // without a coefficient.
-    std::optional<CoefficientRange> tabulated;
-    double defaultCoefficient; // a usual value, offered where none was typed
+    std::optional<CoefficientRange> tabulated = std::nullopt;
     // V (m/s) from R (m), J, the coefficient and the water temperature (°C).
     double (*velocity)(double radius, double slope, double coefficient, double temperature);
     // The velocity goes with √J, so the slope of a flow has a closed form: J = (Q / Q(J=1))².
@@ -65,13 +64,14 @@ struct FormulaEntry {
     Inversion inversion;
     // Closed: the coefficient at which the flow is computed, and the coefficient from the flow
     // at it, the flow measured and the hydraulic radius (m).
-    double reference;
-    double (*invert)(double flowAtReference, double flow, double radius);
+    double reference = 0.0;
+    double (*invert)(double flowAtReference, double flow, double radius) = nullptr;
     // Search: the coefficients tried.
-    CoefficientRange searchRange;
-    Equivalent equivalent;
-    CoefficientTableMode table;     // the reference viewer's table of the coefficient
-    std::optional<TextId> document; // and the document that holds it
+    CoefficientRange searchRange = {0.0, 0.0};
+    Equivalent equivalent = Equivalent::None;
+    CoefficientTableMode table =
+        CoefficientTableMode::None; // the reference viewer's table of the coefficient
+    std::optional<TextId> document = std::nullopt; // and the document that holds it
 };
 
 // Every formula, in the order of the window's group (the formula number less 1).
