@@ -337,15 +337,16 @@ int problem(AppState& state, const std::string& command, Options& options, std::
 // false after the message that refuses it. A formula that needs one and has no section's own n
 // to fall back on makes it a required option.
 bool coefficientOption(AppState& state, Options& options, MessageSink& messages) {
+    // without --coef a section's own n serve where they can, and 0 is taken otherwise, as the
+    // formula's rule allows it
     const auto typed = take(options, "--coef");
-    if (!typed &&
-        !readCoefficient("", state.formulaSelection,
-                         takesSectionN(state.formulaSelection, state.SelectedSection.family))
-             .value) {
+    const bool pointsN = takesSectionN(state.formulaSelection, state.SelectedSection.family);
+    const std::string field = typed ? *typed : pointsN ? "" : "0";
+    if (!typed && !readCoefficient(field, state.formulaSelection, pointsN).value) {
         throw UsageError{"--coef is needed for " +
                          std::string(text(formulaEntry(state.formulaSelection).item))};
     }
-    return takeCoefficient(state, typed.value_or(""), messages);
+    return takeCoefficient(state, field, messages);
 }
 
 int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
@@ -353,9 +354,9 @@ int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSi
     const auto typed = take(options, "--slope");
     const auto slope = typed ? readSlope(*typed, messages, state.units.slope)
                              : readSlope("1", messages, SlopeUnit::TenThousandths);
-    const bool coefficient = slope && coefficientOption(state, options, messages);
+    const bool coefficient = coefficientOption(state, options, messages);
     rejectUnused(options, "rating");
-    if (!coefficient || !computeGraphCurve(state, state, messages, *slope)) {
+    if (!slope || !coefficient || !computeGraphCurve(state, state, messages, *slope)) {
         return 1;
     }
     const RatingCurveTable& curve = state.RatingCurve;

@@ -439,12 +439,14 @@ TEST(VarenzoCalc, DetailsFollowTheReportAndJsonCarriesThemInSIUnits) {
 
     const CalcRun json = calc(full + " --json");
     ASSERT_EQ(json.status, 0) << json.err;
-    EXPECT_EQ(readByPython(json.out, "depth_m,top_width_m,froude,regime,fill_ratio"),
-              "depth_m,flow_m3s,slope,velocity_ms,area_m2,wetted_perimeter_m,hydraulic_radius_m,"
-              "top_width_m,hydraulic_depth_m,fill_ratio,froude,critical_depth_m,"
-              "second_critical_depth_m,regime,shear_pa,specific_energy_m,reynolds,"
-              "water_temperature_c,full_flow_m3s,max_flow_m3s,max_flow_depth_m,second_depth_m\n"
-              "depth_m=0.3\ntop_width_m=null\nfroude=null\nregime=null\nfill_ratio=1\n");
+    EXPECT_EQ(
+        readByPython(json.out, "depth_m,top_width_m,froude,regime,fill_ratio"),
+        "depth_m,flow_m3s,slope,velocity_ms,area_m2,wetted_perimeter_m,hydraulic_radius_m,"
+        "top_width_m,hydraulic_depth_m,fill_ratio,froude,critical_depth_m,"
+        "second_critical_depth_m,regime,shear_pa,specific_energy_m,reynolds,"
+        "water_temperature_c,full_flow_m3s,max_flow_m3s,max_flow_depth_m,second_depth_m,formula,"
+        "coefficient,friction_factor,equivalent_k_mm,equivalent_n\n"
+        "depth_m=0.3\ntop_width_m=null\nfroude=null\nregime=null\nfill_ratio=1\n");
     const CalcRun half = calc("flow --circle-mm 300 --formula manning --coef 0.013 --slope 10 "
                               "--depth 15 --json");
     EXPECT_THAT(readByPython(half.out, "top_width_m,regime"),
@@ -1269,7 +1271,7 @@ TEST(VarenzoCalc, EuropeanFormulasUnitsAndTemperature) {
     ASSERT_EQ(units.status, 0) << units.err;
     EXPECT_EQ(lineStarting(units.out, "Altezza:"), lineStarting(manning.out, "Altezza:"));
     EXPECT_THAT(units.out, HasSubstr("pendenza[‰]:      1.0000\n"));
-    EXPECT_THAT(units.out, HasSubstr("  portata[l/s]=    20.00\n"));
+    EXPECT_THAT(units.out, HasSubstr("  portata[l/s]=       20.00\n"));
     EXPECT_EQ(calc(pipe + " --formula manning --coef 0.0125 --slope-unit ratio").status, 2);
 
     // Colebrook–White's JSON names the formula, the roughness, λ and the water
@@ -1288,10 +1290,14 @@ TEST(VarenzoCalc, EuropeanFormulasUnitsAndTemperature) {
     EXPECT_EQ(calc(pipe + " --formula Pvc --temperature 30").out,
               calc(pipe + " --formula Pvc").out);
     // calibration finds k back; a flow no k from 0.001 to 50 mm gives is refused
-    const CalcRun k = calc("coef --circle-mm 300 --formula colebrook --flow 0.02 --slope 10 "
-                           "--depth 12.27 --temperature 15");
+    const CalcRun atK = calc("flow --circle-mm 300 --formula colebrook --coef 0.6 --slope 10 "
+                             "--depth 15 --temperature 15 --json");
+    const std::size_t at = atK.out.find("\"flow_m3s\": ") + 12;
+    const std::string flow = atK.out.substr(at, atK.out.find(',', at) - at);
+    const CalcRun k = calc("coef --circle-mm 300 --formula colebrook --flow " + flow +
+                           " --slope 10 --depth 15 --temperature 15");
     ASSERT_EQ(k.status, 0) << k.err;
-    EXPECT_GT(std::stod(k.out), 0.0);
+    EXPECT_NEAR(std::stod(k.out), 0.6, 1e-5) << flow;
     const CalcRun none =
         calc("coef --circle-mm 300 --formula colebrook --flow 2 --slope 10 --depth 15");
     EXPECT_EQ(none.status, 1);
