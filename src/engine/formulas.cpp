@@ -79,6 +79,34 @@ double pvc(double r, double j, double, double) {
     return colebrook(r, j, PvcWallRoughness, WaterTemperature);
 }
 
+// How each velocity grows with the hydraulic radius, d(ln V)/d(ln R).
+double twoThirds(double, double, double, double) {
+    return 2.0 / 3.0;
+}
+
+// V = C0 √(RJ) / (1 + c/√R), Bazin's and Kutter's.
+double chezyElasticity(double r, double, double c, double) {
+    const double s = c / std::sqrt(r);
+    return 0.5 * (1.0 + s / (1.0 + s));
+}
+
+// V = -2 f log10(a + b) with f ∝ √D, a = k/3.7D ∝ 1/D and b = 2.51ν/(D f) ∝ D^(-3/2)
+double colebrookWhiteElasticity(double r, double j, double k, double viscosity) {
+    const double d = 4.0 * r;
+    const double a = k / (3.7 * d);
+    const double b = 2.51 * viscosity / (d * root(TwiceGravity * d * j));
+    return 0.5 + (a + 1.5 * b) / ((a + b) * -std::log(a + b));
+}
+
+double colebrookElasticity(double r, double j, double kMillimetres, double temperature) {
+    return colebrookWhiteElasticity(r, j, kMillimetres / MillimetresPerMetre,
+                                    waterAt(temperature).kinematicViscosity);
+}
+
+double pvcElasticity(double r, double j, double, double) {
+    return colebrookElasticity(r, j, PvcWallRoughness, WaterTemperature);
+}
+
 // V = V(1) / n: n = Q(1) / Q; and V = V(1) · Ks: Ks = Q / Q(1).
 double inverseScale(double atReference, double flow, double) {
     return atReference / flow;
@@ -109,6 +137,7 @@ constexpr std::array<FormulaEntry, ResistanceFormulaCount> Formulas = {{
      .accepted = {0.0001, 10.0},
      .tabulated = CoefficientRange{0.008, 0.150},
      .velocity = manning,
+     .elasticity = twoThirds,
      .rootOfSlope = true,
      .inversion = Inversion::Closed,
      .reference = 1.0,
@@ -130,6 +159,7 @@ constexpr std::array<FormulaEntry, ResistanceFormulaCount> Formulas = {{
      .accepted = {0.0, 100.0},
      .tabulated = CoefficientRange{0.06, 1.75},
      .velocity = bazin,
+     .elasticity = chezyElasticity,
      .rootOfSlope = true,
      .inversion = Inversion::Closed,
      .reference = 0.0,
@@ -150,6 +180,7 @@ constexpr std::array<FormulaEntry, ResistanceFormulaCount> Formulas = {{
      .zeroAllowed = true,
      .accepted = {0.0, 0.0},
      .velocity = pvc,
+     .elasticity = pvcElasticity,
      .rootOfSlope = false,
      .inversion = Inversion::None,
      .equivalent = Equivalent::None,
@@ -168,6 +199,7 @@ constexpr std::array<FormulaEntry, ResistanceFormulaCount> Formulas = {{
      .accepted = {0.1, 10000.0},
      .tabulated = CoefficientRange{7.0, 125.0},
      .velocity = strickler,
+     .elasticity = twoThirds,
      .rootOfSlope = true,
      .inversion = Inversion::Closed,
      .reference = 1.0,
@@ -189,6 +221,7 @@ constexpr std::array<FormulaEntry, ResistanceFormulaCount> Formulas = {{
      .accepted = {0.0, 100.0},
      .tabulated = CoefficientRange{0.12, 2.5},
      .velocity = kutter,
+     .elasticity = chezyElasticity,
      .rootOfSlope = true,
      .inversion = Inversion::Closed,
      .reference = 0.0,
@@ -210,6 +243,7 @@ constexpr std::array<FormulaEntry, ResistanceFormulaCount> Formulas = {{
      .accepted = {0.0, 1000.0},
      .tabulated = CoefficientRange{0.0015, 9.0},
      .velocity = colebrook,
+     .elasticity = colebrookElasticity,
      .rootOfSlope = false,
      .inversion = Inversion::Search,
      .searchRange = {0.001, 50.0},
@@ -242,6 +276,11 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 double flowVelocity(Roughness roughness, double radius, double slope) {
     return formulaEntry(roughness.formula)
         .velocity(radius, slope, roughness.coefficient, roughness.waterTemperature);
+}
+
+double velocityElasticity(Roughness roughness, double radius, double slope) {
+    return formulaEntry(roughness.formula)
+        .elasticity(radius, slope, roughness.coefficient, roughness.waterTemperature);
 }
 
 double flowThrough(const DepthValues& at, Roughness roughness, double slope) {

@@ -22,6 +22,10 @@ double flowVelocity(Roughness roughness, double radius, double slope);
 // section's own n where the roughness takes it; 0 where the section holds no water.
 double flowThrough(const DepthValues& at, Roughness roughness, double slope);
 
+// How the velocity grows with the hydraulic radius, d(ln V)/d(ln R), at R (m) and J: 2/3 for
+// Manning and Strickler, between 1/2 and 1 for the others; only where the velocity is above 0.
+double velocityElasticity(Roughness roughness, double radius, double slope);
+
 struct CoefficientRange {
     double low;
     double high;
@@ -59,6 +63,8 @@ struct FormulaEntry {
     std::optional<CoefficientRange> tabulated = std::nullopt;
     // V (m/s) from R (m), J, the coefficient and the water temperature (°C).
     double (*velocity)(double radius, double slope, double coefficient, double temperature);
+    // d(ln V)/d(ln R) by the same arguments, for the depth's Newton steps.
+    double (*elasticity)(double radius, double slope, double coefficient, double temperature);
     // The velocity goes with √J, so the slope of a flow has a closed form: J = (Q / Q(J=1))².
     bool rootOfSlope;
     Inversion inversion;
