@@ -383,6 +383,7 @@ CalculationSheet readSheet(Fields& top) {
     if (!(sheet.waterTemperature >= 0.0 && sheet.waterTemperature <= 100.0)) {
         badField("water_temperature_c");
     }
+    sheet.roughness.waterTemperature = sheet.waterTemperature;
     Fields units(top.get("units"), "units");
     for (const auto& [key, unit] :
          {std::pair{"flow", SheetFlowUnit}, std::pair{"slope", SheetSlopeUnit},
@@ -443,7 +444,7 @@ CalculationSheet makeSheet(const AppState& state, Problem problem, const Problem
         describeSection(state.SectionTables, static_cast<int>(selected.family), selected.code),
         state.selectedShape().value()};
     sheet.roughness = state.roughness();
-    sheet.waterTemperature = WaterTemperature;
+    sheet.waterTemperature = state.waterTemperature;
     sheet.problem = problem;
     sheet.given = given;
     sheet.results = results;
