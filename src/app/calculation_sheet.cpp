@@ -369,7 +369,7 @@ CalculationSheet readSheet(Fields& top) {
     sheet.roughness.formula = *formula;
     sheet.roughness.coefficient = top.amount("coefficient");
     sheet.roughness.sectionN = top.boolean("section_n");
-    if (sheet.roughness.sectionN && (sheet.roughness.formula != ResistanceFormula::Manning ||
+    if (sheet.roughness.sectionN && (!formulaEntry(sheet.roughness.formula).sectionN ||
                                      sheet.section.family != SectionFamily::Surveyed)) {
         badField("section_n");
     }
