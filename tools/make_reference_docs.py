@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the roughness tables the coefficient viewer shows: data/bazin.rtf and data/manning.rtf
-in Italian, data/bazin_en.rtf and data/manning_en.rtf in English.
+"""Writes the roughness tables the coefficient viewer shows: data/bazin.rtf, data/manning.rtf,
+data/strickler.rtf, data/kutter.rtf and data/scabrezza.rtf (Colebrook-White's wall roughness k)
+in Italian, data/bazin_en.rtf, data/manning_en.rtf, data/strickler_en.rtf, data/kutter_en.rtf and
+data/roughness_en.rtf in English.
 
 The documents are Windows-1252 RTF with their accents as \\'hh escapes, Courier New 10 points
 so they read well in the viewer's pane, one two-column table per group of materials.
@@ -116,6 +118,67 @@ MANNING_CHANNELS = [
      "0.075 \u00f7 0.150"),
 ]
 
+# Gauckler-Strickler's Ks is 1/n: the rows of the Manning tables above, inverted and rounded to
+# whole numbers (the higher n gives the lower Ks).
+STRICKLER_PIPES = [
+    ("PVC, polietilene (PE, PEAD)", "PVC, polyethylene (PE, HDPE)", "100 \u00f7 125"),
+    ("Vetroresina (PRFV)", "Glass-reinforced plastic (GRP)", "90 \u00f7 110"),
+    ("Acciaio saldato", "Welded steel", "70 \u00f7 100"),
+    ("Gres ceramico", "Vitrified clay", "67 \u00f7 90"),
+    ("Tubi in calcestruzzo", "Concrete pipes", "70 \u00f7 85"),
+    ("Ghisa, ghisa sferoidale", "Cast iron, ductile iron", "67 \u00f7 85"),
+    ("Muratura di mattoni", "Brick masonry", "60 \u00f7 75"),
+]
+
+STRICKLER_CHANNELS = [
+    ("Canali rivestiti in calcestruzzo lisciato", "Channels lined with smoothed concrete",
+     "67 \u00f7 90"),
+    ("Muratura di pietrame", "Rubble masonry", "33 \u00f7 60"),
+    ("Canali in terra, puliti e rettilinei", "Earth channels, clean and straight", "40 \u00f7 55"),
+    ("Canali in terra con ghiaia o vegetazione", "Earth channels with gravel or plants",
+     "28 \u00f7 40"),
+    ("Canali scavati in roccia", "Channels cut in rock", "25 \u00f7 40"),
+    ("Corsi d'acqua naturali", "Natural streams", "14 \u00f7 33"),
+    ("Corsi d'acqua con fitta vegetazione", "Streams with dense vegetation", "7 \u00f7 13"),
+]
+
+# Kutter's m of the short formula C = 100 R^1/2 / (m + R^1/2).
+KUTTER_ROWS = [
+    ("Pareti molto lisce (intonaco di cemento lisciato, legno piallato)",
+     "Very smooth walls (smoothed cement plaster, planed wood)", "0.12"),
+    ("Tubi in gres o in ghisa, nuovi; calcestruzzo lisciato",
+     "Vitrified clay or cast iron pipes, new; smoothed concrete", "0.15 \u00f7 0.20"),
+    ("Muratura di mattoni ben eseguita", "Well-made brick masonry", "0.25"),
+    ("Calcestruzzo ordinario, fognature in esercizio", "Ordinary concrete, sewers in service",
+     "0.35"),
+    ("Muratura di pietrame", "Rubble masonry", "0.45 \u00f7 0.55"),
+    ("Canali in terra regolari", "Regular earth channels", "1.25 \u00f7 1.50"),
+    ("Canali in terra in condizioni ordinarie", "Earth channels in ordinary condition", "1.75"),
+    ("Canali in terra con erba o ciottoli", "Earth channels with grass or cobbles", "2.00 \u00f7 2.50"),
+]
+
+# Colebrook-White's wall roughness k in mm: new surfaces after Moody (1944), sewers in service
+# at the design values of the European sewer standards.
+WALL_NEW = [
+    ("Tubi trafilati, vetro, materie plastiche lisce", "Drawn tubing, glass, smooth plastics",
+     "0.0015"),
+    ("Tubi in PVC o polietilene con giunti", "PVC or polyethylene pipes with joints",
+     "0.0015 \u00f7 0.03"),
+    ("Acciaio commerciale, nuovo", "Commercial steel, new", "0.045"),
+    ("Ghisa asfaltata", "Asphalted cast iron", "0.12"),
+    ("Acciaio zincato", "Galvanised iron", "0.15"),
+    ("Ghisa, nuova", "Cast iron, new", "0.25"),
+    ("Doghe di legno", "Wood stave", "0.18 \u00f7 0.9"),
+    ("Calcestruzzo", "Concrete", "0.3 \u00f7 3"),
+    ("Acciaio chiodato", "Riveted steel", "0.9 \u00f7 9"),
+]
+
+WALL_SEWERS = [
+    ("Fognature per acque meteoriche, valore di progetto", "Surface water sewers, design value",
+     "0.6"),
+    ("Fognature per acque nere, valore di progetto", "Foul sewers, design value", "1.5"),
+]
+
 # The words of each language; "lcid" is the RTF language number.
 ITALIAN = {
     "lcid": 1040,
@@ -148,6 +211,41 @@ ITALIAN = {
                     "vegetazione o depositi.",
     "manning_sources": "V. T. Chow, Open-Channel Hydraulics (1959); manualistica tecnica per "
                        "acquedotti e fognature.",
+    "strickler_title": "Coefficiente di scabrezza Ks della formula di Gauckler-Strickler",
+    "strickler_formula": [
+        "Formula di Gauckler-Strickler:",
+        "   V = Ks * R^2/3 * J^1/2",
+        "V velocit\u00e0 media [m/s], R raggio idraulico [m], J pendenza, Ks [m^1/3/s]; "
+        "Ks = 1 / n, con n coefficiente di Manning."],
+    "strickler_note": "Valori reciproci della tabella di Manning (Ks = 1 / n), arrotondati: "
+                      "i pi\u00f9 alti valgono per superfici nuove e ben eseguite, i pi\u00f9 "
+                      "bassi per condotte in esercizio e per canali poco curati.",
+    "strickler_sources": "A. Strickler (1923); i valori di n di V. T. Chow, Open-Channel "
+                         "Hydraulics (1959), come nella tabella di Manning.",
+    "kutter_title": "Coefficiente di scabrezza m della formula di Kutter",
+    "kutter_formula": [
+        "Formula di Kutter (forma abbreviata):",
+        "   V = C * (R * J)^1/2      C = 100 * R^1/2 / (m + R^1/2)",
+        "V velocit\u00e0 media [m/s], R raggio idraulico [m], J pendenza, m [m^1/2]."],
+    "kutter_rows": "Pareti e canali",
+    "kutter_note": "Per le fognature in calcestruzzo si adotta di solito m = 0.35, che tiene "
+                   "conto dei depositi e delle incrostazioni in esercizio.",
+    "kutter_sources": "E. Ganguillet e W. R. Kutter (1869), forma abbreviata di Kutter; valori "
+                      "usuali della manualistica italiana di idraulica e fognature.",
+    "wall_title": "Scabrezza k della parete nella formula di Colebrook-White",
+    "wall_formula": [
+        "Formula di Colebrook-White, con D = 4 R:",
+        "   V = -2 (2 g D J)^1/2 log10( k / (3.7 D) + 2.51 nu / (D (2 g D J)^1/2) )",
+        "V velocit\u00e0 media [m/s], R raggio idraulico [m], J pendenza, k [mm], nu "
+        "viscosit\u00e0 cinematica [m\u00b2/s] dalla temperatura dell'acqua."],
+    "wall_new": "Superfici nuove",
+    "wall_sewers": "Fognature in esercizio",
+    "wall_note": "Per le fognature in esercizio le norme europee indicano valori di progetto "
+                 "che comprendono giunti, allacci e pellicola biologica, indipendenti dal "
+                 "materiale del tubo.",
+    "wall_sources": "L. F. Moody, Friction factors for pipe flow (1944); per le fognature i "
+                    "valori di progetto delle norme europee (EN 752; HR Wallingford, Tables for "
+                    "the hydraulic design of pipes, sewers and channels).",
 }
 
 ENGLISH = {
@@ -180,6 +278,40 @@ ENGLISH = {
                     "pipes in service and for poorly kept channels, with plants or deposits.",
     "manning_sources": "V. T. Chow, Open-Channel Hydraulics (1959); technical handbooks for "
                        "water supply and sewerage.",
+    "strickler_title": "Roughness coefficient Ks of the Gauckler-Strickler formula",
+    "strickler_formula": [
+        "Gauckler-Strickler formula:",
+        "   V = Ks * R^2/3 * J^1/2",
+        "V mean velocity [m/s], R hydraulic radius [m], J slope, Ks [m^1/3/s]; "
+        "Ks = 1 / n, with n Manning's coefficient."],
+    "strickler_note": "The reciprocals of the Manning table (Ks = 1 / n), rounded: the higher "
+                      "values hold for new, well-made surfaces, the lower ones for pipes in "
+                      "service and for poorly kept channels.",
+    "strickler_sources": "A. Strickler (1923); the n values of V. T. Chow, Open-Channel "
+                         "Hydraulics (1959), as in the Manning table.",
+    "kutter_title": "Roughness coefficient m of Kutter's formula",
+    "kutter_formula": [
+        "Kutter's formula (short form):",
+        "   V = C * (R * J)^1/2      C = 100 * R^1/2 / (m + R^1/2)",
+        "V mean velocity [m/s], R hydraulic radius [m], J slope, m [m^1/2]."],
+    "kutter_rows": "Walls and channels",
+    "kutter_note": "Concrete sewers are usually designed with m = 0.35, which allows for the "
+                   "deposits and encrustations of a sewer in service.",
+    "kutter_sources": "E. Ganguillet and W. R. Kutter (1869), Kutter's short form; the usual "
+                      "values of Italian hydraulics and sewerage handbooks.",
+    "wall_title": "Wall roughness k of the Colebrook-White formula",
+    "wall_formula": [
+        "Colebrook-White formula, with D = 4 R:",
+        "   V = -2 (2 g D J)^1/2 log10( k / (3.7 D) + 2.51 nu / (D (2 g D J)^1/2) )",
+        "V mean velocity [m/s], R hydraulic radius [m], J slope, k [mm], nu kinematic "
+        "viscosity [m\u00b2/s] from the water temperature."],
+    "wall_new": "New surfaces",
+    "wall_sewers": "Sewers in service",
+    "wall_note": "For sewers in service the European standards give design values that allow "
+                 "for joints, connections and slime, whatever the pipe's material.",
+    "wall_sources": "L. F. Moody, Friction factors for pipe flow (1944); for sewers the design "
+                    "values of the European standards (EN 752; HR Wallingford, Tables for the "
+                    "hydraulic design of pipes, sewers and channels).",
 }
 
 
@@ -218,8 +350,31 @@ def manning(words):
         "0.013")
 
 
+def strickler(words):
+    return reference_document(
+        words, "strickler",
+        [("manning_pipes", "Ks [m^1/3/s]", STRICKLER_PIPES),
+         ("manning_channels", "Ks [m^1/3/s]", STRICKLER_CHANNELS)],
+        "75")
+
+
+def kutter(words):
+    return reference_document(
+        words, "kutter", [("kutter_rows", "m [m^1/2]", KUTTER_ROWS)], "0.35")
+
+
+def wall_roughness(words):
+    return reference_document(
+        words, "wall",
+        [("wall_new", "k [mm]", WALL_NEW), ("wall_sewers", "k [mm]", WALL_SEWERS)],
+        "0.6")
+
+
 if __name__ == "__main__":
     DATA.mkdir(exist_ok=True)
-    for words, suffix in ((ITALIAN, ""), (ENGLISH, "_en")):
+    for words, suffix, wall in ((ITALIAN, "", "scabrezza"), (ENGLISH, "_en", "roughness")):
         write("bazin%s.rtf" % suffix, bazin(words))
         write("manning%s.rtf" % suffix, manning(words))
+        write("strickler%s.rtf" % suffix, strickler(words))
+        write("kutter%s.rtf" % suffix, kutter(words))
+        write("%s%s.rtf" % (wall, suffix), wall_roughness(words))

@@ -195,21 +195,6 @@
         <translation> d&amp;epth[cm]:</translation>
     </message>
     <message>
-        <source>g</source>
-        <comment>keyboard letter of manning</comment>
-        <translation>m</translation>
-    </message>
-    <message>
-        <source>y</source>
-        <comment>keyboard letter of chezy</comment>
-        <translation>z</translation>
-    </message>
-    <message>
-        <source>v</source>
-        <comment>keyboard letter of Pvc</comment>
-        <translation>v</translation>
-    </message>
-    <message>
         <source>Scelta tubazio&amp;ne</source>
         <translation>Ch&amp;oose section</translation>
     </message>
@@ -225,6 +210,26 @@
         <source>b</source>
         <comment>keyboard letter of the coefficient&apos;s label</comment>
         <translation>r</translation>
+    </message>
+    <message>
+        <source>unità della portata</source>
+        <translation>flow unit</translation>
+    </message>
+    <message>
+        <source>unità della pendenza</source>
+        <translation>slope unit</translation>
+    </message>
+    <message>
+        <source>T ac&amp;qua [°C]:</source>
+        <translation>water T [°C] (&amp;q):</translation>
+    </message>
+    <message>
+        <source> &amp;portata in %1:</source>
+        <translation> &amp;flow in %1:</translation>
+    </message>
+    <message>
+        <source> pendenza in %1 (&amp;X):</source>
+        <translation> s&amp;lope in %1:</translation>
     </message>
 </context>
 <context>
@@ -463,6 +468,14 @@
     <message>
         <source>h [cm]</source>
         <translation>h [cm]</translation>
+    </message>
+    <message>
+        <source>portata Q [%1]:</source>
+        <translation>flow Q [%1]:</translation>
+    </message>
+    <message>
+        <source>pendenza J [%1]:</source>
+        <translation>slope J [%1]:</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "base/number_format.h"
 #include "base/texts.h"
 #include "catalogue/section_description.h"
+#include "engine/formulas.h"
 #include "engine/uniform_flow.h"
 
 namespace varenzo {
@@ -30,35 +31,17 @@ std::optional<double> readField(const std::string& text, FieldCheck check, Messa
     return value;
 }
 
-// Whether an empty coefficient field leaves the n to a surveyed section's points.
-bool takesSectionN(const std::string& field, ResistanceFormula formula, SectionFamily family) {
-    return field.empty() && formula == ResistanceFormula::Manning &&
-           family == SectionFamily::Surveyed;
-}
-
-// Manning's n divides the velocity, so it must be above 0; Bazin's gamma may be 0 but not
-// negative; "Pvc" ignores the coefficient, and an empty field then reads 0, as it does under
-// Manning on a surveyed section, whose points then give the n.
-std::optional<double> readCoefficient(const std::string& field, ResistanceFormula formula,
-                                      SectionFamily family, MessageSink& messages) {
-    if ((formula == ResistanceFormula::Pvc && field.empty()) ||
-        takesSectionN(field, formula, family)) {
-        return 0.0;
-    }
-    const auto value = parseDecimal(field, true);
-    if (!value) {
-        messages.showMessage(text(TextId::CoefficientNotANumber));
+// The coefficient field read by the formula's rules, or nothing after the message refusing it.
+std::optional<CoefficientReading> readCoefficientField(const std::string& field,
+                                                       ResistanceFormula formula,
+                                                       SectionFamily family,
+                                                       MessageSink& messages) {
+    const CoefficientReading read = readCoefficient(field, formula, takesSectionN(formula, family));
+    if (!read.value) {
+        messages.showMessage(text(read.refusal));
         return std::nullopt;
     }
-    if (formula == ResistanceFormula::Manning && *value <= 0.0) {
-        messages.showMessage(text(TextId::CoefficientNotPositive));
-        return std::nullopt;
-    }
-    if (formula == ResistanceFormula::Chezy && *value < 0.0) {
-        messages.showMessage(text(TextId::CoefficientNegative));
-        return std::nullopt;
-    }
-    return value;
+    return read;
 }
 
 // Which problem the empty fields ask for, or the message that refuses them.
@@ -93,17 +76,18 @@ std::optional<Problem> classify(const CalculationFields& f, MessageSink& message
 
 } // namespace
 
-std::optional<double> readSlope(const std::string& field, MessageSink& messages) {
+std::optional<double> readSlope(const std::string& field, MessageSink& messages, SlopeUnit unit) {
     const auto slope =
         readField(field, {text(TextId::SlopeNotANumber), text(TextId::NegativeSlope)}, messages);
     if (!slope) {
         return std::nullopt;
     }
-    if (const auto refusal = slopeRefusal(*slope / 10000.0); !refusal.empty()) {
+    const double j = *slope / unitEntry(unit).perSi;
+    if (const auto refusal = slopeRefusal(j); !refusal.empty()) {
         messages.showMessage(refusal);
         return std::nullopt;
     }
-    return *slope / 10000.0;
+    return j;
 }
 
 ProblemResult solveProblem(const SectionShape& shape, Roughness roughness, Problem problem,
@@ -121,7 +105,7 @@ ProblemResult solveProblem(const SectionShape& shape, Roughness roughness, Probl
 
 std::optional<FieldProblem> readProblemFields(const CalculationFields& fields,
                                               ResistanceFormula formula, SectionFamily family,
-                                              MessageSink& messages) {
+                                              MessageSink& messages, Units units) {
     const auto problem = classify(fields, messages);
     if (!problem) {
         return std::nullopt;
@@ -144,15 +128,16 @@ std::optional<FieldProblem> readProblemFields(const CalculationFields& fields,
                         messages))) {
         return std::nullopt;
     }
-    const auto coefficient = readCoefficient(fields.coefficient, formula, family, messages);
+    const auto coefficient = readCoefficientField(fields.coefficient, formula, family, messages);
     if (!coefficient) {
         return std::nullopt;
     }
-    return FieldProblem{
-        *problem,
-        {flow.value_or(0.0), slope.value_or(0.0) / 10000.0, depth.value_or(0.0) / 100.0},
-        *coefficient,
-        takesSectionN(fields.coefficient, formula, family)};
+    return FieldProblem{*problem,
+                        {flow.value_or(0.0) / unitEntry(units.flow).perSi,
+                         slope.value_or(0.0) / unitEntry(units.slope).perSi,
+                         depth.value_or(0.0) / 100.0},
+                        *coefficient->value,
+                        coefficient->sectionN};
 }
 
 std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
@@ -178,7 +163,7 @@ std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
         messages.showMessage(result.refusal);
         return std::nullopt;
     }
-    writeResultsReport(*result.solved, state.roughness(), pane);
+    writeResultsReport(*result.solved, state.roughness(), pane, state.units);
     return result.solved;
 }
 
@@ -189,10 +174,10 @@ HydraulicDetails selectedSectionDetails(const AppState& state, const SolvedState
 
 bool takeCoefficient(AppState& state, const std::string& field, MessageSink& messages) {
     const SectionFamily family = state.SelectedSection.family;
-    const auto coefficient = readCoefficient(field, state.formulaSelection, family, messages);
+    const auto coefficient = readCoefficientField(field, state.formulaSelection, family, messages);
     if (coefficient) {
-        state.RoughnessCoefficient = *coefficient;
-        state.SurveyedSectionN = takesSectionN(field, state.formulaSelection, family);
+        state.RoughnessCoefficient = *coefficient->value;
+        state.SurveyedSectionN = coefficient->sectionN;
     }
     return coefficient.has_value();
 }
@@ -205,8 +190,8 @@ std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fie
     }
     pane.clear();
     pane.setFontSize(ReportFontSize);
-    const auto read =
-        readProblemFields(fields, state.formulaSelection, state.SelectedSection.family, messages);
+    const auto read = readProblemFields(fields, state.formulaSelection,
+                                        state.SelectedSection.family, messages, state.units);
     if (!read) {
         return std::nullopt;
     }

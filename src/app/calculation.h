@@ -30,9 +30,11 @@ std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fie
 // An empty field under Manning on a surveyed section takes the n of its points.
 bool takeCoefficient(AppState& state, const std::string& field, MessageSink& messages);
 
-// The slope J of a field typed as J × 10000, checked as "Calcolo" checks it (a number, not
-// negative, within the range every problem takes); nothing after the message that refuses it.
-std::optional<double> readSlope(const std::string& field, MessageSink& messages);
+// The slope J of a field typed in `unit` (by default J × 10000), checked as "Calcolo" checks it (a
+// number, not negative, within the range every problem takes); nothing after the message that
+// refuses it.
+std::optional<double> readSlope(const std::string& field, MessageSink& messages,
+                                SlopeUnit unit = SlopeUnit::TenThousandths);
 
 enum class Problem { Flow, Slope, Depth };
 
@@ -52,12 +54,12 @@ struct FieldProblem {
     bool sectionN = false; // no coefficient: a surveyed section's own n serve (Manning)
 };
 
-// Reads the fields as "Calcolo" does, with the units of the main window (flow m³/s, slope
-// J × 10000, depth cm), for a section of `family`; nothing, after the message that refuses
-// them, when they are unusable.
+// Reads the fields as "Calcolo" does, with the flow and slope in `units` (by default the main
+// window's: m³/s and J × 10000) and the depth in cm, for a section of `family`; nothing, after the
+// message that refuses them, when they are unusable.
 std::optional<FieldProblem> readProblemFields(const CalculationFields& fields,
                                               ResistanceFormula formula, SectionFamily family,
-                                              MessageSink& messages);
+                                              MessageSink& messages, Units units = {});
 
 // Solves `problem` on `shape`.
 ProblemResult solveProblem(const SectionShape& shape, Roughness roughness, Problem problem,

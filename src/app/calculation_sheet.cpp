@@ -369,7 +369,7 @@ CalculationSheet readSheet(Fields& top) {
     sheet.roughness.formula = *formula;
     sheet.roughness.coefficient = top.amount("coefficient");
     sheet.roughness.sectionN = top.boolean("section_n");
-    if (sheet.roughness.sectionN && (sheet.roughness.formula != ResistanceFormula::Manning ||
+    if (sheet.roughness.sectionN && (!formulaEntry(sheet.roughness.formula).sectionN ||
                                      sheet.section.family != SectionFamily::Surveyed)) {
         badField("section_n");
     }
@@ -383,6 +383,7 @@ CalculationSheet readSheet(Fields& top) {
     if (!(sheet.waterTemperature >= 0.0 && sheet.waterTemperature <= 100.0)) {
         badField("water_temperature_c");
     }
+    sheet.roughness.waterTemperature = sheet.waterTemperature;
     Fields units(top.get("units"), "units");
     for (const auto& [key, unit] :
          {std::pair{"flow", SheetFlowUnit}, std::pair{"slope", SheetSlopeUnit},
@@ -443,7 +444,7 @@ CalculationSheet makeSheet(const AppState& state, Problem problem, const Problem
         describeSection(state.SectionTables, static_cast<int>(selected.family), selected.code),
         state.selectedShape().value()};
     sheet.roughness = state.roughness();
-    sheet.waterTemperature = WaterTemperature;
+    sheet.waterTemperature = state.waterTemperature;
     sheet.problem = problem;
     sheet.given = given;
     sheet.results = results;
@@ -484,7 +485,7 @@ std::string sheetJson(const CalculationSheet& sheet) {
         {"notes", jsonString(sheet.notes)},
         {"date", jsonString(sheet.date)},
         {"section", section.str()},
-        {"formula", jsonString(formulaTexts(sheet.roughness.formula).item)},
+        {"formula", jsonString(text(formulaEntry(sheet.roughness.formula).item))},
         {"coefficient", jsonNumber(sheet.roughness.coefficient)},
         {"section_n", sheet.roughness.sectionN ? "true" : "false"},
         {"water_temperature_c", jsonNumber(sheet.waterTemperature)},

@@ -269,12 +269,12 @@ std::vector<ValueRow> valueRows(const CalculationSheet& sheet, bool given) {
 double drawValues(Page& page, const CalculationSheet& sheet, double x, double y, double width) {
     constexpr std::array Unknown = {TextId::SheetReportUnknownFlow, TextId::SheetReportUnknownSlope,
                                     TextId::SheetReportUnknownDepth};
-    const FormulaTexts formula = formulaTexts(sheet.roughness.formula);
-    std::string coefficient(formula.reportName);
+    const FormulaEntry& formula = formulaEntry(sheet.roughness.formula);
+    std::string coefficient(text(formula.reportName));
     if (sheet.roughness.sectionN) {
         coefficient += "," + std::string(text(TextId::GraphSectionN));
     } else if (formula.takesCoefficient) {
-        coefficient += ", " + std::string(formula.coefficientLabel) + " " +
+        coefficient += ", " + std::string(text(formula.coefficientLabel)) + " " +
                        fixedField(sheet.roughness.coefficient, 0, 4);
     }
     page.font(ReportFont, 9);

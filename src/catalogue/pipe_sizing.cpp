@@ -57,7 +57,7 @@ bool overfills(double innerDiameter, double flow, double slope, Roughness roughn
     const DepthValues at =
         sectionAtDepth(SectionShape{SectionFamily::Pipe, CircleShape{innerDiameter}},
                        limits.maxFill * innerDiameter / 1000.0);
-    return flowVelocity(roughness, at.radius, slope) * at.area < flow;
+    return flowThrough(at, roughness, slope) < flow;
 }
 
 std::string_view failure(Verdict v) {

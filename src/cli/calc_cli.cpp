@@ -40,17 +40,17 @@ namespace varenzo {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: varenzo-calc flow|depth|slope SECTION --formula manning|chezy|Pvc [--coef C]\n"
+// The usage, with FORMULAS standing for the formulas' names.
+constexpr std::string_view UsageTemplate =
+    "usage: varenzo-calc flow|depth|slope SECTION --formula F [--coef C]\n"
     "                    (two of --flow Q, --slope S, --depth H) [--details | --json]\n"
-    "       varenzo-calc rating SECTION --formula manning|chezy|Pvc [--coef C] [--slope S]\n"
-    "       varenzo-calc dxf SECTION --formula manning|chezy|Pvc [--coef C] --out FILE\n"
-    "       varenzo-calc plot SECTION --formula manning|chezy|Pvc [--coef C] --out "
-    "FILE.png|FILE.pdf\n"
-    "       varenzo-calc size --flow Q --slope S --formula manning|chezy|Pvc [--coef C]\n"
+    "       varenzo-calc rating SECTION --formula F [--coef C] [--slope S]\n"
+    "       varenzo-calc dxf SECTION --formula F [--coef C] --out FILE\n"
+    "       varenzo-calc plot SECTION --formula F [--coef C] --out FILE.png|FILE.pdf\n"
+    "       varenzo-calc size --flow Q --slope S --formula F [--coef C]\n"
     "                    [--series TEXT] [--max-fill R] [--min-velocity V] [--max-velocity V]\n"
     "                    [--json]\n"
-    "       varenzo-calc coef SECTION --formula manning|chezy --flow Q --slope S --depth H\n"
+    "       varenzo-calc coef SECTION --formula F --flow Q --slope S --depth H\n"
     "                    [--json]\n"
     "       varenzo-calc flow|depth|slope ... --save-sheet FILE.varenzo [--title T] [--notes N]\n"
     "       varenzo-calc sheet FILE.varenzo\n"
@@ -62,6 +62,7 @@ constexpr const char* Usage =
     "       varenzo-calc demo\n"
     "       varenzo-calc list pipes|ovoids\n"
     "       varenzo-calc --help | --version\n"
+    "F is one of FORMULAS.\n"
     "SECTION is one of\n"
     "  --section ovoid|rect|trap|pipe|special|surveyed:CODE   an entry of the catalogue\n"
     "  --circle-mm D                  a circular pipe, inner diameter in mm\n"
@@ -71,9 +72,16 @@ constexpr const char* Usage =
     "                                 station_m,elevation_m,n (or ; and decimal commas), one\n"
     "                                 point a line from the left bank to the right (m, m, n)\n"
     "Units as in the main window: Q in m3/s, S is J x 10000, H in cm. The coefficient is\n"
-    "Manning's n or Bazin's gamma; Pvc needs none; without it manning on a surveyed section\n"
+    "Manning's n, Bazin's gamma (chezy), Gauckler-Strickler's Ks, Kutter's m or the wall\n"
+    "roughness k in mm (colebrook); Pvc needs none; without it manning on a surveyed section\n"
     "takes the n of each segment and reports the equivalent n. The rating curve is at S = 1\n"
     "unless given.\n"
+    "Every command but batch, demo and list takes the units of the Q and S it reads and of\n"
+    "the report it writes: --flow-unit FLOWUNITS (m3/s unless given) and\n"
+    "--slope-unit SLOPEUNITS (x10000, J x 10000, unless given); JSON stays in SI units.\n"
+    "They also take --temperature C, the water's temperature in degrees Celsius (0 to 40,\n"
+    "10 unless given), which gives colebrook its viscosity and the details their Reynolds\n"
+    "number and shear; Pvc keeps its water at 10.\n"
     "dxf and plot draw the graph window's rating curve (at S = 1): dxf saves the DXF drawing\n"
     "(.DXF is added unless FILE ends in .dxf), plot a PNG of the 1024 x 768 screen or a PDF of\n"
     "the printed page.\n"
@@ -99,6 +107,21 @@ constexpr const char* Usage =
     "problem again and prints its report; the status is 1, naming the figures, when they differ\n"
     "from the stored ones. report writes the sheet's report (\"Relazione di calcolo\") as a\n"
     "PDF page.\n";
+
+std::string usage() {
+    std::string text(UsageTemplate);
+    const std::string formulas = formulaItems("|");
+    const std::pair<std::string_view, std::string> names[] = {
+        {"FORMULAS", formulaItems("|")},
+        {"FLOWUNITS", std::string(flowUnitNames())},
+        {"SLOPEUNITS", std::string(slopeUnitNames())}};
+    for (const auto& [name, value] : names) {
+        for (std::size_t at; (at = text.find(name)) != std::string::npos;) {
+            text.replace(at, name.size(), value);
+        }
+    }
+    return text;
+}
 
 struct UsageError {
     std::string what;
@@ -213,9 +236,42 @@ void selectFormula(AppState& state, Options& options) {
     }
     const auto formula = formulaNamed(*name);
     if (!formula) {
-        throw UsageError{"--formula takes manning, chezy or Pvc"};
+        throw UsageError{"--formula takes " + formulaItems(", ")};
     }
     state.formulaSelection = *formula;
+}
+
+// --flow-unit and --slope-unit, the units of --flow, --slope and the report.
+void selectUnits(AppState& state, Options& options) {
+    if (const auto name = take(options, "--flow-unit")) {
+        const auto unit = flowUnitNamed(*name);
+        if (!unit) {
+            throw UsageError{"--flow-unit takes " + std::string(flowUnitNames())};
+        }
+        state.units.flow = *unit;
+    }
+    if (const auto name = take(options, "--slope-unit")) {
+        const auto unit = slopeUnitNamed(*name);
+        if (!unit) {
+            throw UsageError{"--slope-unit takes " + std::string(slopeUnitNames())};
+        }
+        state.units.slope = *unit;
+    }
+}
+
+// --temperature, the water's temperature in °C; false after the message that refuses it.
+bool selectTemperature(AppState& state, Options& options, MessageSink& messages) {
+    const auto typed = take(options, "--temperature");
+    if (!typed) {
+        return true;
+    }
+    const double t = number(*typed, "--temperature");
+    if (!(t >= WaterTemperatureLow && t <= WaterTemperatureHigh)) {
+        messages.showMessage(text(TextId::WaterTemperatureOutOfRange));
+        return false;
+    }
+    state.waterTemperature = t;
+    return true;
 }
 
 void rejectUnused(const Options& options, const std::string& command) {
@@ -225,7 +281,8 @@ void rejectUnused(const Options& options, const std::string& command) {
 }
 
 // A solved state with its details, in SI units.
-std::string problemJson(const SolvedState& s, const HydraulicDetails& d) {
+std::string problemJson(const SolvedState& s, const HydraulicDetails& d, Roughness roughness) {
+    const FormulaEntry& formula = formulaEntry(roughness.formula);
     return JsonObject()
         .number("depth_m", s.depth)
         .number("flow_m3s", s.flow)
@@ -244,11 +301,18 @@ std::string problemJson(const SolvedState& s, const HydraulicDetails& d) {
         .number("shear_pa", d.shearStress)
         .number("specific_energy_m", d.specificEnergy)
         .number("reynolds", d.reynolds)
-        .number("water_temperature_c", WaterTemperature)
+        .number("water_temperature_c", d.waterTemperature)
         .number("full_flow_m3s", d.fullFlow)
         .number("max_flow_m3s", d.maxFlow)
         .number("max_flow_depth_m", d.maxFlowDepth)
         .number("second_depth_m", d.secondDepth)
+        .text("formula", text(formula.item))
+        .number("coefficient", formula.takesCoefficient
+                                   ? std::optional(s.equivalentN.value_or(roughness.coefficient))
+                                   : std::nullopt)
+        .number("friction_factor", d.frictionFactor)
+        .number("equivalent_k_mm", d.equivalentK)
+        .number("equivalent_n", d.equivalentN)
         .str();
 }
 
@@ -317,7 +381,8 @@ int problem(AppState& state, const std::string& command, const SectionSpec& spec
             out << JsonObject().text("error", refusals.messages.at(0)).str() << '\n';
             return 1;
         }
-        out << problemJson(*solved, selectedSectionDetails(state, *solved)) << '\n';
+        out << problemJson(*solved, selectedSectionDetails(state, *solved), state.roughness())
+            << '\n';
         if (sheetPath &&
             !saveCalculation(state, fields, *solved, spec, *sheetPath, sheetTexts, messages)) {
             return 1;
@@ -366,25 +431,30 @@ int sheet(const std::vector<std::string>& args, std::ostream& out, MessageSink& 
     return 1;
 }
 
-// --coef, the coefficient of the selected formula: Manning's n is above 0, Pvc needs none, and
-// without it Manning on a surveyed section takes the n of its points.
-void takeCoefficient(AppState& state, Options& options) {
-    const auto given = take(options, "--coef");
-    state.SurveyedSectionN = !given && state.formulaSelection == ResistanceFormula::Manning &&
-                             state.SelectedSection.family == SectionFamily::Surveyed;
-    const double c = number(given.value_or("0"), "--coef");
-    if (c < 0.0 || (state.formulaSelection == ResistanceFormula::Manning && c <= 0.0 &&
-                    !state.SurveyedSectionN)) {
-        throw UsageError{"the coefficient must be above 0"};
+// --coef, the coefficient of the selected formula, read as the main window reads its field;
+// false after the message that refuses it. A formula that needs one and has no section's own n
+// to fall back on makes it a required option.
+bool coefficientOption(AppState& state, Options& options, MessageSink& messages) {
+    // without --coef a section's own n serve where they can, and 0 is taken otherwise, as the
+    // formula's rule allows it
+    const auto typed = take(options, "--coef");
+    const bool pointsN = takesSectionN(state.formulaSelection, state.SelectedSection.family);
+    const std::string field = typed ? *typed : pointsN ? "" : "0";
+    if (!typed && !readCoefficient(field, state.formulaSelection, pointsN).value) {
+        throw UsageError{"--coef is needed for " +
+                         std::string(text(formulaEntry(state.formulaSelection).item))};
     }
-    state.RoughnessCoefficient = c;
+    return takeCoefficient(state, field, messages);
 }
 
 int rating(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
-    const auto slope = readSlope(take(options, "--slope").value_or("1"), messages);
-    takeCoefficient(state, options);
+    // the graph's slope, J × 10000 = 1, unless given
+    const auto typed = take(options, "--slope");
+    const auto slope = typed ? readSlope(*typed, messages, state.units.slope)
+                             : readSlope("1", messages, SlopeUnit::TenThousandths);
+    const bool coefficient = coefficientOption(state, options, messages);
     rejectUnused(options, "rating");
-    if (!slope || !computeGraphCurve(state, state, messages, *slope)) {
+    if (!slope || !coefficient || !computeGraphCurve(state, state, messages, *slope)) {
         return 1;
     }
     const RatingCurveTable& curve = state.RatingCurve;
@@ -586,9 +656,14 @@ std::string candidateJson(const SizingCandidate& c) {
 // The pipes that carry --flow at --slope; a short table of the first ones, or JSON.
 int size(AppState& state, Options& options, std::ostream& out, StreamMessageSink& messages) {
     selectFormula(state, options);
-    takeCoefficient(state, options);
-    const double flow = number(take(options, "--flow").value_or(""), "--flow");
-    const double slope = number(take(options, "--slope").value_or(""), "--slope") / 10000.0;
+    if (!coefficientOption(state, options, messages) ||
+        !selectTemperature(state, options, messages)) {
+        return 1;
+    }
+    const double flow =
+        number(take(options, "--flow").value_or(""), "--flow") / unitEntry(state.units.flow).perSi;
+    const double slope = number(take(options, "--slope").value_or(""), "--slope") /
+                         unitEntry(state.units.slope).perSi;
     SizingLimits limits;
     limits.series = take(options, "--series").value_or("");
     limits.maxFill = numberOption(options, "--max-fill", limits.maxFill);
@@ -631,14 +706,16 @@ int size(AppState& state, Options& options, std::ostream& out, StreamMessageSink
 // The coefficient with which the selected section carries --flow at --slope and --depth.
 int coef(AppState& state, Options& options, std::ostream& out, std::ostream& err,
          StreamMessageSink& messages) {
-    const double flow = number(take(options, "--flow").value_or(""), "--flow");
-    const double slope = number(take(options, "--slope").value_or(""), "--slope") / 10000.0;
+    const double flow =
+        number(take(options, "--flow").value_or(""), "--flow") / unitEntry(state.units.flow).perSi;
+    const double slope = number(take(options, "--slope").value_or(""), "--slope") /
+                         unitEntry(state.units.slope).perSi;
     const double depth = number(take(options, "--depth").value_or(""), "--depth") / 100.0;
     const bool json = take(options, "--json").has_value();
     rejectUnused(options, "coef");
     const auto shape = state.selectedShape();
     const CalibrationResult result =
-        shape ? calibrateCoefficient(*shape, state.formulaSelection, flow, slope, depth)
+        shape ? calibrateCoefficient(*shape, state.roughness(), flow, slope, depth)
               : CalibrationResult{std::nullopt, std::string(text(TextId::NoSectionCode)), {}};
     const auto warning =
         result.warning.empty() ? std::nullopt : std::optional<std::string_view>(result.warning);
@@ -660,27 +737,29 @@ int coef(AppState& state, Options& options, std::ostream& out, std::ostream& err
     return result.coefficient ? 0 : 1;
 }
 
-// The options of dxf and plot, which draw the graph command's curve; gives --out.
-std::string graphFileOptions(AppState& state, const std::string& command, Options& options) {
+// The options of dxf and plot, which draw the graph command's curve; gives --out, or nothing
+// after the message that refuses the coefficient.
+std::optional<std::string> graphFileOptions(AppState& state, const std::string& command,
+                                            Options& options, MessageSink& messages) {
     auto file = take(options, "--out");
     if (!file || file->empty()) {
         throw UsageError{command + " needs --out FILE"};
     }
-    takeCoefficient(state, options);
+    const bool coefficient = coefficientOption(state, options, messages);
     rejectUnused(options, command);
-    return *file;
+    return coefficient ? file : std::nullopt;
 }
 
 int dxf(AppState& state, Options& options, StreamMessageSink& messages) {
-    const std::string file = graphFileOptions(state, "dxf", options);
-    if (!computeGraphCurve(state, state, messages)) {
+    const auto file = graphFileOptions(state, "dxf", options, messages);
+    if (!file || !computeGraphCurve(state, state, messages)) {
         return 1;
     }
     Plotter plotter(state.plot, messages);
     const ScopedRatingCurvePlot installed(state, state.RatingCurve, plotter,
                                           ratingCurveSubtitle(state.roughness(), GraphSlope));
     try {
-        exportDxf(plotter, file);
+        exportDxf(plotter, *file);
     } catch (const PlotRangeError& e) {
         messages.showMessage(e.what());
     }
@@ -704,14 +783,17 @@ int plot(AppState& state, Options& options, StreamMessageSink& messages,
     if (!pictures) {
         throw UsageError{"plot: this program draws no pictures; run varenzo-calc plot"};
     }
-    const std::string file = graphFileOptions(state, "plot", options);
-    const PictureFormat format = pictureFormat(file);
+    const auto file = graphFileOptions(state, "plot", options, messages);
+    if (!file) {
+        return 1;
+    }
+    const PictureFormat format = pictureFormat(*file);
     if (!computeGraphCurve(state, state, messages)) {
         return 1;
     }
     try {
         pictures(state, state.RatingCurve, ratingCurveSubtitle(state.roughness(), GraphSlope),
-                 state.plot, file, format, messages);
+                 state.plot, *file, format, messages);
     } catch (const PlotRangeError& e) {
         messages.showMessage(e.what());
     }
@@ -755,7 +837,7 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
             if (args.size() > 1) {
                 throw UsageError{command + " takes nothing after it"};
             }
-            out << (command == "--help" ? Usage : "varenzo-calc " VARENZO_VERSION "\n");
+            out << (command == "--help" ? usage() : "varenzo-calc " VARENZO_VERSION "\n");
             return 0;
         }
         if (command == "list") {
@@ -784,6 +866,7 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
             status = messages.shown() ? 1 : 0;
         } else if (command == "size") {
             loadArchives(state, messages);
+            selectUnits(state, options);
             status = size(state, options, out, messages);
         } else if (command == "flow" || command == "depth" || command == "slope" ||
                    command == "rating" || command == "dxf" || command == "plot" ||
@@ -793,6 +876,10 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
                 return 1;
             }
             selectFormula(state, options);
+            selectUnits(state, options);
+            if (!selectTemperature(state, options, messages)) {
+                return 1;
+            }
             if (command == "rating") {
                 status = rating(state, options, out, messages);
             } else if (command == "coef") {
@@ -809,7 +896,7 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
         }
         return status;
     } catch (const UsageError& e) {
-        err << "varenzo-calc: " << e.what << '\n' << Usage;
+        err << "varenzo-calc: " << e.what << '\n' << usage();
         return 2;
     }
 }

@@ -17,10 +17,12 @@ struct CalibrationResult {
     std::string warning;
 };
 
-// The coefficient of `formula` (Manning's n or Bazin's gamma) with which `shape` carries flow Q
-// (m³/s) at depth h (m) and slope J. "Pvc" has no coefficient; a flow that no positive
-// coefficient gives, or one outside the coefficient's limits, is refused.
-CalibrationResult calibrateCoefficient(const SectionShape& shape, ResistanceFormula formula,
-                                       double flow, double slope, double depth);
+// The coefficient of the roughness's formula (n, gamma, Ks, m or k in mm, at its water
+// temperature; its own coefficient is not used) with which `shape` carries flow Q (m³/s) at
+// depth h (m) and slope J. "Pvc" has no coefficient; a flow that no positive coefficient gives,
+// or one outside the coefficient's limits, is refused, and so is a flow that no wall roughness
+// from 0.001 to 50 mm gives.
+CalibrationResult calibrateCoefficient(const SectionShape& shape, Roughness roughness, double flow,
+                                       double slope, double depth);
 
 } // namespace varenzo

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/units.h"
+#include "engine/water.h"
+
 namespace varenzo {
 
 enum class SectionFamily : int {
@@ -15,22 +18,39 @@ enum class SectionFamily : int {
 };
 inline constexpr int SectionFamilyCount = 6;
 
-// The formula number: FORMULACALC's item index plus 1.
-enum class ResistanceFormula : int { Manning = 1, Chezy = 2, Pvc = 3 };
-inline constexpr int ResistanceFormulaCount = 3;
+// The formula number: FORMULACALC's item index plus 1. What each one is and says stands in the
+// formula table (engine/formulas.h).
+enum class ResistanceFormula : int {
+    Manning = 1,
+    Chezy = 2,
+    Pvc = 3,
+    Strickler = 4,
+    Kutter = 5,
+    Colebrook = 6
+};
+inline constexpr int ResistanceFormulaCount = 6;
 
-// A formula with its coefficient: Manning's n (s/m^1/3) or Bazin's gamma (m^1/2); "Pvc" has a
-// fixed wall roughness and ignores it.
+// A formula with its coefficient: Manning's n (s/m^1/3), Bazin's gamma (m^1/2),
+// Gauckler–Strickler's Ks (m^1/3/s), Kutter's m (m^1/2) or Colebrook–White's wall roughness k
+// (mm); "Pvc" has a fixed wall roughness and water and ignores it.
 struct Roughness {
     ResistanceFormula formula = ResistanceFormula::Manning;
     double coefficient = 0.0;
     // Manning on a surveyed section: each part takes the n of its own points and `coefficient`
     // is unused.
     bool sectionN = false;
+    double waterTemperature = WaterTemperature; // °C, for Colebrook–White
 };
 
 // The coefficient reference tables, by their number.
-enum class CoefficientTableMode : std::uint8_t { None = 0, Bazin = 1, Manning = 2 };
+enum class CoefficientTableMode : std::uint8_t {
+    None = 0,
+    Bazin = 1,
+    Manning = 2,
+    Strickler = 3,
+    Kutter = 4,
+    WallRoughness = 5
+};
 
 // Flow (m³/s) against depth (m) at one slope; entries 1..20 are filled, 21..60 stay 0.
 inline constexpr int RatingCurveCapacity = 60;
@@ -44,15 +64,14 @@ struct RatingCurveTable {
 // last rating curve.
 struct CalculationState {
     ResistanceFormula formulaSelection = ResistanceFormula::Manning;
-    double RoughnessCoefficient = 0.0; // Manning's n or Bazin's gamma
+    double RoughnessCoefficient = 0.0; // the selected formula's coefficient
     // No coefficient was given for Manning on a surveyed section: its points' own n serve.
     bool SurveyedSectionN = false;
+    double waterTemperature = WaterTemperature; // °C
+    Units units;                                // of the flow and slope fields and the report
     RatingCurveTable RatingCurve;
 
-    Roughness roughness() const {
-        return {formulaSelection, RoughnessCoefficient,
-                SurveyedSectionN && formulaSelection == ResistanceFormula::Manning};
-    }
+    Roughness roughness() const; // engine/formulas.cpp
 };
 
 } // namespace varenzo

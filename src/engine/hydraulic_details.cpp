@@ -156,7 +156,7 @@ std::optional<double> criticalDepth(const SectionShape& shape, double flow) {
 }
 
 double shearStress(const SolvedState& state) {
-    return WaterDensity * Gravity * state.radius * state.slope;
+    return waterAt(state.waterTemperature).density * Gravity * state.radius * state.slope;
 }
 
 HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness,
@@ -179,8 +179,23 @@ HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness
     d.flowRatio = ratio(state.flow, d.fullFlow);
     d.velocityRatio = ratio(v, fullVelocity);
     d.shearStress = shearStress(state);
-    d.specificEnergy = state.depth + v * v / (2.0 * Gravity);
-    d.reynolds = 4.0 * state.radius * v / KinematicViscosity;
+    d.specificEnergy = state.depth + v * v / TwiceGravity;
+    d.reynolds = 4.0 * state.radius * v / waterAt(state.waterTemperature).kinematicViscosity;
+    d.waterTemperature = state.waterTemperature;
+    d.frictionFactor = darcyFriction(state.radius, state.slope, v);
+    switch (formulaEntry(roughness.formula).equivalent) {
+    case Equivalent::WallRoughness:
+        if (d.frictionFactor) {
+            d.equivalentK =
+                equivalentWallRoughness(*d.frictionFactor, state.radius, v, state.waterTemperature);
+        }
+        break;
+    case Equivalent::ManningN:
+        d.equivalentN = manningNOfVelocity(state.radius, state.slope, v);
+        break;
+    case Equivalent::None:
+        break;
+    }
     const FlowPeak peak = largestFlow(shape, roughness, state.slope);
     d.maxFlow = peak.flow;
     d.maxFlowDepth = peak.depth;
@@ -215,11 +230,18 @@ void writeHydraulicDetails(const HydraulicDetails& d, ResultsPane& pane) {
     line(text(TextId::DetailsShear), d.shearStress, 3);
     line(text(TextId::DetailsSpecificEnergy), d.specificEnergy, 4);
     line(text(TextId::DetailsReynolds), d.reynolds, 0);
-    line(text(TextId::DetailsWaterTemperature), WaterTemperature, 0);
+    line(text(TextId::DetailsWaterTemperature), d.waterTemperature, 0);
     line(text(TextId::DetailsFullFlow), d.fullFlow, 5);
     line(text(TextId::DetailsMaxFlow), d.maxFlow, 5);
     line(text(TextId::DetailsMaxFlowDepth), 100.0 * d.maxFlowDepth, 2);
     noneOr(text(TextId::DetailsSecondDepth), d.secondDepth);
+    line(text(TextId::DetailsFrictionFactor), d.frictionFactor, 5);
+    if (d.equivalentK) {
+        line(text(TextId::DetailsEquivalentK), d.equivalentK, 3);
+    }
+    if (d.equivalentN) {
+        line(text(TextId::DetailsEquivalentN), d.equivalentN, 4);
+    }
 }
 
 } // namespace varenzo

@@ -29,16 +29,22 @@ struct HydraulicDetails {
     std::optional<double> criticalDepth;       // where Q²·T = g·A³, m
     std::optional<double> secondCriticalDepth; // the next such depth above it, m
     std::optional<FlowRegime> regime;
-    double fillRatio = 0.0;              // h/Hmax
-    std::optional<double> flowRatio;     // Q/Qfull
-    std::optional<double> velocityRatio; // V/Vfull
-    double shearStress = 0.0;            // ρ·g·R·J, Pa
-    double specificEnergy = 0.0;         // h + V²/2g, m
-    double reynolds = 0.0;               // 4·R·V/ν
-    double fullFlow = 0.0;               // m³/s
-    double maxFlow = 0.0;                // the largest flow on [0, Hmax], m³/s
-    double maxFlowDepth = 0.0;           // where it occurs, m
-    std::optional<double> secondDepth;   // the other depth carrying the same flow, m
+    double fillRatio = 0.0;               // h/Hmax
+    std::optional<double> flowRatio;      // Q/Qfull
+    std::optional<double> velocityRatio;  // V/Vfull
+    double shearStress = 0.0;             // ρ·g·R·J, Pa
+    double specificEnergy = 0.0;          // h + V²/2g, m
+    double reynolds = 0.0;                // 4·R·V/ν
+    double waterTemperature = 0.0;        // °C, of ρ and ν
+    std::optional<double> frictionFactor; // Darcy's λ = 8·g·R·J/V²
+    // The formula's roughness told in another's terms, where the formula table asks for it: the
+    // wall roughness k (mm) that gives λ under Colebrook–White, or the Manning's n of V.
+    std::optional<double> equivalentK;
+    std::optional<double> equivalentN;
+    double fullFlow = 0.0;             // m³/s
+    double maxFlow = 0.0;              // the largest flow on [0, Hmax], m³/s
+    double maxFlowDepth = 0.0;         // where it occurs, m
+    std::optional<double> secondDepth; // the other depth carrying the same flow, m
 };
 
 // What the water surface says of a solved state: the part of the details a batch of many

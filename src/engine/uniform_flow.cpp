@@ -17,12 +17,8 @@ namespace varenzo {
 
 namespace {
 
-// The sensible ranges of what the user gives; beyond them a result could overflow or lose
-// every digit. Manning's n and Bazin's gamma as in any table of channel linings, with wide
-// margins; Q up to a million m³/s.
-constexpr double ManningLow = 0.0001;
-constexpr double ManningHigh = 10.0;
-constexpr double GammaHigh = 100.0;
+// The sensible range of a flow; beyond it a result could overflow or lose every digit. (Each
+// formula's coefficient has its own range in the formula table.)
 constexpr double FlowMaximum = 1e6; // m³/s
 
 // Samples of the flow curve before the largest flow is refined between its neighbours.
@@ -66,8 +62,7 @@ bool carries(double value, double target) {
 
 // Flow (m³/s) of `shape` at depth h (m).
 double flowAtDepth(const SectionShape& shape, Roughness roughness, double slope, double depth) {
-    const DepthValues at = sectionAtDepth(shape, depth);
-    return flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
+    return flowThrough(sectionAtDepth(shape, depth), roughness, slope);
 }
 
 // The flow (m³/s) of a section at a depth and how fast its logarithm grows there, d(ln Q)/dh
@@ -80,7 +75,7 @@ RisingValue flowAndRate(const SectionShape& shape, Roughness roughness, double s
     RisingValue r{flowVelocity(here, at.radius, slope) * at.area,
                   std::numeric_limits<double>::quiet_NaN(), at};
     if (r.value > 0.0) {
-        const double e = velocityElasticity(here.formula, at.radius, slope, here.coefficient);
+        const double e = velocityElasticity(here, at.radius, slope);
         r.logRate = (1.0 + e) * at.topWidth / at.area - e * at.perimeterRate * at.radius / at.area;
         if (roughness.sectionN && at.manningNRate) {
             r.logRate -= *at.manningNRate; // V ∝ 1/n
@@ -273,6 +268,7 @@ SolvedState stateAt(const FullSectionValues& full, const DepthValues& at, Roughn
     s.area = at.area;
     s.radius = at.radius;
     s.slope = slope;
+    s.waterTemperature = roughness.waterTemperature;
     const Roughness here = roughnessAt(roughness, at.manningN);
     if (roughness.sectionN) {
         s.equivalentN = here.coefficient;
@@ -330,9 +326,9 @@ std::optional<DepthValues> sectionUpTo(const SectionShape& shape, const FullSect
 }
 
 // The slope that carries `flow` at a depth whose flow at J = 1 is `flowAtUnitSlope`, when the
-// formula's velocity goes with sqrt(J) (Manning, Chezy): J = (Q / Q1)².
+// formula's velocity goes with sqrt(J): J = (Q / Q1)².
 std::optional<double> slopeInClosedForm(Roughness roughness, double flow, double flowAtUnitSlope) {
-    if (roughness.formula == ResistanceFormula::Pvc || !(flowAtUnitSlope > 0.0)) {
+    if (!formulaEntry(roughness.formula).rootOfSlope || !(flowAtUnitSlope > 0.0)) {
         return std::nullopt;
     }
     const double q = flow / flowAtUnitSlope;
@@ -362,11 +358,10 @@ std::optional<GivenDepth> givenDepth(const SectionShape& shape, double depth,
 
 std::string_view coefficientRefusal(Roughness roughness) {
     const double c = roughness.coefficient;
+    const FormulaEntry& formula = formulaEntry(roughness.formula);
     // a surveyed section's own n were checked when its points were taken
-    const bool coefficientOk =
-        roughness.formula == ResistanceFormula::Pvc || roughness.sectionN ||
-        (roughness.formula == ResistanceFormula::Manning ? c >= ManningLow && c <= ManningHigh
-                                                         : c >= 0.0 && c <= GammaHigh);
+    const bool coefficientOk = !formula.takesCoefficient || roughness.sectionN ||
+                               (c >= formula.accepted.low && c <= formula.accepted.high);
     return coefficientOk ? std::string_view{} : text(TextId::CoefficientOutOfRange);
 }
 
@@ -442,10 +437,7 @@ ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double 
         return refused(text(TextId::SlopeBelowMinimum));
     }
     const DepthValues& at = given->at;
-    const Roughness here = roughnessAt(roughness, at.manningN);
-    const auto flowAt = [&](double j) {
-        return at.area > 0.0 ? flowVelocity(here, at.radius, j) * at.area : 0.0;
-    };
+    const auto flowAt = [&](double j) { return flowThrough(at, roughness, j); };
     double slope = 0.0;
     if (const auto closed = slopeInClosedForm(roughness, flow, flowAt(1.0))) {
         if (*closed > SlopeHigh) {
@@ -557,19 +549,24 @@ const std::vector<std::vector<ReportField>> ReportLines = {
      {TextId::ReportPerimeterRatio,
       [](const ReportValues& v) { return ratio(v.perimeter, v.s.full.perimeter); }, 5, 2}},
     {{TextId::ReportRadius, [](const ReportValues& v) { return 100.0 * v.s.radius; }, 9, 2}},
-    {{TextId::ReportSlope, [](const ReportValues& v) { return 10000.0 * v.s.slope; }, 9, 3}},
 };
 
-// The last line, after the formula's two.
-const std::vector<ReportField> ReportFlowLine = {
-    {TextId::ReportVelocity, [](const ReportValues& v) { return v.s.velocity; }, 7, 3},
-    {TextId::ReportFlow, [](const ReportValues& v) { return v.s.flow; }, 9, 5}};
+// The last line, after the formula's two, begins with the velocity; the flow follows in the
+// report's unit.
+const std::vector<ReportField> ReportVelocity = {
+    {TextId::ReportVelocity, [](const ReportValues& v) { return v.s.velocity; }, 7, 3}};
+
+// A value in a unit the report was asked for: its label, the value in 9 characters.
+void appendInUnit(std::string& line, const UnitEntry& unit, double si) {
+    line.append(text(unit.reportLabel));
+    appendFixedField(line, si * unit.perSi, 9, unit.decimals);
+}
 
 } // namespace
 
-void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& pane) {
+void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& pane, Units units) {
     const ReportValues values{s, ratio(s.area, s.radius)};
-    const FormulaTexts formula = formulaTexts(roughness.formula);
+    const FormulaEntry& formula = formulaEntry(roughness.formula);
 
     std::string line;
     line.reserve(128);
@@ -577,15 +574,20 @@ void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& 
     for (const auto& fields : ReportLines) {
         pane.appendLine(reportLine(line, fields, values));
     }
-    pane.setFontSize(ReportFontSize);
-    line.assign(text(TextId::ReportFormula)).append(formula.reportName);
+    line.clear();
+    appendInUnit(line, unitEntry(units.slope), s.slope);
     pane.appendLine(line);
-    line.assign(formula.reportCoefficient);
+    pane.setFontSize(ReportFontSize);
+    line.assign(text(TextId::ReportFormula)).append(text(formula.reportName));
+    pane.appendLine(line);
+    line.assign(text(formula.reportCoefficient));
     if (formula.takesCoefficient) {
         appendFixedField(line, s.equivalentN.value_or(roughness.coefficient), 7, 4);
     }
     pane.appendLine(line);
-    pane.appendLine(reportLine(line, ReportFlowLine, values));
+    reportLine(line, ReportVelocity, values);
+    appendInUnit(line, unitEntry(units.flow), s.flow);
+    pane.appendLine(line);
     if (s.secondDepth) {
         line.assign(text(TextId::ReportSecondDepth));
         appendFixedField(line, 100.0 * *s.secondDepth, 8, 2);

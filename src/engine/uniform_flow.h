@@ -10,18 +10,20 @@
 #include "base/user_interface.h"
 #include "engine/engine_types.h"
 #include "engine/section_geometry.h"
+#include "engine/units.h"
 
 namespace varenzo {
 
 // A section in uniform flow.
 struct SolvedState {
-    double depth = 0.0;    // h, m
-    double maxDepth = 0.0; // the section's maximum depth, m
-    double area = 0.0;     // wetted area, m²
-    double radius = 0.0;   // hydraulic radius, m
-    double slope = 0.0;    // J
-    double velocity = 0.0; // m/s
-    double flow = 0.0;     // m³/s
+    double depth = 0.0;                         // h, m
+    double maxDepth = 0.0;                      // the section's maximum depth, m
+    double area = 0.0;                          // wetted area, m²
+    double radius = 0.0;                        // hydraulic radius, m
+    double slope = 0.0;                         // J
+    double velocity = 0.0;                      // m/s
+    double flow = 0.0;                          // m³/s
+    double waterTemperature = WaterTemperature; // °C, of the density and viscosity
     FullSectionValues full;
     // The surveyed section's equivalent Manning's n at this depth, when its parts took their
     // own (s/m^1/3); the report prints it as the coefficient.
@@ -61,8 +63,9 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
 // Slope from flow Q (m³/s) and depth h (m).
 ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double flow, double depth);
 
-// The ten report lines of a solved state.
-void writeResultsReport(const SolvedState& state, Roughness roughness, ResultsPane& pane);
+// The ten report lines of a solved state, the slope and the flow in `units`.
+void writeResultsReport(const SolvedState& state, Roughness roughness, ResultsPane& pane,
+                        Units units = {});
 
 // The results pane's font size while a report is written, points.
 inline constexpr int ReportFontSize = 12;

@@ -73,13 +73,12 @@ std::string ratingCurveSubtitle(Roughness roughness, double slope) {
         const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed).ptr;
         return std::string(text, end);
     };
-    std::string line(formulaTexts(roughness.formula).item);
-    if (roughness.formula == ResistanceFormula::Manning && roughness.sectionN) {
+    const FormulaEntry& formula = formulaEntry(roughness.formula);
+    std::string line(text(formula.item));
+    if (roughness.sectionN) {
         line += text(TextId::GraphSectionN);
-    } else if (roughness.formula == ResistanceFormula::Manning) {
-        line += std::string(text(TextId::GraphManningCoefficient)) + number(roughness.coefficient);
-    } else if (roughness.formula == ResistanceFormula::Chezy) {
-        line += std::string(text(TextId::GraphBazinCoefficient)) + number(roughness.coefficient);
+    } else if (formula.takesCoefficient) {
+        line += std::string(text(formula.graphCoefficient)) + number(roughness.coefficient);
     }
     return line + std::string(text(TextId::GraphSlope)) + number(slope);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine_types.h"
 
@@ -13,6 +14,13 @@ namespace varenzo {
 struct ReferenceState {
     CoefficientTableMode CoefficientTable = CoefficientTableMode::None;
 };
+
+// The tables the viewer offers, in the formula table's order, each with the name of its formula.
+struct CoefficientTableChoice {
+    CoefficientTableMode table;
+    std::string_view formulaName;
+};
+std::vector<CoefficientTableChoice> coefficientTables();
 
 // The document the viewer shows for a table; nothing for None, and the viewer then keeps what
 // it showed.
@@ -25,12 +33,14 @@ struct CoefficientTake {
     std::string fieldText;
 };
 
-// Coefficient used when the typed text is no number greater than zero.
+// Coefficient used when the typed text is no coefficient of the table's formula.
 inline constexpr double FallbackCoefficient = 0.1;
 
-// The typed value when it is a decimal number with a point (whatever the locale) greater
-// than zero, otherwise FallbackCoefficient. Nothing for a field left empty (or blank): the
-// user took no value, and the coefficient stays as it was.
-std::optional<CoefficientTake> takeCoefficient(std::string_view text);
+// The typed value when the table's formula takes it as a coefficient typed in the main window
+// (a decimal number with a point or a comma, whatever the locale, within the formula's sign
+// rule), otherwise FallbackCoefficient. Nothing for a field left empty (or blank): the user took
+// no value, and the coefficient stays as it was.
+std::optional<CoefficientTake> takeCoefficient(std::string_view typed,
+                                               CoefficientTableMode coefficientTable);
 
 } // namespace varenzo

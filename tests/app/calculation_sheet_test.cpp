@@ -187,7 +187,7 @@ TEST(CalculationSheet, RefusesWhatIsNoUsableSheetSayingWhy) {
          "foglio di calcolo danneggiato: campo mancante o non valido section.width_cm"},
         {spoilt(good, "\"title\"", "\"colour\": 1, \"title\""),
          "foglio di calcolo danneggiato: campo sconosciuto colour"},
-        {spoilt(good, "\"formula\": \"manning\"", "\"formula\": \"strickler\""),
+        {spoilt(good, "\"formula\": \"manning\"", "\"formula\": \"darcy\""),
          "foglio di calcolo danneggiato: campo mancante o non valido formula"},
         {spoilt(good, "\"coefficient\": 0.013", "\"coefficient\": 0"),
          "foglio di calcolo danneggiato: campo mancante o non valido coefficient: "},

@@ -439,12 +439,14 @@ TEST(VarenzoCalc, DetailsFollowTheReportAndJsonCarriesThemInSIUnits) {
 
     const CalcRun json = calc(full + " --json");
     ASSERT_EQ(json.status, 0) << json.err;
-    EXPECT_EQ(readByPython(json.out, "depth_m,top_width_m,froude,regime,fill_ratio"),
-              "depth_m,flow_m3s,slope,velocity_ms,area_m2,wetted_perimeter_m,hydraulic_radius_m,"
-              "top_width_m,hydraulic_depth_m,fill_ratio,froude,critical_depth_m,"
-              "second_critical_depth_m,regime,shear_pa,specific_energy_m,reynolds,"
-              "water_temperature_c,full_flow_m3s,max_flow_m3s,max_flow_depth_m,second_depth_m\n"
-              "depth_m=0.3\ntop_width_m=null\nfroude=null\nregime=null\nfill_ratio=1\n");
+    EXPECT_EQ(
+        readByPython(json.out, "depth_m,top_width_m,froude,regime,fill_ratio"),
+        "depth_m,flow_m3s,slope,velocity_ms,area_m2,wetted_perimeter_m,hydraulic_radius_m,"
+        "top_width_m,hydraulic_depth_m,fill_ratio,froude,critical_depth_m,"
+        "second_critical_depth_m,regime,shear_pa,specific_energy_m,reynolds,"
+        "water_temperature_c,full_flow_m3s,max_flow_m3s,max_flow_depth_m,second_depth_m,formula,"
+        "coefficient,friction_factor,equivalent_k_mm,equivalent_n\n"
+        "depth_m=0.3\ntop_width_m=null\nfroude=null\nregime=null\nfill_ratio=1\n");
     const CalcRun half = calc("flow --circle-mm 300 --formula manning --coef 0.013 --slope 10 "
                               "--depth 15 --json");
     EXPECT_THAT(readByPython(half.out, "top_width_m,regime"),
@@ -1492,4 +1494,90 @@ TEST(VarenzoCalc, ProfileDrawsTheLongProfileInLayers) {
         EXPECT_THAT(page, HasSubstr(words));
     }
 #endif
+}
+
+namespace {
+
+// The report line that starts with `label`, or empty.
+std::string lineStarting(const std::string& report, std::string_view label) {
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(label, 0) == 0) {
+            return line;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(VarenzoCalc, EuropeanFormulasUnitsAndTemperature) {
+    const std::string pipe = "depth --circle-mm 300 --slope 10 --flow 0.02";
+    // Strickler's Ks = 1/n reports Manning's depth, flow and velocity
+    const CalcRun manning = calc(pipe + " --formula manning --coef 0.0125");
+    const CalcRun strickler = calc(pipe + " --formula strickler --coef 80");
+    ASSERT_EQ(strickler.status, 0) << strickler.err;
+    for (const std::string_view label : {"Altezza:", "Velocit"}) {
+        EXPECT_EQ(lineStarting(strickler.out, label), lineStarting(manning.out, label));
+    }
+    EXPECT_THAT(strickler.out, HasSubstr("Formula di calcolo:Gauckler-Strickler\n"
+                                         "coefficiente Ks=80.0000\n"));
+    // the same problem in l/s and ‰ gives the same depth, and the report names its units
+    const CalcRun units = calc("depth --circle-mm 300 --slope 1 --flow 20 --formula manning "
+                               "--coef 0.0125 --flow-unit l/s --slope-unit permille");
+    ASSERT_EQ(units.status, 0) << units.err;
+    EXPECT_EQ(lineStarting(units.out, "Altezza:"), lineStarting(manning.out, "Altezza:"));
+    EXPECT_THAT(units.out, HasSubstr("pendenza[‰]:      1.0000\n"));
+    EXPECT_THAT(units.out, HasSubstr("  portata[l/s]=       20.00\n"));
+    EXPECT_EQ(calc(pipe + " --formula manning --coef 0.0125 --slope-unit ratio").status, 2);
+
+    // Colebrook–White's JSON names the formula, the roughness, λ and the water
+    const CalcRun json = calc("flow --circle-mm 1200 --formula colebrook --coef 0.6 --slope 40 "
+                              "--depth 120 --temperature 20 --json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    for (const char* key :
+         {"\"formula\": \"colebrook\"", "\"coefficient\": 0.6", "\"water_temperature_c\": 20",
+          "\"friction_factor\": 0.01", "\"velocity_ms\": 2.36", "\"equivalent_n\": 0.0"}) {
+        EXPECT_THAT(json.out, HasSubstr(key)) << json.out;
+    }
+    // a water outside the table is refused; Pvc keeps its 10 °C
+    const CalcRun cold = calc(pipe + " --formula colebrook --coef 0.6 --temperature 45");
+    EXPECT_EQ(cold.status, 1);
+    EXPECT_THAT(cold.err, HasSubstr(text(TextId::WaterTemperatureOutOfRange)));
+    EXPECT_EQ(calc(pipe + " --formula Pvc --temperature 30").out,
+              calc(pipe + " --formula Pvc").out);
+    // calibration finds k back; a flow no k from 0.001 to 50 mm gives is refused
+    const CalcRun atK = calc("flow --circle-mm 300 --formula colebrook --coef 0.6 --slope 10 "
+                             "--depth 15 --temperature 15 --json");
+    const std::size_t at = atK.out.find("\"flow_m3s\": ") + 12;
+    const std::string flow = atK.out.substr(at, atK.out.find(',', at) - at);
+    const CalcRun k = calc("coef --circle-mm 300 --formula colebrook --flow " + flow +
+                           " --slope 10 --depth 15 --temperature 15");
+    ASSERT_EQ(k.status, 0) << k.err;
+    EXPECT_NEAR(std::stod(k.out), 0.6, 1e-5) << flow;
+    const CalcRun none =
+        calc("coef --circle-mm 300 --formula colebrook --flow 2 --slope 10 --depth 15");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_THAT(none.err, HasSubstr(text(TextId::CalibrationNoWallRoughness)));
+    // one reader: a decimal comma, and a refusal that is a message, not a usage error
+    EXPECT_EQ(calc("rating --circle-mm 300 --formula kutter --coef 0,35").out,
+              calc("rating --circle-mm 300 --formula kutter --coef 0.35").out);
+    // a batch takes the formulas by their names: Ks 80 and n 0.0125 carry at the same depth
+    const CalcRun batch = calcWithInput("batch -", "section,formula,coef,flow,slope,depth\n"
+                                                   "circle-mm:300,manning,0.0125,0.02,10,\n"
+                                                   "circle-mm:300,strickler,80,0.02,10,\n"
+                                                   "circle-mm:300,colebrook,0.6,0.02,10,\n");
+    ASSERT_EQ(batch.status, 0) << batch.out << batch.err;
+    std::istringstream rows(batch.out);
+    std::string header, manningRow, stricklerRow, colebrookRow;
+    std::getline(rows, header);
+    std::getline(rows, manningRow);
+    std::getline(rows, stricklerRow);
+    std::getline(rows, colebrookRow);
+    const auto results = [](const std::string& row) { return row.substr(row.find(",0.02,10,")); };
+    EXPECT_EQ(results(stricklerRow), results(manningRow));
+    EXPECT_NE(results(colebrookRow), results(manningRow));
+    const CalcRun negative = calc("rating --circle-mm 300 --formula strickler --coef -70");
+    EXPECT_EQ(negative.status, 1);
+    EXPECT_THAT(negative.err, HasSubstr(text(TextId::CoefficientNotPositive)));
 }

@@ -27,7 +27,7 @@ TEST(Calibration, TheFlowOfACoefficientCalibratesBackToIt) {
         const ProblemResult flow = solveFlow(shape, c.roughness, 0.002, c.depth);
         ASSERT_TRUE(flow.solved);
         const CalibrationResult back =
-            calibrateCoefficient(shape, c.roughness.formula, flow.solved->flow, 0.002, c.depth);
+            calibrateCoefficient(shape, c.roughness, flow.solved->flow, 0.002, c.depth);
         ASSERT_TRUE(back.coefficient) << back.refusal;
         EXPECT_NEAR(*back.coefficient, c.roughness.coefficient, 1e-12 * c.roughness.coefficient)
             << static_cast<int>(c.family);
@@ -54,10 +54,52 @@ TEST(Calibration, FlowsThatNoCoefficientGivesAreRefused) {
     };
     for (const auto& c : cases) {
         const CalibrationResult r =
-            calibrateCoefficient(channel, c.formula, c.flow, 0.002, c.depth);
+            calibrateCoefficient(channel, {c.formula}, c.flow, 0.002, c.depth);
         EXPECT_FALSE(r.coefficient) << c.message;
         EXPECT_EQ(r.refusal, c.message);
     }
 }
 
 } // namespace
+
+TEST(Calibration, KsMAndKRoundTripOnFourFamilies) {
+    struct Case {
+        SectionFamily family;
+        int code;
+        double depth; // m
+    } sections[] = {{SectionFamily::Pipe, 1, 0.2},
+                    {SectionFamily::Ovoid, 4, 0.5},
+                    {SectionFamily::Trapezoidal, 1, 0.3},
+                    {SectionFamily::Special, 1, 0.25}};
+    const Roughness roughnesses[] = {{ResistanceFormula::Strickler, 70.0},
+                                     {ResistanceFormula::Kutter, 0.35},
+                                     {ResistanceFormula::Colebrook, 0.6, false, 10.0},
+                                     {ResistanceFormula::Colebrook, 1.5, false, 25.0}};
+    for (const auto& c : sections) {
+        const SectionShape shape = knownShape(c.family, c.code);
+        for (const Roughness& roughness : roughnesses) {
+            const ProblemResult flow = solveFlow(shape, roughness, 0.002, c.depth);
+            ASSERT_TRUE(flow.solved);
+            Roughness asked = roughness;
+            asked.coefficient = 99.0; // not used
+            const CalibrationResult back =
+                calibrateCoefficient(shape, asked, flow.solved->flow, 0.002, c.depth);
+            ASSERT_TRUE(back.coefficient) << back.refusal;
+            EXPECT_NEAR(*back.coefficient, roughness.coefficient, 1e-9 * roughness.coefficient)
+                << static_cast<int>(c.family) << " " << static_cast<int>(roughness.formula);
+        }
+    }
+}
+
+TEST(Calibration, AFlowThatNoWallRoughnessFromAThousandthToFiftyMillimetresGivesIsRefused) {
+    const SectionShape pipe = knownShape(SectionFamily::Pipe, 1);
+    const auto flowWith = [&](double k) {
+        return solveFlow(pipe, {ResistanceFormula::Colebrook, k}, 0.002, 0.2).solved->flow;
+    };
+    for (const double flow : {flowWith(0.001) * 1.01, flowWith(50.0) * 0.99}) {
+        const CalibrationResult r =
+            calibrateCoefficient(pipe, {ResistanceFormula::Colebrook}, flow, 0.002, 0.2);
+        EXPECT_FALSE(r.coefficient);
+        EXPECT_EQ(r.refusal, text(TextId::CalibrationNoWallRoughness));
+    }
+}

@@ -130,7 +130,7 @@ TEST(FlowDepthProperty, TheRatesOfPerimeterVelocityAndNAreTheirDerivatives) {
                 };
                 const double r = at.radius;
                 EXPECT_PRED2(nearly,
-                             velocityElasticity(roughness.formula, r, 0.003, roughness.coefficient),
+                             velocityElasticity(roughness, r, 0.003),
                              (lnV(r * (1 + 1e-6)) - lnV(r * (1 - 1e-6))) /
                                  (std::log1p(1e-6) - std::log1p(-1e-6)))
                     << where << ", formula " << static_cast<int>(roughness.formula);

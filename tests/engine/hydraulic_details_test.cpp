@@ -4,8 +4,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "engine/formulas.h"
 #include "engine/water.h"
 #include "support/engine_fixture.h"
+#include <string>
 
 using namespace varenzo;
 
@@ -112,7 +114,7 @@ TEST(HydraulicDetails, LinesLineUpUnderTheReport) {
     MemoryResultsPane pane;
     writeHydraulicDetails(hydraulicDetails(pipe, Manning013, full), pane);
     const auto lines = pane.lines();
-    ASSERT_EQ(lines.size(), 20u);
+    ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "Dettagli idraulici");
     EXPECT_EQ(lines[2], "Larghezza in superficie [cm]:          non definito");
@@ -124,12 +126,42 @@ TEST(HydraulicDetails, LinesLineUpUnderTheReport) {
     EXPECT_EQ(lines[15], "Temperatura dell'acqua [°C]:                     10");
     // the full pipe's flow runs at a lower depth too
     EXPECT_EQ(lines[19], "Seconda altezza normale [cm]:                 24.59");
+    // Darcy's λ = 8 g R J / V² and the k with which Colebrook–White gives it
+    EXPECT_EQ(lines[20].substr(0, 35), "Fattore di attrito di Darcy lambda:");
+    EXPECT_NEAR(std::stod(lines[20].substr(36)),
+                8.0 * 9.81 * 0.075 * 0.001 / (full.velocity * full.velocity), 1e-5);
+    EXPECT_EQ(lines[21].substr(0, 29), "Scabrezza k equivalente [mm]:");
     // every value ends in the same column (counted in characters, not UTF-8 bytes)
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const auto characters = std::ranges::count_if(
             lines[i], [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
         EXPECT_EQ(characters, 51) << lines[i];
     }
+}
+
+TEST(HydraulicDetails, TheEquivalentRoughnessGivesTheOtherFormulaTheSameVelocity) {
+    const SectionShape pipe = knownShape(SectionFamily::Pipe, 1);
+    for (const Roughness r : {Roughness{ResistanceFormula::Manning, 0.013},
+                              Roughness{ResistanceFormula::Strickler, 60.0, false, 20.0}}) {
+        const SolvedState s = flowAt(pipe, r, 0.004, 0.2);
+        const HydraulicDetails d = hydraulicDetails(pipe, r, s);
+        ASSERT_TRUE(d.equivalentK);
+        EXPECT_FALSE(d.equivalentN);
+        EXPECT_NEAR(
+            flowVelocity({ResistanceFormula::Colebrook, *d.equivalentK, false, r.waterTemperature},
+                         s.radius, s.slope),
+            s.velocity, 1e-9 * s.velocity);
+    }
+    const Roughness colebrook{ResistanceFormula::Colebrook, 1.5, false, 15.0};
+    const SolvedState s = flowAt(pipe, colebrook, 0.004, 0.2);
+    const HydraulicDetails d = hydraulicDetails(pipe, colebrook, s);
+    ASSERT_TRUE(d.equivalentN);
+    EXPECT_FALSE(d.equivalentK);
+    EXPECT_NEAR(flowVelocity({ResistanceFormula::Manning, *d.equivalentN}, s.radius, s.slope),
+                s.velocity, 1e-12);
+    EXPECT_EQ(d.waterTemperature, 15.0);
+    EXPECT_NEAR(*d.frictionFactor, 8.0 * 9.81 * s.radius * s.slope / (s.velocity * s.velocity),
+                1e-15);
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST(Formulas, OneTableNamesEachFormula) {
     for (int i = 0; i < ResistanceFormulaCount; ++i) {
         const ResistanceFormula f = formulaOfIndex(i);
         EXPECT_EQ(formulaIndex(f), i);
-        EXPECT_EQ(formulaNamed(formulaTexts(f).item), f);
+        EXPECT_EQ(formulaNamed(text(formulaEntry(f).item)), f);
     }
     EXPECT_EQ(formulaNamed("pvc"), ResistanceFormula::Pvc);
     EXPECT_EQ(formulaNamed("MANNING"), ResistanceFormula::Manning);

@@ -322,10 +322,49 @@ TEST(DeliveredDocuments, HoldTablesOfCoefficientsTheViewerAccepts) {
                 const std::string value = paragraphText(cells[1].paragraphs[0]);
                 for (const std::string& bound :
                      {value.substr(0, value.find(' ')), value.substr(value.rfind(' ') + 1)}) {
-                    EXPECT_DOUBLE_EQ(takeCoefficient(bound).value().RoughnessCoefficient,
+                    EXPECT_DOUBLE_EQ(takeCoefficient(bound, CoefficientTableMode::Manning)
+                                         .value()
+                                         .RoughnessCoefficient,
                                      std::stod(bound))
                         << bound;
                     EXPECT_GT(std::stod(bound), 0.0);
+                }
+            }
+        }
+    }
+}
+
+TEST(RtfReader, TheEuropeanFormulasTablesGiveTheirCoefficientsToTheField) {
+    const struct {
+        const char* file;
+        CoefficientTableMode table;
+        const char* row; // one row's material and value, as the viewer shows them
+    } cases[] = {
+        {"strickler.rtf", CoefficientTableMode::Strickler, "| Gres ceramico | 67 ÷ 90 |"},
+        {"strickler_en.rtf", CoefficientTableMode::Strickler, "| Vitrified clay | 67 ÷ 90 |"},
+        {"kutter.rtf", CoefficientTableMode::Kutter,
+         "| Calcestruzzo ordinario, fognature in esercizio | 0.35 |"},
+        {"kutter_en.rtf", CoefficientTableMode::Kutter,
+         "| Ordinary concrete, sewers in service | 0.35 |"},
+        {"scabrezza.rtf", CoefficientTableMode::WallRoughness,
+         "| Fognature per acque nere, valore di progetto | 1.5 |"},
+        {"roughness_en.rtf", CoefficientTableMode::WallRoughness,
+         "| Foul sewers, design value | 1.5 |"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        auto doc = loadRtfFile(std::string(VARENZO_DATA_DIR "/") + c.file, &error);
+        ASSERT_TRUE(doc) << error;
+        EXPECT_NE(describe(*doc).find(c.row), std::string::npos) << describe(*doc);
+        for (const RtfTable* table : tables(*doc)) {
+            for (std::size_t r = 1; r < table->rows.size(); ++r) {
+                const std::string value = paragraphText(table->rows[r].cells[1].paragraphs[0]);
+                for (const std::string& bound :
+                     {value.substr(0, value.find(' ')), value.substr(value.rfind(' ') + 1)}) {
+                    EXPECT_DOUBLE_EQ(takeCoefficient(bound, c.table).value().RoughnessCoefficient,
+                                     std::stod(bound))
+                        << bound;
                 }
             }
         }

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -54,6 +56,9 @@ QString withLetter(const QString& caption, const QString& letter) {
     const qsizetype at = marked.indexOf(letter, 0, Qt::CaseInsensitive);
     if (at >= 0) {
         marked.insert(at, QLatin1Char('&'));
+    } else if (!letter.isEmpty()) {
+        // a name without a free letter of its own takes one after it
+        marked += QStringLiteral(" (&") + letter + QLatin1Char(')');
     }
     return marked;
 }
@@ -101,15 +106,11 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
     FORMULACALC = new QGroupBox(tr("formula di calcolo"), this);
     FORMULACALC->setFont(designFont());
     formulaButtons = new QButtonGroup(this);
-    // The formulas' names are the core's; their keyboard letters are the window's.
-    const QString formulaLetters[] = {tr("g", "keyboard letter of manning"),
-                                      tr("y", "keyboard letter of chezy"),
-                                      tr("v", "keyboard letter of Pvc")};
-    for (int item = 0; item < ResistanceFormulaCount; ++item) {
+    // The formulas' names and keyboard letters are the formula table's.
+    for (const FormulaEntry& formula : formulaTable()) {
         auto* radio = new QRadioButton(
-            withLetter(toQt(formulaTexts(formulaOfIndex(item)).item), formulaLetters[item]),
-            FORMULACALC);
-        formulaButtons->addButton(radio, item);
+            withLetter(toQt(text(formula.item)), toQt(text(formula.letter))), FORMULACALC);
+        formulaButtons->addButton(radio, formulaIndex(formula.formula));
     }
     // Tab enters the group on the chosen formula; the arrow keys move between the formulas.
     for (QAbstractButton* radio : formulaButtons->buttons()) {
@@ -126,6 +127,33 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
             cambiaformula();
         }
     });
+
+    flowUnitBox = new QComboBox(this);
+    for (int u = 0; u < FlowUnitCount; ++u) {
+        flowUnitBox->addItem(toQt(text(unitEntry(static_cast<FlowUnit>(u)).fieldLabel)));
+    }
+    slopeUnitBox = new QComboBox(this);
+    for (int u = 0; u < SlopeUnitCount; ++u) {
+        slopeUnitBox->addItem(toQt(text(unitEntry(static_cast<SlopeUnit>(u)).fieldLabel)));
+    }
+    flowUnitBox->setToolTip(tr("unità della portata"));
+    slopeUnitBox->setToolTip(tr("unità della pendenza"));
+    connect(flowUnitBox, &QComboBox::currentIndexChanged, this, [this](int u) {
+        state_.units.flow = static_cast<FlowUnit>(u);
+        showUnits();
+    });
+    connect(slopeUnitBox, &QComboBox::currentIndexChanged, this, [this](int u) {
+        state_.units.slope = static_cast<SlopeUnit>(u);
+        showUnits();
+    });
+    temperatureBox = new QDoubleSpinBox(this);
+    temperatureBox->setRange(WaterTemperatureLow, WaterTemperatureHigh);
+    temperatureBox->setDecimals(1);
+    temperatureBox->setValue(state_.waterTemperature);
+    temperatureLabel = label(tr("T ac&qua [°C]:"));
+    temperatureLabel->setBuddy(temperatureBox);
+    connect(temperatureBox, &QDoubleSpinBox::valueChanged, this,
+            [this](double t) { state_.waterTemperature = t; });
 
     detailsBox = new QCheckBox(tr("Dettagli &idraulici"), this);
     detailsBox->setFont(designFont());
@@ -214,6 +242,7 @@ void TForm1::setKeyboardOrder() {
     for (QAbstractButton* radio : formulaButtons->buttons()) {
         order.append(radio);
     }
+    order.append({flowUnitBox, slopeUnitBox, temperatureBox});
     order.append({detailsBox, BitBtn[9], RichEdit1});
     for (const int number : RightColumn) {
         order.append(BitBtn[number]);
@@ -271,13 +300,25 @@ void TForm1::layOut(int width, int height) {
         place(edits[i], l.edits[i]);
     }
     place(FORMULACALC, l.formulaGroup);
-    // the three items share the group's inside below its title
+    // the formula table's items share the group's inside below its title
     const int titleHeight = FORMULACALC->fontMetrics().height() + 4;
-    const int itemHeight = (l.formulaGroup.height - titleHeight - 4) / 3;
-    for (int i = 0; i < 3; ++i) {
+    const int itemHeight = (l.formulaGroup.height - titleHeight - 4) / ResistanceFormulaCount;
+    for (int i = 0; i < ResistanceFormulaCount; ++i) {
         formulaButtons->button(i)->setGeometry(8, titleHeight + i * itemHeight,
                                                l.formulaGroup.width - 16, itemHeight);
     }
+    // the units and the temperature, one a row, between the formula group's top and the details
+    const int rowHeight = (l.detailsBox.top - 4 - l.formulaGroup.top) / 3;
+    const int boxHeight = std::min(rowHeight - 2, l.detailsBox.height + 8);
+    place(flowUnitBox, {l.resetButton.left, l.formulaGroup.top, l.resetButton.width, boxHeight});
+    place(slopeUnitBox,
+          {l.resetButton.left, l.formulaGroup.top + rowHeight, l.resetButton.width, boxHeight});
+    temperatureLabel->adjustSize();
+    const int labelWidth = std::min(temperatureLabel->width(), l.resetButton.width / 2);
+    place(temperatureLabel,
+          {l.resetButton.left, l.formulaGroup.top + 2 * rowHeight, labelWidth, boxHeight});
+    place(temperatureBox, {l.resetButton.left + labelWidth + 2, l.formulaGroup.top + 2 * rowHeight,
+                           l.resetButton.width - labelWidth - 2, boxHeight});
     place(BitBtn[9], l.resetButton);
     place(detailsBox, l.detailsBox);
     place(RichEdit1, l.results);
@@ -299,15 +340,29 @@ void TForm1::setFormulaSelection(ResistanceFormula formula) {
     }
 }
 
+void TForm1::showUnits() {
+    // the fields' labels name their units; the main window's own units keep their captions
+    Label1->setText(
+        state_.units.flow == FlowUnit::CubicMetres
+            ? tr(" &portata in mc/s:")
+            : tr(" &portata in %1:").arg(toQt(text(unitEntry(state_.units.flow).fieldLabel))));
+    Label2->setText(state_.units.slope == SlopeUnit::TenThousandths
+                        ? tr(" pendenza &X 10000:")
+                        : tr(" pendenza in %1 (&X):")
+                              .arg(toQt(text(unitEntry(state_.units.slope).fieldLabel))));
+    Label1->adjustSize();
+    Label2->adjustSize();
+}
+
 void TForm1::cambiaformula() {
-    Label4->setText(withLetter(toQt(formulaTexts(state_.formulaSelection).coefficientLabel),
+    const FormulaEntry& formula = formulaEntry(state_.formulaSelection);
+    Label4->setText(withLetter(toQt(text(formula.coefficientLabel)),
                                tr("b", "keyboard letter of the coefficient's label")));
     Label4->adjustSize();
-    // Pvc takes no coefficient: the field keeps its text for the other formulas but is out of
-    // use, and says what Pvc works with instead.
-    const bool pvc = state_.formulaSelection == ResistanceFormula::Pvc;
-    Edit4->setEnabled(!pvc);
-    Edit4->setToolTip(pvc ? toQt(text(TextId::ReportPvcRoughness)) : QString());
+    // A formula without a coefficient (Pvc): the field keeps its text for the other formulas
+    // but is out of use, and says what the formula works with instead.
+    Edit4->setEnabled(formula.takesCoefficient);
+    Edit4->setToolTip(toQt(text(formula.hint)));
 }
 
 void TForm1::showSelectedSection() {

@@ -8,6 +8,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +50,10 @@ class TForm1 : public QWidget {
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
     QGroupBox* FORMULACALC;
     QCheckBox* detailsBox; // the hydraulic details under the report
+    // The units of the flow and slope fields and of the report, and the water's temperature
+    QComboBox *flowUnitBox, *slopeUnitBox;
+    QLabel* temperatureLabel;
+    QDoubleSpinBox* temperatureBox; // °C
     QButtonGroup* formulaButtons;
     QTextEdit* RichEdit1;
     std::array<QPushButton*, 17> BitBtn{}; // BitBtn[1] .. BitBtn[16]
@@ -86,6 +92,7 @@ class TForm1 : public QWidget {
     void setKeyboardOrder();
     void loadCatalogue();
     void layOut(int width, int height);
+    void showUnits();
     void openEditor(SectionEditorMode mode);
     void openViewer(ArchiveViewerMode mode);
 

@@ -53,6 +53,16 @@ QLineEdit* addField(QGridLayout* grid, int row, const QString& label, const QStr
     return edit;
 }
 
+// The label whose keyboard letter leads to `edit`.
+QLabel* captionOf(const QWidget* window, const QLineEdit* edit) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->buddy() == edit) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
@@ -152,6 +162,23 @@ TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
 void TFormDimensionamento::showEvent(QShowEvent* event) {
     // The archive, the formula, the coefficient and the section may have changed since the
     // window was last open.
+    // the flow and slope in the main window's units
+    const QString flowCaption =
+        state_.units.flow == FlowUnit::CubicMetres
+            ? tr("portata Q [mc/s]:")
+            : tr("portata Q [%1]:")
+                  .arg(toQt(varenzo::text(unitEntry(state_.units.flow).fieldLabel)));
+    const QString slopeCaption =
+        state_.units.slope == SlopeUnit::TenThousandths
+            ? tr("pendenza J X 10000:")
+            : tr("pendenza J [%1]:")
+                  .arg(toQt(varenzo::text(unitEntry(state_.units.slope).fieldLabel)));
+    for (QLineEdit* e : {flowEdit, calibrationFlowEdit}) {
+        captionOf(this, e)->setText(flowCaption);
+    }
+    for (QLineEdit* e : {slopeEdit, calibrationSlopeEdit}) {
+        captionOf(this, e)->setText(slopeCaption);
+    }
     const QString series = seriesBox->currentText();
     seriesBox->clear();
     seriesBox->addItem(tr("tutte le serie"));
@@ -159,10 +186,10 @@ void TFormDimensionamento::showEvent(QShowEvent* event) {
         seriesBox->addItem(toQt(s.name));
     }
     seriesBox->setCurrentIndex(std::max(0, seriesBox->findText(series)));
-    const FormulaTexts formula = formulaTexts(state_.formulaSelection);
-    QString text = toQt(formula.item);
-    if (state_.formulaSelection != ResistanceFormula::Pvc && coefficientField_) {
-        text += QStringLiteral(", ") + toQt(formula.coefficientLabel).trimmed() +
+    const FormulaEntry& formula = formulaEntry(state_.formulaSelection);
+    QString text = toQt(varenzo::text(formula.item));
+    if (formula.takesCoefficient && coefficientField_) {
+        text += QStringLiteral(", ") + toQt(varenzo::text(formula.coefficientLabel)).trimmed() +
                 QStringLiteral(" = ") + coefficientField_->text();
     }
     formulaLabel->setText(text);
@@ -224,9 +251,11 @@ void TFormDimensionamento::calcola() {
         return;
     }
     // Pipes have no points of their own to take an n from: the coefficient is the field's.
-    const Roughness roughness{state_.formulaSelection, state_.RoughnessCoefficient};
+    Roughness roughness = state_.roughness();
+    roughness.sectionN = false;
     const SizingResult result =
-        sizePipes(state_.SectionTables, *flow, *slope / 10000.0, roughness, limits);
+        sizePipes(state_.SectionTables, *flow / unitEntry(state_.units.flow).perSi,
+                  *slope / unitEntry(state_.units.slope).perSi, roughness, limits);
     if (result.candidates.empty()) {
         messages_.showMessage(result.refusal);
         return;
@@ -288,8 +317,9 @@ void TFormDimensionamento::tara() {
         messages_.showMessage(text(TextId::NoMaximumDepth));
         return;
     }
-    const CalibrationResult result = calibrateCoefficient(*shape, state_.formulaSelection, *flow,
-                                                          *slope / 10000.0, *depth / 100.0);
+    const CalibrationResult result =
+        calibrateCoefficient(*shape, state_.roughness(), *flow / unitEntry(state_.units.flow).perSi,
+                             *slope / unitEntry(state_.units.slope).perSi, *depth / 100.0);
     if (!result.coefficient) {
         calibrationResult->clear();
         messages_.showMessage(result.refusal);

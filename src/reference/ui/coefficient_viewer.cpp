@@ -1,5 +1,6 @@
 #include "reference/ui/coefficient_viewer.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,11 @@ TForm3::TForm3(const ProgramFiles& files, const ReferenceState& reference,
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setFont(QFont(QStringLiteral("Courier New"), DocumentFontSize));
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tableBox = new QComboBox(this);
+    for (const CoefficientTableChoice& choice : coefficientTables()) {
+        tableBox->addItem(toQt(choice.formulaName), static_cast<int>(choice.table));
+    }
+    connect(tableBox, &QComboBox::activated, this, &TForm3::showTable);
     Label1 = new QLabel(tr("valore"), this);
     Label1->setFont(valueFont(font()));
     Edit1 = new QLineEdit(this);
@@ -64,6 +70,9 @@ void TForm3::inizia() {
     const Rect text{0, 0, part(0.8, W), part(0.9, H)};
     place(RichEdit1, text);
     Edit1->clear();
+    place(tableBox, {text.right() + 2, part(0.12, H), part(0.18, W), part(0.05, H)});
+    shownTable_ = reference_.CoefficientTable;
+    tableBox->setCurrentIndex(tableBox->findData(static_cast<int>(shownTable_)));
     Label1->adjustSize();
     const Rect label{text.right() + 2, part(0.25, H), Label1->width(), Label1->height()};
     place(Label1, label);
@@ -74,8 +83,13 @@ void TForm3::inizia() {
     Edit1->setFocus();
 }
 
+void TForm3::showTable(int index) {
+    shownTable_ = static_cast<CoefficientTableMode>(tableBox->itemData(index).toInt());
+    loadDocument();
+}
+
 void TForm3::loadDocument() {
-    const auto document = coefficientDocument(reference_.CoefficientTable);
+    const auto document = coefficientDocument(shownTable_);
     if (!document) {
         return; // the text area keeps what it showed
     }
@@ -92,7 +106,7 @@ void TForm3::loadDocument() {
 
 void TForm3::uscita() {
     // An empty value field takes nothing: the coefficient stays as it was.
-    if (const auto take = takeCoefficient(Edit1->text().toStdString())) {
+    if (const auto take = takeCoefficient(Edit1->text().toStdString(), shownTable_)) {
         calculation_.RoughnessCoefficient = take->RoughnessCoefficient;
         if (coefficientField_) {
             coefficientField_->setText(toQt(take->fieldText));

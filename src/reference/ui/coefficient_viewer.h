@@ -5,6 +5,7 @@
 #include "engine/engine_types.h"
 #include "reference/coefficient_choice.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +25,7 @@ class TForm3 : public QDialog {
     void setCoefficientField(QLineEdit* field) { coefficientField_ = field; }
 
     QTextEdit* RichEdit1;
+    QComboBox* tableBox; // the table shown, one a formula
     QLabel* Label1;
     QLineEdit* Edit1;
     QPushButton* BitBtn1;
@@ -37,11 +39,14 @@ class TForm3 : public QDialog {
   private:
     void inizia();
     void loadDocument();
+    void showTable(int index);
 
     const ProgramFiles& files_;
     const ReferenceState& reference_;
     CalculationState& calculation_;
     QLineEdit* coefficientField_ = nullptr;
+    // The table shown: the one asked for on opening, or another chosen in the window.
+    CoefficientTableMode shownTable_ = CoefficientTableMode::None;
 };
 
 } // namespace varenzo

@@ -1,7 +1,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include "catalogue/ui/section_editor.h"
 #include "engine/formulas.h"
 #include "engine/uniform_flow.h"
+#include "engine/water.h"
 #include "mail/ui/mail_window.h"
 #include "plot/rating_curve_plot.h"
 #include "plot/ui/graph_window.h"
@@ -184,13 +187,20 @@ class MainWindowTest : public QObject {
     }
 
     void formulaLabelFollowsTheSelection() {
-        const QString labels[] = {toQt(text(TextId::CoefficientLabelManning)),
-                                  toQt(text(TextId::CoefficientLabelChezy)),
-                                  toQt(text(TextId::CoefficientLabelPvc))};
-        for (int item : {0, 2, 1}) {
+        // the group's items are the formula table's, each with its label and hint
+        QCOMPARE(form->formulaButtons->buttons().size(), ResistanceFormulaCount);
+        for (int item : {0, 2, 3, 4, 5, 1}) {
+            const FormulaEntry& formula = formulaTable()[static_cast<std::size_t>(item)];
+            QVERIFY(form->formulaButtons->button(item)
+                        ->text()
+                        .remove(QLatin1Char('&'))
+                        .startsWith(toQt(text(formula.item))));
             click(form->formulaButtons->button(item));
             QCOMPARE(formulaIndex(state.formulaSelection), item);
-            QCOMPARE(form->Label4->text().remove(QLatin1Char('&')), labels[item]);
+            QCOMPARE(form->Label4->text().remove(QLatin1Char('&')),
+                     toQt(text(formula.coefficientLabel)));
+            QCOMPARE(form->Edit4->toolTip(), toQt(text(formula.hint)));
+            QCOMPARE(form->Edit4->isEnabled(), formula.takesCoefficient);
         }
     }
 
@@ -374,7 +384,35 @@ class MainWindowTest : public QObject {
         QCOMPARE(lines[9], QStringLiteral("scabrezza k= 0.25 mm, acqua: 10 °C"));
         click(form->formulaButtons->button(0));
         QVERIFY(form->Edit4->isEnabled());
-        QVERIFY(form->Edit4->toolTip().isEmpty());
+        QCOMPARE(form->Edit4->toolTip(), toQt(text(TextId::CoefficientHintManning)));
+    }
+
+    // The flow and slope fields and the report in the units chosen beside them; the same
+    // problem in l/s and per mille finds the same depth as in m³/s and J × 10000.
+    void unitsAndTemperatureReachTheFieldsAndTheReport() {
+        click(form->formulaButtons->button(formulaIndex(ResistanceFormula::Colebrook)));
+        setFields("0.02", "10", "", "0.6");
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        const QStringList si = paneLines(*form);
+        form->flowUnitBox->setCurrentIndex(static_cast<int>(FlowUnit::Litres));
+        form->slopeUnitBox->setCurrentIndex(static_cast<int>(SlopeUnit::PerMille));
+        QVERIFY(form->Label1->text().contains(QStringLiteral("l/s")));
+        setFields("20", "1", "", "0.6");
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        const QStringList units = paneLines(*form);
+        QCOMPARE(units[2], si[2]); // the depth
+        QVERIFY(units.join('\n').contains(QStringLiteral("portata[l/s]=    20.00")));
+        QVERIFY(units.join('\n').contains(QStringLiteral("pendenza[‰]:      1.0000")));
+        // a warmer water is less viscous: Colebrook-White carries the flow at another depth
+        form->temperatureBox->setValue(30.0);
+        QCOMPARE(state.waterTemperature, 30.0);
+        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QVERIFY(paneLines(*form)[2] != si[2]);
+        form->temperatureBox->setValue(WaterTemperature);
+        form->flowUnitBox->setCurrentIndex(0);
+        form->slopeUnitBox->setCurrentIndex(0);
+        QCOMPARE(form->Label1->text(), QStringLiteral(" &portata in mc/s:"));
+        click(form->formulaButtons->button(0));
     }
 
     // The window manager maximises the window; the controls follow the area it gives.
