@@ -55,7 +55,7 @@ QLineEdit* addField(QGridLayout* grid, int row, const QString& label, const QStr
 
 } // namespace
 
-TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
+SizingWindow::SizingWindow(AppState& state, QWidget* parent)
     : QDialog(parent), state_(state), messages_(this) {
     setWindowTitle(tr("Dimensionamento"));
 
@@ -126,10 +126,10 @@ TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
     layout->addWidget(calibration);
     layout->addWidget(closeButton, 0, Qt::AlignRight);
 
-    connect(calculateButton, &QPushButton::clicked, this, &TFormDimensionamento::calcola);
-    connect(chooseButton, &QPushButton::clicked, this, &TFormDimensionamento::scegli);
-    connect(candidates, &QTableWidget::cellDoubleClicked, this, &TFormDimensionamento::scegli);
-    connect(calibrateButton, &QPushButton::clicked, this, &TFormDimensionamento::tara);
+    connect(calculateButton, &QPushButton::clicked, this, &SizingWindow::onCalculate);
+    connect(chooseButton, &QPushButton::clicked, this, &SizingWindow::onChoose);
+    connect(candidates, &QTableWidget::cellDoubleClicked, this, &SizingWindow::onChoose);
+    connect(calibrateButton, &QPushButton::clicked, this, &SizingWindow::onCalibrate);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in a field runs its section's command, not the dialog's default.
     for (QLineEdit* e : {flowEdit, slopeEdit, maxFillEdit, minVelocityEdit, maxVelocityEdit}) {
@@ -149,7 +149,7 @@ TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
             [this] { candidates->setRowCount(0); });
 }
 
-void TFormDimensionamento::showEvent(QShowEvent* event) {
+void SizingWindow::showEvent(QShowEvent* event) {
     // The archive, the formula, the coefficient and the section may have changed since the
     // window was last open.
     const QString series = seriesBox->currentText();
@@ -184,7 +184,7 @@ void TFormDimensionamento::showEvent(QShowEvent* event) {
          screen.top() + (screen.height() - height()) / 2);
 }
 
-void TFormDimensionamento::calcola() {
+void SizingWindow::onCalculate() {
     candidates->setRowCount(0); // nothing stands for inputs that are refused
     const auto flow =
         readNumber(flowEdit, text(TextId::FlowNotANumber), text(TextId::NegativeFlow), messages_);
@@ -256,7 +256,7 @@ void TFormDimensionamento::calcola() {
     candidates->selectRow(0);
 }
 
-void TFormDimensionamento::scegli() {
+void SizingWindow::onChoose() {
     const int row = candidates->currentRow();
     if (row < 0 || !candidates->item(row, 0)) {
         messages_.showMessage(text(TextId::SizingNoChoice));
@@ -267,7 +267,7 @@ void TFormDimensionamento::scegli() {
     accept();
 }
 
-void TFormDimensionamento::tara() {
+void SizingWindow::onCalibrate() {
     const auto flow = readNumber(calibrationFlowEdit, text(TextId::FlowNotANumber),
                                  text(TextId::NegativeFlow), messages_);
     if (!flow) {
