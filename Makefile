@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = archive_files archive_round_trip section_editor rtf_reader text_numbers mail_message \
-	dxf_writer calc_cli batch_reader points_reader
+	dxf_writer calc_cli batch_reader points_reader calculation_sheet
 
 .PHONY: all deps configure build run test package package-test sanitize fuzz bench format clean
 
@@ -50,8 +50,9 @@ fuzz: deps
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j $(JOBS) --target varenzo_bench
+	cmake --build build-bench -j $(JOBS) --target bench_programs
 	build-bench/bench/varenzo_bench
+	bench/ratios.py build-bench/bench build-bench/bin
 
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

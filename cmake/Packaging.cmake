@@ -3,6 +3,7 @@
 #   bin/varenzo, bin/varenzo-calc
 #   share/varenzo/                  the contents of data/: archives, pictures, documents
 #   share/applications/, share/metainfo/, share/icons/hicolor/   the menu entry and its icon
+#   share/mime/packages/            the file type of the calculation sheets
 #   share/man/man1/, share/doc/varenzo/
 #
 # The programs find share/varenzo from their own folder (../share/varenzo): see
@@ -31,6 +32,13 @@ install(FILES ${pkg}/varenzo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applic
 configure_file(${pkg}/varenzo.metainfo.xml.in ${generated}/${VARENZO_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${generated}/${VARENZO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The calculation sheets' file type, and its icon: the program's.
+install(FILES ${pkg}/varenzo-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME varenzo.xml)
+install(FILES ${pkg}/icons/varenzo.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes
+        RENAME application-x-varenzo-sheet.svg)
 
 # The icon, drawn by tools/make_icon.py.
 install(FILES ${pkg}/icons/varenzo.svg

@@ -19,10 +19,14 @@ packages=(
     python3 python3-ezdxf python3-aiosmtpd msmtp poppler-utils
     # the Debian package and its checks
     dpkg-dev file lintian desktop-file-utils appstream
+    # the calculation sheets' file type: its XML, its database, a desktop's lookup
+    libxml2-utils shared-mime-info libglib2.0-bin
     # saving as another user (setpriv), the system calls of a save, a real print queue
     util-linux strace cups cups-client printer-driver-cups-pdf
     # a real X server for looking at the windows
     xvfb xauth imagemagick
+    # make bench: the Boost peer of the depth solve, the first-map timing under a window manager
+    libboost-dev openbox xdotool
 )
 
 missing=()

@@ -45,16 +45,18 @@ void JsonObject::key(std::string_view name) {
     body_ += jsonString(name) + ": ";
 }
 
+std::string jsonNumber(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
 JsonObject& JsonObject::number(std::string_view name, std::optional<double> value) {
     key(name);
-    if (!value || !std::isfinite(*value)) {
-        body_ += "null";
-        return *this;
-    }
-    // the shortest text that reads back as the same double
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, *value).ptr;
-    body_.append(buffer, end);
+    body_ += value ? jsonNumber(*value) : "null";
     return *this;
 }
 

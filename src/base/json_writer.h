@@ -20,6 +20,10 @@ class JsonObject {
     std::string body_;
 };
 
+// `value` as the shortest JSON number that reads back as the same double; `null` when it is
+// not finite.
+std::string jsonNumber(double value);
+
 // `text` as a JSON string, quotes included.
 std::string jsonString(std::string_view text);
 

@@ -137,8 +137,18 @@ std::string significantDecimal(double value, int digits) {
 }
 
 std::string shortestDecimal(double value) {
+    std::string text;
+    appendShortestDecimal(text, value);
+    return text;
+}
+
+void appendShortestDecimal(std::string& out, double value, char point) {
     char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    char* const end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    if (point != '.') {
+        std::replace(buffer, end, '.', point);
+    }
+    out.append(buffer, end);
 }
 
 std::optional<double> parseDecimal(std::string_view text, bool acceptComma) {

@@ -16,6 +16,8 @@ void appendFixedField(std::string& out, double value, int width, int decimals);
 std::string significantDecimal(double value, int digits);
 // The shortest decimal text that reads back as exactly `value` (exponent form when shorter).
 std::string shortestDecimal(double value);
+// The same appended to `out`, with `point` for the decimal point; no allocation beyond out's.
+void appendShortestDecimal(std::string& out, double value, char point = '.');
 
 // A whole number right-aligned in at least `width` characters.
 std::string intField(long long value, int width);

@@ -619,6 +619,29 @@ void loadArchives(CatalogueState& state, MessageSink& messages) {
     });
 }
 
+void loadArchivesOf(CatalogueState& state, SectionFamily family, MessageSink& messages) {
+    loadAndTell(state, messages, [family](CatalogueState& s, LoadReport& report) {
+        switch (family) {
+        case SectionFamily::Ovoid:
+            break;
+        case SectionFamily::Pipe:
+            loadPipes(s, report);
+            loadSeries(s, report);
+            break;
+        case SectionFamily::Rectangular:
+        case SectionFamily::Trapezoidal:
+            loadChannels(s, report);
+            break;
+        case SectionFamily::Special:
+            loadSpecial(s, report);
+            break;
+        case SectionFamily::Surveyed:
+            loadSurveyed(s, report);
+            break;
+        }
+    });
+}
+
 std::vector<std::string> channelFileLines(const std::array<ChannelGridRow, ChannelCount>& rows) {
     std::vector<std::string> lines;
     lines.reserve(rows.size() * 3);

@@ -88,6 +88,9 @@ void loadSurveyedSections(CatalogueState& state, MessageSink& messages);
 // All five in their start-up order: pipes, series, channels, special and surveyed sections,
 // told in one message: the archives missing from the data folder, then each file's problems.
 void loadArchives(CatalogueState& state, MessageSink& messages);
+// Only the archives that hold `family`'s entries (the pipes with their series; none for the
+// built-in ovoids), told as loadArchives tells them.
+void loadArchivesOf(CatalogueState& state, SectionFamily family, MessageSink& messages);
 
 // One row of the section editor's channel grid: the texts of b, alfa and h max as typed.
 using ChannelGridRow = std::array<std::string, 3>;

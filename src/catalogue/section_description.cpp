@@ -1,5 +1,7 @@
 #include "catalogue/section_description.h"
 
+#include <array>
+
 #include "base/number_format.h"
 #include "base/texts.h"
 
@@ -11,7 +13,23 @@ std::string codeField(int code, int width) {
     return intField(code, width) + " ";
 }
 
+constexpr std::array<std::string_view, SectionFamilyCount> FamilyNames = {
+    "ovoid", "rect", "trap", "pipe", "special", "surveyed"};
+
 } // namespace
+
+std::string_view familyName(SectionFamily family) {
+    return FamilyNames.at(static_cast<std::size_t>(family));
+}
+
+std::optional<SectionFamily> familyNamed(std::string_view name) {
+    for (std::size_t i = 0; i < FamilyNames.size(); ++i) {
+        if (FamilyNames[i] == name) {
+            return static_cast<SectionFamily>(i);
+        }
+    }
+    return std::nullopt;
+}
 
 std::string_view pipeSeriesName(const SectionCatalogue& tables, const PipeSection& pipe) {
     const PipeSeries* s = tables.seriesOf(pipe);

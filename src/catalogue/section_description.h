@@ -1,10 +1,16 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "catalogue/section_tables.h"
 
 namespace varenzo {
+
+// A family's name on the command line, in a batch and in a calculation sheet: ovoid, rect,
+// trap, pipe, special, surveyed; and the family of such a name.
+std::string_view familyName(SectionFamily family);
+std::optional<SectionFamily> familyNamed(std::string_view name);
 
 // The one-line text that names a section; empty when the code names no entry.
 std::string describeSection(const SectionCatalogue& tables, int family, int code);

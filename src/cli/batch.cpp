@@ -201,11 +201,7 @@ void appendNumber(std::string& out, std::optional<double> value, char separator)
     if (!value || !std::isfinite(*value)) {
         return;
     }
-    std::string number = shortestDecimal(*value);
-    if (separator == ';') {
-        std::ranges::replace(number, '.', ',');
-    }
-    out += number;
+    appendShortestDecimal(out, *value, separator == ';' ? ',' : '.');
 }
 
 // The results of one row, or the message that refuses it.

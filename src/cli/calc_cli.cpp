@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 
 #include "app/calculation.h"
+#include "app/calculation_sheet.h"
+#include "app/sheet_report.h"
 #include "app/worked_examples.h"
 #include "base/json_writer.h"
 #include "base/number_format.h"
@@ -47,6 +49,9 @@ constexpr const char* Usage =
     "                    [--json]\n"
     "       varenzo-calc coef SECTION --formula manning|chezy --flow Q --slope S --depth H\n"
     "                    [--json]\n"
+    "       varenzo-calc flow|depth|slope ... --save-sheet FILE.varenzo [--title T] [--notes N]\n"
+    "       varenzo-calc sheet FILE.varenzo\n"
+    "       varenzo-calc report FILE.varenzo --out FILE.pdf\n"
     "       varenzo-calc batch [FILE|-]\n"
     "       varenzo-calc demo\n"
     "       varenzo-calc list pipes|ovoids\n"
@@ -74,7 +79,12 @@ constexpr const char* Usage =
     "batch reads a CSV (standard input for - or no FILE) with the columns section (as FAMILY:CODE\n"
     "or circle-mm:D, rect-cm:B/HMAX/ALFA, trap-cm:B/HMAX/ALFA, points:FILE), formula, coef, flow,\n"
     "slope and depth, one of the last three empty, and writes it back with the results added.\n"
-    "demo runs the six worked examples; list prints the archive of pipes or of ovoids.\n";
+    "demo runs the six worked examples; list prints the archive of pipes or of ovoids.\n"
+    "--save-sheet keeps the calculation in a calculation sheet, with the section's full\n"
+    "description, so that it stands alone when the catalogue changes. sheet solves a sheet's\n"
+    "problem again and prints its report; the status is 1, naming the figures, when they differ\n"
+    "from the stored ones. report writes the sheet's report (\"Relazione di calcolo\") as a\n"
+    "PDF page.\n";
 
 struct UsageError {
     std::string what;
@@ -141,9 +151,9 @@ double number(std::string_view text, const std::string& option) {
     return *value;
 }
 
-// Selects the section the options name (an ad-hoc section takes code 1 of its family); false
-// after the message that refuses sizes no section can have.
-bool selectSection(AppState& state, Options& options, MessageSink& messages) {
+// Selects the section the options name (an ad-hoc section takes code 1 of its family) and
+// gives its spec; nothing after the message that refuses sizes no section can have.
+std::optional<SectionSpec> selectSection(AppState& state, Options& options, MessageSink& messages) {
     struct Way {
         const char* option;
         const char* prefix; // of the section's spec
@@ -171,10 +181,15 @@ bool selectSection(AppState& state, Options& options, MessageSink& messages) {
             throw UsageError{error->message};
         }
         messages.showMessage(error->message);
-        return false;
+        return std::nullopt;
     }
-    selectSpec(state, std::get<SectionSpec>(parsed));
-    return true;
+    // a section given on the spot needs no archive
+    const SectionSpec& chosen = std::get<SectionSpec>(parsed);
+    if (!chosen.onTheSpot) {
+        loadArchivesOf(state, chosen.family, messages);
+    }
+    selectSpec(state, chosen);
+    return chosen;
 }
 
 void selectFormula(AppState& state, Options& options) {
@@ -229,8 +244,26 @@ void printPane(const MemoryResultsPane& pane, std::ostream& out) {
     }
 }
 
-int problem(AppState& state, const std::string& command, Options& options, std::ostream& out,
-            StreamMessageSink& messages) {
+// Keeps a solved calculation in a sheet at `path`; false after the message that tells why not.
+bool saveCalculation(const AppState& state, const CalculationFields& fields,
+                     const SolvedState& solved, const SectionSpec& spec, const std::string& path,
+                     Options& sheetTexts, MessageSink& messages) {
+    RecordingMessageSink unused; // the fields were read once already, without a message
+    const auto read =
+        readProblemFields(fields, state.formulaSelection, state.SelectedSection.family, unused);
+    CalculationSheet sheet = makeSheet(state, read.value().problem, read->inputs, solved,
+                                       spec.onTheSpot ? 0 : spec.code);
+    sheet.title = take(sheetTexts, "--title").value_or("");
+    sheet.notes = take(sheetTexts, "--notes").value_or("");
+    if (const auto error = saveSheet(path, sheet)) {
+        messages.showMessage(*error);
+        return false;
+    }
+    return true;
+}
+
+int problem(AppState& state, const std::string& command, const SectionSpec& spec, Options& options,
+            std::ostream& out, StreamMessageSink& messages) {
     CalculationFields fields;
     fields.flow = take(options, "--flow").value_or("");
     fields.slope = take(options, "--slope").value_or("");
@@ -248,6 +281,19 @@ int problem(AppState& state, const std::string& command, Options& options, std::
     if (details && json) {
         throw UsageError{"give --details or --json, not both"};
     }
+    const auto sheetPath = take(options, "--save-sheet");
+    Options sheetTexts;
+    for (const char* name : {"--title", "--notes"}) {
+        if (auto value = take(options, name)) {
+            if (!sheetPath) {
+                throw UsageError{std::string(name) + " goes with --save-sheet"};
+            }
+            sheetTexts.emplace(name, std::move(*value));
+        }
+    }
+    if (sheetPath && sheetPath->empty()) {
+        throw UsageError{"--save-sheet needs a FILE"};
+    }
     rejectUnused(options, command);
     MemoryResultsPane pane;
     if (json) {
@@ -258,6 +304,10 @@ int problem(AppState& state, const std::string& command, Options& options, std::
             return 1;
         }
         out << problemJson(*solved, selectedSectionDetails(state, *solved)) << '\n';
+        if (sheetPath &&
+            !saveCalculation(state, fields, *solved, spec, *sheetPath, sheetTexts, messages)) {
+            return 1;
+        }
         return 0;
     }
     const auto solved = calcola(state, fields, pane, messages);
@@ -265,7 +315,41 @@ int problem(AppState& state, const std::string& command, Options& options, std::
         writeHydraulicDetails(selectedSectionDetails(state, *solved), pane);
     }
     printPane(pane, out);
+    if (solved && sheetPath) {
+        saveCalculation(state, fields, *solved, spec, *sheetPath, sheetTexts, messages);
+    }
     return messages.shown() ? 1 : 0;
+}
+
+// The sheet's problem solved again: its report, and status 1 naming the figures that differ.
+int sheet(const std::vector<std::string>& args, std::ostream& out, MessageSink& messages) {
+    if (args.size() != 2) {
+        throw UsageError{"sheet takes one FILE"};
+    }
+    const auto loaded = loadSheet(args[1]);
+    if (const auto* refusal = std::get_if<std::string>(&loaded)) {
+        messages.showMessage(*refusal);
+        return 1;
+    }
+    const CalculationSheet& sheet = std::get<CalculationSheet>(loaded);
+    const ProblemResult again = recomputeSheet(sheet);
+    if (!again.solved) {
+        messages.showMessage(again.refusal);
+        return 1;
+    }
+    for (const std::string& line : sheetReportLines(sheet, *again.solved)) {
+        out << line << '\n';
+    }
+    const auto differing = differingFigures(sheet, *again.solved);
+    if (differing.empty()) {
+        return 0;
+    }
+    std::string message(text(TextId::SheetFiguresDiffer));
+    for (std::size_t i = 0; i < differing.size(); ++i) {
+        message += (i > 0 ? "; " : "") + differing[i];
+    }
+    messages.showMessage(message);
+    return 1;
 }
 
 // --coef, the coefficient of the selected formula: Manning's n is above 0, Pvc needs none, and
@@ -491,8 +575,32 @@ int plot(AppState& state, Options& options, StreamMessageSink& messages,
     return messages.shown() ? 1 : 0;
 }
 
+// The sheet's report as a PDF page.
+int report(const std::vector<std::string>& args, MessageSink& messages, const PageWriter& pages) {
+    if (!pages) {
+        throw UsageError{"report: this program draws no pages; run varenzo-calc report"};
+    }
+    if (args.size() != 4 || args[2] != "--out" || args[3].empty()) {
+        throw UsageError{"report takes FILE.varenzo --out FILE.pdf"};
+    }
+    if (pictureFormat(args[3]) != PictureFormat::Pdf) {
+        throw UsageError{"report writes FILE.pdf"};
+    }
+    const auto loaded = loadSheet(args[1]);
+    if (const auto* refusal = std::get_if<std::string>(&loaded)) {
+        messages.showMessage(*refusal);
+        return 1;
+    }
+    const CalculationSheet& sheet = std::get<CalculationSheet>(loaded);
+    return pages(
+               args[3], sheetReportTitle(sheet),
+               [&](DrawingSurface& page) { drawSheetReport(sheet, page); }, messages)
+               ? 0
+               : 1;
+}
+
 int runCommand(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-               std::ostream& err, const PictureWriter& pictures) {
+               std::ostream& err, const PictureWriter& pictures, const PageWriter& pages) {
     StreamMessageSink messages(err);
     try {
         if (args.empty()) {
@@ -512,6 +620,12 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
         if (command == "batch") {
             return batch(state, args, out, err, messages);
         }
+        if (command == "sheet") {
+            return sheet(args, out, messages);
+        }
+        if (command == "report") {
+            return report(args, messages, pages);
+        }
         Options options = parseOptions(args, 1);
         int status = 0;
         if (command == "demo") {
@@ -527,8 +641,8 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
         } else if (command == "flow" || command == "depth" || command == "slope" ||
                    command == "rating" || command == "dxf" || command == "plot" ||
                    command == "coef") {
-            loadArchives(state, messages);
-            if (!selectSection(state, options, messages)) {
+            const auto spec = selectSection(state, options, messages);
+            if (!spec) {
                 return 1;
             }
             selectFormula(state, options);
@@ -541,7 +655,7 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
             } else if (command == "plot") {
                 status = plot(state, options, messages, pictures);
             } else {
-                status = problem(state, command, options, out, messages);
+                status = problem(state, command, *spec, options, out, messages);
             }
         } else {
             throw UsageError{"unknown command: " + command};
@@ -560,9 +674,13 @@ int reportOutputFailure(std::ostream& err, int error) {
     return 1;
 }
 
+bool drawsWithQt(std::string_view name) {
+    return name == "plot" || name == "report";
+}
+
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-            std::ostream& err, const PictureWriter& pictures) {
-    const int status = runCommand(state, args, out, err, pictures);
+            std::ostream& err, const PictureWriter& pictures, const PageWriter& pages) {
+    const int status = runCommand(state, args, out, err, pictures, pages);
     // A full disk shows only when the output is flushed: a cut output is no answer.
     if (status != 2 && !out.flush()) {
         return reportOutputFailure(err, errno);

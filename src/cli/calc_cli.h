@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_state.h"
@@ -17,11 +18,21 @@ using PictureWriter = std::function<bool(
     const CatalogueState& catalogue, const RatingCurveTable& curve, const std::string& subtitle,
     PlotState& plot, const std::string& path, PictureFormat format, MessageSink& messages)>;
 
+// Writes the report command's page, drawn by the function it is given, as a PDF; false, with
+// the reason told through the sink, when nothing was written. The picture program supplies one.
+using PageWriter =
+    std::function<bool(const std::string& path, const std::string& title,
+                       const std::function<void(DrawingSurface&)>& draw, MessageSink& messages)>;
+
 // Runs one command line (without the program name) on `state`, whose ProgramDirectory says
 // where the archives are. Returns the exit status: 0 done, 1 the program refused with a
-// message (on `err`), 2 the command line was wrong (usage on `err`). "plot" needs `pictures`.
+// message (on `err`), 2 the command line was wrong (usage on `err`). "plot" needs `pictures`,
+// "report" `pages`.
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,
-            std::ostream& err, const PictureWriter& pictures = {});
+            std::ostream& err, const PictureWriter& pictures = {}, const PageWriter& pages = {});
+
+// Whether varenzo-calc hands the command `name` to the picture program, which draws with Qt.
+bool drawsWithQt(std::string_view name);
 
 // Tells on `err` that writing the output failed with the system error `error` (0 when unknown);
 // returns the exit status 1.

@@ -1,6 +1,5 @@
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <unistd.h>
 
@@ -9,18 +8,27 @@
 #include "base/texts.h"
 #include "cli/calc_cli.h"
 
+namespace {
+constexpr std::size_t BatchOutputBuffer = 1 << 16; // bytes
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace varenzo;
     chooseLanguage();
     const std::string directory = executableDirectory();
     // Pictures need Qt Gui, whose libraries take longer to load than a calculation takes:
     // the picture program beside this one draws them, with this same command line.
-    if (argc > 1 && std::strcmp(argv[1], "plot") == 0) {
+    if (argc > 1 && drawsWithQt(argv[1])) {
         const std::string program = directory + PictureProgram;
         execv(program.c_str(), argv);
         std::cerr << text(TextId::ProgramNotStarted) << program << ": " << systemErrorText(errno)
                   << '\n';
         return 1;
+    }
+    // A batch writes a line a row: written as they come to a terminal, that is a system call
+    // each. Whatever standard output is, it goes out in large blocks.
+    if (argc > 1 && std::strcmp(argv[1], "batch") == 0) {
+        std::setvbuf(stdout, nullptr, _IOFBF, BatchOutputBuffer);
     }
     AppState state;
     locateDataFolders(state, directory);

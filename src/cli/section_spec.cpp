@@ -8,24 +8,12 @@
 
 #include "base/number_format.h"
 #include "base/texts.h"
+#include "catalogue/section_description.h"
 #include "cli/points_file.h"
 
 namespace varenzo {
 
 namespace {
-
-struct FamilyName {
-    std::string_view name;
-    SectionFamily family;
-};
-constexpr std::array<FamilyName, SectionFamilyCount> FamilyNames = {{
-    {"ovoid", SectionFamily::Ovoid},
-    {"rect", SectionFamily::Rectangular},
-    {"trap", SectionFamily::Trapezoidal},
-    {"pipe", SectionFamily::Pipe},
-    {"special", SectionFamily::Special},
-    {"surveyed", SectionFamily::Surveyed},
-}};
 
 SpecError invalid(std::string_view spec) {
     return {std::string(text(TextId::SectionSpecInvalid)) + std::string(spec), true};
@@ -91,19 +79,17 @@ std::variant<SectionSpec, SpecError> parseSectionSpec(std::string_view text) {
         return invalid(text);
     }
     SectionSpec spec;
-    for (const auto& f : FamilyNames) {
-        if (f.name == kind) {
-            // a code is a whole number that a table could hold; anything else names no entry
-            const double code = values->front();
-            if (values->size() != 1 || code != std::floor(code) ||
-                code < std::numeric_limits<std::int32_t>::min() ||
-                code > std::numeric_limits<std::int32_t>::max()) {
-                return invalid(text);
-            }
-            spec.family = f.family;
-            spec.code = static_cast<int>(code);
-            return spec;
+    if (const auto family = familyNamed(kind)) {
+        // a code is a whole number that a table could hold; anything else names no entry
+        const double code = values->front();
+        if (values->size() != 1 || code != std::floor(code) ||
+            code < std::numeric_limits<std::int32_t>::min() ||
+            code > std::numeric_limits<std::int32_t>::max()) {
+            return invalid(text);
         }
+        spec.family = *family;
+        spec.code = static_cast<int>(code);
+        return spec;
     }
     if (kind == "circle-mm" && values->size() == 1) {
         if (!(values->front() > 0.0) || !std::isfinite(values->front())) {

@@ -71,6 +71,27 @@ double flowVelocity(ResistanceFormula formula, double radius, double slope, doub
     return 0.0;
 }
 
+double velocityElasticity(ResistanceFormula formula, double radius, double slope,
+                          double coefficient) {
+    switch (formula) {
+    case ResistanceFormula::Manning:
+        return 2.0 / 3.0;
+    case ResistanceFormula::Chezy: {
+        // V = 87 √(RJ) / (1 + γ/√R)
+        const double s = coefficient / std::sqrt(radius);
+        return 0.5 * (1.0 + s / (1.0 + s));
+    }
+    case ResistanceFormula::Pvc: {
+        // V = -2 f log10(a + b) with f ∝ √D, a = k/3.7D ∝ 1/D and b = 2.51ν/(D f) ∝ D^(-3/2)
+        const double d = 4.0 * radius;
+        const double a = WallRoughness / (3.7 * d);
+        const double b = ViscousTerm / (d * root(TwiceGravity * d * slope));
+        return 0.5 + (a + 1.5 * b) / ((a + b) * -std::log(a + b));
+    }
+    }
+    return 0.0;
+}
+
 namespace {
 
 // By formula number: item, report name, coefficient label, report coefficient line, and the

@@ -15,6 +15,11 @@ inline double flowVelocity(Roughness roughness, double radius, double slope) {
     return flowVelocity(roughness.formula, radius, slope, roughness.coefficient);
 }
 
+// How the velocity grows with the hydraulic radius, d(ln V)/d(ln R), at R (m) and J: 2/3 for
+// Manning, between 1/2 and 1 for the others; only where the velocity is above 0.
+double velocityElasticity(ResistanceFormula formula, double radius, double slope,
+                          double coefficient);
+
 // The coefficients the program's reference tables list for a formula; nothing for "Pvc".
 struct CoefficientRange {
     double low;

@@ -24,6 +24,11 @@ std::optional<double> ratio(double numerator, double denominator) {
     return numerator / denominator;
 }
 
+bool risingCubeOverWidth(SectionFamily family) {
+    return family == SectionFamily::Pipe || family == SectionFamily::Ovoid ||
+           family == SectionFamily::Rectangular || family == SectionFamily::Trapezoidal;
+}
+
 // The depths where g·A³ = Q²·T: where A³/T reaches Q²/g, and where it comes back to it (a
 // surface that widens over a flood plain). A surface without width (the crown of a full pipe)
 // holds any flow below it critical. A flow too small for the water already there at depth 0
@@ -44,7 +49,37 @@ Crossings criticalDepths(const SectionShape& shape, double flow, double maxDepth
         }
         return at.area * at.area * at.area / at.topWidth;
     };
-    return findCrossings(0.0, maxDepth, flow * flow / Gravity, cubeOverWidth);
+    const double target = flow * flow / Gravity;
+    // A³/T rises over the whole depth of a channel (its area grows faster than its width) and
+    // of a closed section (to infinity at the crown): one crossing, found by Newton's steps
+    // (d ln(A³/T)/dh = 3T/A − (dT/dh)/T) from the depth of a rectangle as wide as the section
+    // at half its depth.
+    if (risingCubeOverWidth(shape.family)) {
+        Crossings c;
+        const auto f = [&](double h) {
+            const DepthValues at = sectionAtDepth(shape, h);
+            RisingValue r{cubeOverWidth(h), std::numeric_limits<double>::quiet_NaN(), at};
+            if (at.area > 0.0 && at.topWidth > 0.0 && h <= maxDepth) {
+                r.logRate = 3.0 * at.topWidth / at.area - at.topWidthRate / at.topWidth;
+            }
+            return r;
+        };
+        const double bottom = cubeOverWidth(0.0);
+        const double top = cubeOverWidth(maxDepth);
+        if (bottom > target) {
+            c.bracket = Bracket::Below;
+        } else if (!(top > target)) {
+            c.bracket = Bracket::Above;
+        } else if (bottom == target) {
+            c.first = 0.0;
+        } else {
+            const double width = sectionAtDepth(shape, maxDepth / 2.0).topWidth;
+            const double estimate = std::cbrt(target / (width * width));
+            c.first = newtonCrossing(0.0, maxDepth, target, estimate, f).crossing.value;
+        }
+        return c;
+    }
+    return findCrossings(0.0, maxDepth, target, cubeOverWidth);
 }
 
 // Width of the labels in the details block, characters.

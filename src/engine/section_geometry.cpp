@@ -14,10 +14,18 @@ double ratio(double numerator, double denominator) {
 
 // What the water fills at a depth.
 struct Wet {
-    double area = 0.0;      // m²
-    double perimeter = 0.0; // m
-    double topWidth = 0.0;  // m
+    double area = 0.0;          // m²
+    double perimeter = 0.0;     // m
+    double topWidth = 0.0;      // m
+    double perimeterRate = 0.0; // dP/dh
+    double topWidthRate = 0.0;  // dT/dh
 };
+
+// dP/dh where both walls are arcs of radius `radius` whose centres stand `offset` (m) across
+// from where the water meets them: the arc grows by radius/offset on each side.
+double arcPerimeterRate(double radius, double offset) {
+    return 2.0 * radius / offset;
+}
 
 // The area between a circle of radius R and its vertical diameter, from the centre's level up
 // to u above it (u may be negative): ∫₀ᵘ √(R² − y²) dy.
@@ -42,6 +50,9 @@ Wet ovoidAt(double r, double h) {
     double halfWidth = std::sqrt(hi * (r - hi));
     double area = r * r / 4.0 * halfAngle - (r / 2.0 - hi) * halfWidth;
     double perimeter = r * halfAngle;
+    double perimeterRate = arcPerimeterRate(r / 2.0, halfWidth);
+    // dT/dh, each arc's half width being √(ρ² − y²) from its centre's level
+    double topWidthRate = (r - 2.0 * hi) / halfWidth;
     if (h > invertTop) {
         const double hs = std::min(h, springing);
         const double side = 3.0 * r;
@@ -52,14 +63,18 @@ Wet ovoidAt(double r, double h) {
             2.0 * side * (std::asin((hs - springing) / side) + std::asin(SideAngleAtInvert));
         halfWidth =
             std::sqrt(std::max(side * side - (hs - springing) * (hs - springing), 0.0)) - springing;
+        perimeterRate = arcPerimeterRate(side, halfWidth + springing);
+        topWidthRate = 2.0 * (springing - hs) / (halfWidth + springing);
     }
     if (h > springing) {
         area += 2.0 * circleStrip(h - springing, r);
         perimeter += 2.0 * r * std::asin(std::min((h - springing) / r, 1.0));
         const double belowCrown = 3.0 * r - h; // so that the crown has no width at all
         halfWidth = std::sqrt(std::max(belowCrown * (2.0 * r - belowCrown), 0.0));
+        perimeterRate = arcPerimeterRate(r, halfWidth);
+        topWidthRate = -2.0 * (h - springing) / halfWidth;
     }
-    return {area, perimeter, 2.0 * halfWidth};
+    return {area, perimeter, 2.0 * halfWidth, perimeterRate, topWidthRate};
 }
 
 // A rectangular channel b wide whose bottom falls across the width at the angle theta. Depths
@@ -67,13 +82,14 @@ Wet ovoidAt(double r, double h) {
 // both walls count down to the bottom, the deep one b·tanθ further.
 Wet rectangularAt(double b, double h, double theta) {
     const double drop = b * std::tan(theta);
-    return {b * h + b * drop / 2.0, 2.0 * h + drop + b / std::cos(theta), b};
+    return {b * h + b * drop / 2.0, 2.0 * h + drop + b / std::cos(theta), b, 2.0, 0.0};
 }
 
 // Trapezoidal channel with both walls leaning outward by theta from the vertical.
 Wet trapezoidalAt(double b, double h, double theta) {
     const double top = b + 2.0 * h * std::tan(theta);
-    return {(top + b) * h / 2.0, b + 2.0 * h / std::cos(theta), top};
+    return {(top + b) * h / 2.0, b + 2.0 * h / std::cos(theta), top, 2.0 / std::cos(theta),
+            2.0 * std::tan(theta)};
 }
 
 // Circular segment filled to depth h in a pipe of radius r.
@@ -83,7 +99,8 @@ Wet pipeAt(double r, double h) {
     // sin(phi) = 2·(r - h)·(half chord)/r², without a sine of its own
     const double halfChord = std::sqrt(std::max(h * (2.0 * r - h), 0.0));
     const double sinPhi = 2.0 * (r - h) * halfChord / (r * r);
-    return {r * r * (phi - sinPhi) / 2.0, r * phi, 2.0 * halfChord};
+    return {r * r * (phi - sinPhi) / 2.0, r * phi, 2.0 * halfChord, arcPerimeterRate(r, halfChord),
+            2.0 * (r - h) / halfChord};
 }
 
 // The last row that holds a depth (row 1 when no later row does), as an index from 0.
@@ -126,7 +143,8 @@ Wet specialAt(const SpecialRows& rows, double h) {
             const double areaStep = static_cast<double>(above.area) - below.area;
             const double perimeterStep = static_cast<double>(above.perimeter) - below.perimeter;
             return {(below.area + t * areaStep) / 10000.0,
-                    (below.perimeter + t * perimeterStep) / 100.0, areaStep / (high - low) / 100.0};
+                    (below.perimeter + t * perimeterStep) / 100.0, areaStep / (high - low) / 100.0,
+                    perimeterStep / (high - low), 0.0};
         }
         below = above;
     }
@@ -134,15 +152,24 @@ Wet specialAt(const SpecialRows& rows, double h) {
 }
 
 DepthValues valuesOf(const Wet& wet, std::optional<double> maxDepth) {
-    return {wet.area, ratio(wet.area, wet.perimeter), maxDepth, std::nullopt, wet.topWidth};
+    return {wet.area,         ratio(wet.area, wet.perimeter),
+            maxDepth,         std::nullopt,
+            wet.topWidth,     wet.perimeterRate,
+            wet.topWidthRate, std::nullopt};
 }
 
 // A surveyed section of maximum depth `hmax` (m) at depth h (m).
 DepthValues surveyedAt(const SurveyedShape& shape, double h, double hmax) {
     const SurveyedWater water = surveyedWater(shape, h);
-    DepthValues at = valuesOf({water.area, water.perimeter, water.topWidth}, hmax);
+    DepthValues at = valuesOf(
+        {water.area, water.perimeter, water.topWidth, water.perimeterRate, water.topWidthRate},
+        hmax);
     if (water.conveyance > 0.0) {
         at.manningN = equivalentManningN(water.area, at.radius, water.conveyance);
+        // n = A^(5/3) P^(-2/3) / K
+        at.manningNRate = 5.0 / 3.0 * water.topWidth / water.area -
+                          2.0 / 3.0 * water.perimeterRate / water.perimeter -
+                          water.conveyanceRate / water.conveyance;
     }
     return at;
 }

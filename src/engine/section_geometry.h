@@ -61,6 +61,14 @@ struct DepthValues {
     // The width of the water surface, dA/dh, m; 0 where the surface has none (a dry invert,
     // the crown).
     double topWidth = 0.0;
+    // How fast the wetted perimeter grows with the depth, dP/dh; infinite where a wall is
+    // level (a pipe's invert and crown).
+    double perimeterRate = 0.0;
+    // How fast the top width grows with the depth, dT/dh; below 0 where the walls close in.
+    double topWidthRate = 0.0;
+    // How fast the logarithm of the surveyed section's equivalent n changes with the depth,
+    // d(ln n)/dh, 1/m; with manningN.
+    std::optional<double> manningNRate;
 };
 
 struct FullSectionValues {

@@ -24,6 +24,8 @@ double twoThirds(double radius) {
 struct Part {
     double area = 0.0;
     double perimeter = 0.0;
+    double topWidth = 0.0;      // dA/dh
+    double perimeterRate = 0.0; // dP/dh
 };
 
 double partConveyance(const Part& part, double n) {
@@ -31,6 +33,15 @@ double partConveyance(const Part& part, double n) {
         return 0.0;
     }
     return part.area * twoThirds(part.area / part.perimeter) / n;
+}
+
+// dK/dh of a part of conveyance K = A^(5/3) P^(-2/3) / n.
+double partConveyanceRate(const Part& part, double conveyance) {
+    if (!(conveyance > 0.0)) {
+        return 0.0;
+    }
+    return conveyance * (5.0 / 3.0 * part.topWidth / part.area -
+                         2.0 / 3.0 * part.perimeterRate / part.perimeter);
 }
 
 } // namespace
@@ -92,15 +103,20 @@ SurveyedWater surveyedWater(const SurveyedShape& shape, double depth) {
     // Sums in locals: kept in the returned value, the compiler would store them at every
     // segment for fear that the points alias them, and a depth search runs this loop often.
     double conveyance = 0.0;
-    double topWidth = 0.0;
+    double conveyanceRate = 0.0;
+    double topWidthRate = 0.0;
     Part total;
     Part part;
     // A part ends where n changes and where the ground reaches the water (the two sides of an
     // island): each wet region carries its own flow.
     const auto closePart = [&](double n) {
-        conveyance += partConveyance(part, n);
+        const double k = partConveyance(part, n);
+        conveyance += k;
+        conveyanceRate += partConveyanceRate(part, k);
         total.area += part.area;
         total.perimeter += part.perimeter;
+        total.topWidth += part.topWidth;
+        total.perimeterRate += part.perimeterRate;
         part = {};
     };
     std::size_t first = 0;
@@ -122,12 +138,18 @@ SurveyedWater surveyedWater(const SurveyedShape& shape, double depth) {
             const double mean = shallow >= 0.0 ? (da + db) / 2.0 : deep / 2.0;
             part.area += dx * wet * mean;
             part.perimeter += lengths[i] * wet;
-            topWidth += dx * wet;
+            part.topWidth += dx * wet;
+            // a segment the water covers only in part wets more of its length as it rises
+            if (shallow < 0.0) {
+                part.perimeterRate += lengths[i] / (deep - shallow);
+                topWidthRate += dx / (deep - shallow);
+            }
         }
         closePart(division.n);
         first = division.end;
     }
-    return {total.area, total.perimeter, topWidth, conveyance};
+    return {total.area,          total.perimeter, total.topWidth, conveyance,
+            total.perimeterRate, conveyanceRate,  topWidthRate};
 }
 
 double equivalentManningN(double area, double radius, double conveyance) {

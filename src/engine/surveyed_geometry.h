@@ -70,6 +70,9 @@ struct SurveyedWater {
     // Σ A·R^(2/3)/n over the parts: the wet regions, divided further at the stations where n
     // changes (the dividing lines add no perimeter). The conveyance K (m³/s) with Q = K·√J.
     double conveyance = 0.0;
+    double perimeterRate = 0.0;  // dP/dh
+    double conveyanceRate = 0.0; // dK/dh, m²/s
+    double topWidthRate = 0.0;   // dT/dh
 };
 SurveyedWater surveyedWater(const SurveyedShape& shape, double depth);
 

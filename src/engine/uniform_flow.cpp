@@ -1,7 +1,10 @@
 #include "engine/uniform_flow.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -65,6 +68,161 @@ bool carries(double value, double target) {
 double flowAtDepth(const SectionShape& shape, Roughness roughness, double slope, double depth) {
     const DepthValues at = sectionAtDepth(shape, depth);
     return flowVelocity(roughnessAt(roughness, at.manningN), at.radius, slope) * at.area;
+}
+
+// The flow (m³/s) of a section at a depth and how fast its logarithm grows there, d(ln Q)/dh
+// (1/m), from the top width and dP/dh: Q = A·V(R) gives (1 + e)·T/A − e·(dP/dh)/P, e being
+// d(ln V)/d(ln R). No rate (NaN) where no flow runs.
+RisingValue flowAndRate(const SectionShape& shape, Roughness roughness, double slope,
+                        double depth) {
+    const DepthValues at = sectionAtDepth(shape, depth);
+    const Roughness here = roughnessAt(roughness, at.manningN);
+    RisingValue r{flowVelocity(here, at.radius, slope) * at.area,
+                  std::numeric_limits<double>::quiet_NaN(), at};
+    if (r.value > 0.0) {
+        const double e = velocityElasticity(here.formula, at.radius, slope, here.coefficient);
+        r.logRate = (1.0 + e) * at.topWidth / at.area - e * at.perimeterRate * at.radius / at.area;
+        if (roughness.sectionN && at.manningNRate) {
+            r.logRate -= *at.manningNRate; // V ∝ 1/n
+        }
+    }
+    return r;
+}
+
+// The rising part of a closed section's flow curve under Manning, depth over the full depth
+// against flow over the full flow, both as logarithms: the same for every size of the family,
+// so that a table of it, drawn once, gives a depth from which Newton's steps end at once. The
+// other formulas' curves lie close to it.
+class DimensionlessCurve {
+  public:
+    explicit DimensionlessCurve(const SectionShape& unit) {
+        const FullSectionValues full = fullSection(unit);
+        const Roughness manning{ResistanceFormula::Manning, 1.0};
+        const double fullFlow = flowVelocity(manning, full.radius, 1.0) * full.area;
+        // ln q and d(ln q)/d(ln y) at a share y of the full depth
+        const auto curve = [&](double y) {
+            const RisingValue at = flowAndRate(unit, manning, 1.0, y * full.maxDepth);
+            return std::pair{std::log(at.value / fullFlow), y * full.maxDepth * at.logRate};
+        };
+        lowestLogFlow_ = curve(LowestShare).first;
+        step_ = (curve(HighestShare).first - lowestLogFlow_) / static_cast<double>(Nodes - 1);
+        // each node's depth by Newton's steps in ln y from the node below
+        double logY = std::log(LowestShare);
+        for (std::size_t i = 0; i < Nodes; ++i) {
+            const double logFlow = lowestLogFlow_ + step_ * static_cast<double>(i);
+            for (int k = 0; k < NodeSteps; ++k) {
+                const auto [q, rate] = curve(std::exp(logY));
+                logY -= (q - logFlow) / rate;
+            }
+            logDepth_[i] = logY;
+            slope_[i] = 1.0 / curve(std::exp(logY)).second; // d(ln y)/d(ln q)
+        }
+    }
+
+    // The depth's share of the full depth where the flow is `flowShare` of the full flow.
+    double depthShare(double flowShare) const {
+        const double u = (std::log(flowShare) - lowestLogFlow_) / step_;
+        const double node = std::clamp(std::floor(u), 0.0, static_cast<double>(Nodes - 2));
+        const auto i = static_cast<std::size_t>(node);
+        const double t = u - node;
+        if (t < 0.0 || t > 1.0) { // below the table, or above it: its end's power law
+            const std::size_t end = t < 0.0 ? i : i + 1;
+            return std::exp(logDepth_[end] + slope_[end] * step_ * (u - static_cast<double>(end)));
+        }
+        // cubic Hermite
+        const double t2 = t * t;
+        const double t3 = t2 * t;
+        return std::exp(
+            (2.0 * t3 - 3.0 * t2 + 1.0) * logDepth_[i] + (t3 - 2.0 * t2 + t) * step_ * slope_[i] +
+            (3.0 * t2 - 2.0 * t3) * logDepth_[i + 1] + (t3 - t2) * step_ * slope_[i + 1]);
+    }
+
+  private:
+    // Nodes at even steps of ln q, so that a flow finds its interval without a search.
+    static constexpr std::size_t Nodes = 1024;
+    static constexpr int NodeSteps = 4;
+    // Below the first share the curve is a power law; the last stays below the largest flow.
+    static constexpr double LowestShare = 1e-4;
+    static constexpr double HighestShare = 0.9;
+    double lowestLogFlow_ = 0.0;
+    double step_ = 0.0;
+    std::array<double, Nodes> logDepth_{};
+    std::array<double, Nodes> slope_{};
+};
+
+// The first estimate of the depth (m) carrying `flow` in a closed section whose full flow is
+// `fullFlow` (m³/s): from its family's dimensionless curve.
+double closedSectionEstimate(SectionFamily family, double flow, double fullFlow, double maxDepth) {
+    static const DimensionlessCurve pipe(SectionShape{SectionFamily::Pipe, CircleShape{1000.0}});
+    static const DimensionlessCurve ovoid(SectionShape{SectionFamily::Ovoid, OvoidShape{100.0}});
+    const DimensionlessCurve& curve = family == SectionFamily::Pipe ? pipe : ovoid;
+    return maxDepth * curve.depthShare(flow / fullFlow);
+}
+
+// Whether the flow curve of `shape` is known to rise over its whole depth (a channel's: its
+// area and hydraulic radius both grow) or up to where it first carries its full flow (a pipe's
+// and an ovoid's, whose flow peaks below the crown and falls back to the full flow at it).
+bool channelFamily(SectionFamily family) {
+    return family == SectionFamily::Rectangular || family == SectionFamily::Trapezoidal;
+}
+bool closedFamily(SectionFamily family) {
+    return family == SectionFamily::Pipe || family == SectionFamily::Ovoid;
+}
+
+// The depth (m) carrying `flow` where the flow curve of `shape` is known to cross it once, with
+// the flow evaluations counted; nothing where it is not known (the caller samples the curve).
+struct KnownCrossing {
+    Crossings depths;
+    int evaluations = 0;
+    std::optional<DepthValues> at; // the section at the depth found, when the search has it
+};
+std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness roughness,
+                                            double slope, double flow,
+                                            const FullSectionValues& full) {
+    const auto f = [&](double h) { return flowAndRate(shape, roughness, slope, h); };
+    KnownCrossing known;
+    if (closedFamily(shape.family)) {
+        // no flow at the invert; below the full flow the only depth is on the rising part
+        const double fullFlow =
+            flowVelocity(roughnessAt(roughness, full.manningN), full.radius, slope) * full.area;
+        known.evaluations = 1;
+        if (!(flow > 0.0 && flow < fullFlow)) {
+            return std::nullopt;
+        }
+        const NewtonCrossing c =
+            newtonCrossing(0.0, full.maxDepth, flow,
+                           closedSectionEstimate(shape.family, flow, fullFlow, full.maxDepth), f);
+        known.depths.first = c.crossing.value;
+        known.evaluations += c.crossing.evaluations;
+        known.at = c.at;
+        return known;
+    }
+    if (!channelFamily(shape.family)) {
+        return std::nullopt;
+    }
+    // a sloping bottom carries a flow at depth 0
+    const RisingValue bottom = f(0.0);
+    const RisingValue top = f(full.maxDepth);
+    known.evaluations = 2;
+    if (bottom.value > flow) {
+        known.depths.bracket = Bracket::Below;
+        return known;
+    }
+    if (top.value < flow) {
+        known.depths.bracket = Bracket::Above;
+        return known;
+    }
+    if (top.value == flow || bottom.value == flow || !(top.logRate > 0.0)) {
+        return std::nullopt; // ties as the sampling takes them
+    }
+    // the power law through the full depth with the curve's slope there
+    const double estimate =
+        full.maxDepth * std::exp(-std::log(top.value / flow) / (full.maxDepth * top.logRate));
+    const NewtonCrossing c = newtonCrossing(0.0, full.maxDepth, flow, estimate, f);
+    known.depths.first = c.crossing.value;
+    known.evaluations += c.crossing.evaluations;
+    known.at = c.at;
+    return known;
 }
 
 // The depths (m) at which `shape` carries `flow` at `slope`, up to its full depth: where the
@@ -239,7 +397,9 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
     if (!full) {
         return result;
     }
-    const Crossings depths = depthsOfFlow(shape, roughness, slope, flow, full->maxDepth);
+    const auto known = singleCrossing(shape, roughness, slope, flow, *full);
+    const Crossings depths =
+        known ? known->depths : depthsOfFlow(shape, roughness, slope, flow, full->maxDepth);
     if (depths.bracket == Bracket::Below) {
         return refused(std::string(text(TextId::FlowBelowDryFlow)) +
                        fixedField(flowAtDepth(shape, roughness, slope, 0.0), 12, 6));
@@ -252,14 +412,19 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
         return refused(std::string(text(TextId::MaximumFlowIs)) + fixedField(largest, 12, 6));
     }
     const double depth = *depths.first;
-    SolvedState s = stateAt(*full, sectionAtDepth(shape, depth), roughness, depth, slope);
+    SolvedState s = stateAt(*full, known && known->at ? *known->at : sectionAtDepth(shape, depth),
+                            roughness, depth, slope);
     // A flow curve with a step (a table of rows) may pass over the flow without carrying it.
     if (!carries(s.flow, flow)) {
         return refused(std::string(text(TextId::NoDepthCarriesFlow)) + fixedField(s.flow, 0, 6) +
                        std::string(text(TextId::AtDepth)) + fixedField(100.0 * depth, 0, 2));
     }
     s.secondDepth = depths.second;
-    return finiteResult(s);
+    ProblemResult solved = finiteResult(s);
+    if (known) {
+        solved.evaluations = known->evaluations;
+    }
+    return solved;
 }
 
 ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double flow,

@@ -35,6 +35,8 @@ struct SolvedState {
 struct ProblemResult {
     std::optional<SolvedState> solved;
     std::string refusal; // empty when solved
+    // How many times the problem computed the section's flow at a depth while searching.
+    int evaluations = 0;
 };
 
 // The message refusing a coefficient outside the range every problem and curve accepts, or
@@ -190,6 +192,77 @@ CrossingResult findCrossing(double low, double high, double target, const Rising
             lowValue = fx;
             below = value;
             keptSide = 1;
+        }
+    }
+}
+
+// A value of a section at a depth that rises with it (a flow, A³/T), how fast its logarithm
+// rises there, d(ln value)/dh (1/m; NaN where it has none), and the section at that depth.
+struct RisingValue {
+    double value = 0.0;
+    double logRate = 0.0;
+    DepthValues at;
+};
+
+// Newton's steps a crossing may take before its bracket goes to findCrossing.
+inline constexpr int NewtonSteps = 12;
+// A step of so few last bits is within the rounding of the value: the neighbouring double is
+// tried instead, which closes the bracket if the crossing lies between.
+inline constexpr double NeighbourSteps = 2.0;
+
+// Where the rising `f` (a value of the section and d(ln value)/dh), with f(low) <= target <
+// f(high), crosses `target`: Newton's steps on its logarithm from `estimate`, each inside the
+// bracket that the flows found so far leave, until its ends are neighbouring doubles; then their
+// midpoint, as findCrossing and a bisection to the last bit give. A step that leaves the
+// bracket, or a flow without a rate, halves it instead; a step of a bit or two goes to the
+// neighbouring double on the crossing's side.
+// The search gives the section at its answer too, when it measured it there.
+struct NewtonCrossing {
+    CrossingResult crossing;
+    std::optional<DepthValues> at;
+};
+template <typename Function>
+NewtonCrossing newtonCrossing(double low, double high, double target, double estimate,
+                              const Function& f) {
+    NewtonCrossing newton;
+    CrossingResult& result = newton.crossing;
+    double x = estimate > low && estimate < high ? estimate : (low + high) / 2.0;
+    std::optional<DepthValues> lowAt;
+    std::optional<DepthValues> highAt;
+    while (true) {
+        const RisingValue at = f(x);
+        ++result.evaluations;
+        if (at.value > target) {
+            high = x;
+            highAt = at.at;
+        } else {
+            low = x;
+            lowAt = at.at;
+        }
+        const double mid = (low + high) / 2.0;
+        result.value = mid;
+        if (mid <= low || mid >= high) {
+            newton.at = mid == low ? lowAt : highAt;
+            return newton;
+        }
+        if (result.evaluations >= NewtonSteps) {
+            const CrossingResult rest =
+                findCrossing(low, high, target, [&](double h) { return f(h).value; });
+            result.value = rest.value;
+            result.evaluations += rest.evaluations;
+            return newton;
+        }
+        // ln(q/t) as 2(q − t)/(q + t), which differs from it by a twelfth of the cube of the
+        // relative difference: nothing near the crossing, and a step from afar stays short
+        const double next = x - 2.0 * (at.value - target) / (at.value + target) / at.logRate;
+        const double neighbour = std::nextafter(x, at.value > target ? low : high);
+        if (!std::isfinite(next)) {
+            x = mid;
+        } else if (std::abs(next - x) <= NeighbourSteps * std::abs(neighbour - x)) {
+            // within the rounding of the value: the neighbour may close the bracket
+            x = neighbour;
+        } else {
+            x = next > low && next < high ? next : mid;
         }
     }
 }

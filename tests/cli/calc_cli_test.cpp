@@ -1235,4 +1235,127 @@ TEST(VarenzoCalc, SizingAndCalibrationSayWhichInputIsImpossible) {
                 HasSubstr("warning=\"attenzione: coefficiente fuori dalle tabelle"));
 }
 
+TEST(VarenzoCalc, ASavedSheetIsSolvedAgainAndToldWhenItsFiguresDiffer) {
+    TempDir dir;
+    const std::string file = dir.file("collettore.varenzo");
+    const std::string problem = "depth --section ovoid:9 --formula chezy --coef 0.16 --flow 0.5 "
+                                "--slope 10";
+    const CalcRun plain = calc(problem);
+    const CalcRun saved = calc(problem + " --save-sheet " + file + " --title 'Via Roma'");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.out, plain.out);
+    const CalcRun again = calc("sheet " + file);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, plain.out);
+
+    // the same sheet, as another coefficient would have solved it
+    std::string text = readWholeFile(file).value();
+    text.replace(text.find("\"coefficient\": 0.16"), 19, "\"coefficient\": 0.18");
+    writeText(dir.file("cambiato.varenzo"), text);
+    const CalcRun changed = calc("sheet " + dir.file("cambiato.varenzo"));
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_THAT(changed.err, testing::StartsWith("i valori ricalcolati differiscono da quelli "
+                                                 "salvati: depth_m: salvato 0.678"));
+    EXPECT_THAT(changed.out, HasSubstr("coefficiente gamma= 0.1800"));
+
+    struct Case {
+        std::string args;
+        int status;
+        std::string err;
+    };
+    writeText(dir.file("rete.txt"), "Ovoidale codice: 9\n");
+    const Case refused[] = {
+        {"sheet " + dir.file("rete.txt"), 1,
+         dir.file("rete.txt") + ": non è un foglio di calcolo di Varenzo\n"},
+        {problem + " --save-sheet " + dir.file("manca/f.varenzo"), 1, dir.file("manca")},
+        {problem + " --title Via", 2, "varenzo-calc: --title goes with --save-sheet\n"},
+        {"sheet", 2, "varenzo-calc: sheet takes one FILE\n"},
+    };
+    for (const Case& c : refused) {
+        const CalcRun run = calc(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args;
+        EXPECT_THAT(run.err, HasSubstr(c.err)) << c.args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("manca")));
+}
+
+#ifdef VARENZO_CALC_PLOT
+// How many pixels of the PNG have the colour `hex` ("#RRGGBB").
+int pixelsOf(const std::string& png, const std::string& hex) {
+    std::istringstream in(toolOutput("convert '" + png + "' -format %c histogram:info:- 2>&1"));
+    for (std::string row; std::getline(in, row);) {
+        if (row.find(hex) != std::string::npos) {
+            return std::stoi(row.substr(0, row.find(':')));
+        }
+    }
+    return 0;
+}
+
+TEST(VarenzoCalc, ReportPrintsTheSheetOnOneA4PageInEitherLanguage) {
+    TempDir dir;
+    const std::string sheet = dir.file("collettore.varenzo");
+    ASSERT_EQ(calc("depth --section ovoid:9 --formula chezy --coef 0.16 --flow 0.5 --slope 10 "
+                   "--save-sheet " +
+                   sheet + " --title 'Collettore via Roma' --notes 'Tratto 3-4'")
+                  .status,
+              0);
+    const CalcRun italian = calc("report " + sheet + " --out " + dir.file("relazione.pdf"));
+    ASSERT_EQ(italian.status, 0) << italian.err;
+    const std::string info = toolOutput("pdfinfo " + dir.file("relazione.pdf"));
+    EXPECT_THAT(info, testing::ContainsRegex("Pages: +1\n"));
+    EXPECT_THAT(info, HasSubstr("(A4)"));
+    EXPECT_THAT(info, testing::ContainsRegex("Title: +Collettore via Roma\n"));
+    const std::string text = toolOutput("pdftotext -layout " + dir.file("relazione.pdf") + " -");
+    for (const char* expected : {"Relazione di calcolo",
+                                 "Collettore via Roma",
+                                 "Tratto 3-4",
+                                 "Ovoidale codice: 9 =110x165",
+                                 "Incognita: altezza",
+                                 "Chezy",
+                                 "0.1600",
+                                 "Portata Q",
+                                 "0.50000 m³/s",
+                                 "10.000",
+                                 "Altezza h",
+                                 "67.86 cm",
+                                 "1.072 m/s",
+                                 "h = 0.679 m",
+                                 "Hmax = 1.650 m",
+                                 "Numero di Froude:",
+                                 "corrente lenta",
+                                 "Scala di deflusso a J x 10000 = 10.000",
+                                 "punto di lavoro",
+                                 "Q[mc/s]",
+                                 "h[m]"}) {
+        EXPECT_THAT(text, HasSubstr(expected));
+    }
+    // every font is embedded
+    const std::string fonts = toolOutput("pdffonts " + dir.file("relazione.pdf"));
+    EXPECT_THAT(fonts, HasSubstr("LiberationSans"));
+    EXPECT_THAT(fonts, testing::Not(testing::ContainsRegex(" no +(yes|no) +(yes|no) +[0-9]")));
+    // the picture: the water in the section, the curve and the working point
+    toolOutput("pdftoppm -r 100 -png -singlefile " + dir.file("relazione.pdf") + " " +
+               dir.file("pagina"));
+    EXPECT_GT(pixelsOf(dir.file("pagina.png"), "#1F6FD0"), 300);
+    EXPECT_GT(pixelsOf(dir.file("pagina.png"), "#0000C0"), 300);
+    EXPECT_GT(pixelsOf(dir.file("pagina.png"), "#D02020"), 100);
+
+    const CalcRun english =
+        calc("report " + sheet + " --out " + dir.file("report.pdf"), "VARENZO_LANG=en");
+    ASSERT_EQ(english.status, 0) << english.err;
+    const std::string words = toolOutput("pdftotext -layout " + dir.file("report.pdf") + " -");
+    for (const char* expected : {"Calculation report", "Unknown: depth", "Flow rate Q", "Depth h",
+                                 "working point", "Froude number"}) {
+        EXPECT_THAT(words, HasSubstr(expected));
+    }
+    const CalcRun notPdf = calc("report " + sheet + " --out " + dir.file("r.png"));
+    EXPECT_EQ(notPdf.status, 2);
+    const CalcRun noSheet =
+        calc("report " + dir.file("none.varenzo") + " --out " + dir.file("r.pdf"));
+    EXPECT_EQ(noSheet.status, 1);
+    EXPECT_THAT(noSheet.err, HasSubstr("none.varenzo"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("r.pdf")));
+}
+#endif
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/formulas.h"
+#include "engine/section_geometry.h"
 #include "engine/uniform_flow.h"
 #include "support/engine_fixture.h"
 
@@ -87,12 +88,83 @@ TEST(FlowDepthProperty, TheDepthOfAFlowCarriesItInEveryFamilyFormulaAndFill) {
                     }
                     const ProblemResult back =
                         solveFlow(shape, roughness, slope, depth.solved->depth);
-                    EXPECT_NEAR(back.solved.value().flow, flow, 1e-9 * flow) << where;
+                    EXPECT_NEAR(back.solved.value().flow, flow, 1e-12 * flow) << where;
                 }
             }
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// The rates the depth search steps by, against central differences of the values they are
+// the rates of, away from the corners where a rate jumps.
+TEST(FlowDepthProperty, TheRatesOfPerimeterVelocityAndNAreTheirDerivatives) {
+    const double step = 1e-6; // m
+    const auto nearly = [](double a, double b) {
+        return std::abs(a - b) <= 1e-4 * std::abs(b) + 1e-6;
+    };
+    for (const auto& [name, shape] : everyFamily()) {
+        const double maxDepth = fullSection(shape).maxDepth;
+        for (const double fill : {0.03, 0.13, 0.37, 0.55, 0.71, 0.93}) {
+            const double h = fill * maxDepth;
+            const DepthValues at = sectionAtDepth(shape, h);
+            const DepthValues below = sectionAtDepth(shape, h - step);
+            const DepthValues above = sectionAtDepth(shape, h + step);
+            const auto perimeter = [](const DepthValues& v) { return v.area / v.radius; };
+            const auto where = name + ", fill " + std::to_string(fill);
+            EXPECT_PRED2(nearly, at.perimeterRate,
+                         (perimeter(above) - perimeter(below)) / (2 * step))
+                << where;
+            if (at.manningN) {
+                ASSERT_TRUE(at.manningNRate) << where;
+                EXPECT_PRED2(nearly, *at.manningNRate,
+                             (std::log(*above.manningN) - std::log(*below.manningN)) / (2 * step))
+                    << where;
+            }
+            for (const Roughness roughness : Formulas) {
+                if (roughness.sectionN) {
+                    continue;
+                }
+                const auto lnV = [&](double r) {
+                    return std::log(flowVelocity(roughness, r, 0.003));
+                };
+                const double r = at.radius;
+                EXPECT_PRED2(nearly,
+                             velocityElasticity(roughness.formula, r, 0.003, roughness.coefficient),
+                             (lnV(r * (1 + 1e-6)) - lnV(r * (1 - 1e-6))) /
+                                 (std::log1p(1e-6) - std::log1p(-1e-6)))
+                    << where << ", formula " << static_cast<int>(roughness.formula);
+            }
+        }
+    }
+}
+
+// Newton's steps from the estimate end in a few flows on the smooth families, all formulas
+// (sampling the curve first took seventy).
+TEST(FlowDepthProperty, TheDepthOfAFlowTakesAFewEvaluations) {
+    for (const auto& [name, shape] : everyFamily()) {
+        if (shape.family == SectionFamily::Special || shape.family == SectionFamily::Surveyed) {
+            continue;
+        }
+        const double maxDepth = fullSection(shape).maxDepth;
+        for (const Roughness roughness : Formulas) {
+            if (roughness.sectionN) {
+                continue;
+            }
+            int evaluations = 0;
+            int solves = 0;
+            for (double fill = 0.05; fill < 0.8; fill += 0.05) {
+                const double flow =
+                    solveFlow(shape, roughness, 0.001, fill * maxDepth).solved.value().flow;
+                const ProblemResult depth = solveDepth(shape, roughness, flow, 0.001);
+                ASSERT_TRUE(depth.solved) << name;
+                evaluations += depth.evaluations;
+                ++solves;
+            }
+            EXPECT_LE(evaluations, 10 * solves)
+                << name << ", formula " << static_cast<int>(roughness.formula);
+        }
+    }
 }
 
 } // namespace

@@ -38,7 +38,8 @@ fi
 dpkg -i "$deb"
 for f in /usr/bin/varenzo /usr/bin/varenzo-calc /usr/bin/varenzo-calc-plot /usr/share/man/man1/varenzo-calc.1.gz \
     /usr/share/icons/hicolor/scalable/apps/varenzo.svg \
-    /usr/share/icons/hicolor/48x48/apps/varenzo.png; do
+    /usr/share/icons/hicolor/48x48/apps/varenzo.png /usr/share/mime/packages/varenzo.xml \
+    /usr/share/icons/hicolor/scalable/mimetypes/application-x-varenzo-sheet.svg; do
     [ -f "$f" ] || fail "$f not installed"
 done
 for f in "$source_dir"/data/*; do
@@ -53,6 +54,10 @@ appstreamcli validate --no-net "$metainfo"
 
 step "varenzo-calc demo from another folder"
 cd "$scratch"
+/usr/bin/varenzo-calc flow --circle-mm 300 --formula Pvc --slope 10 --depth 15 \
+    --save-sheet tubo.varenzo >/dev/null
+[ "$(gio info -a standard::content-type tubo.varenzo | sed -n 's/^ *standard::content-type: //p')" \
+    = application/x-varenzo-sheet ] || fail "the installed file type does not name a sheet"
 /usr/bin/varenzo-calc demo >installed-demo.txt
 "$build/bin/varenzo-calc" demo >built-demo.txt
 cmp installed-demo.txt built-demo.txt || fail "the installed varenzo-calc computes otherwise"

@@ -1,4 +1,4 @@
-// varenzo-calc-plot: varenzo-calc's "plot" command, which draws with Qt Gui.
+// varenzo-calc-plot: varenzo-calc's "plot" and "report" commands, which draw with Qt Gui.
 #include <QGuiApplication>
 #include <iostream>
 #include <vector>
@@ -45,5 +45,5 @@ int main(int argc, char** argv) {
     AppState state;
     locateDataFolders(state, executableDirectory());
     return runCalc(state, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
-                   saveRatingCurvePicture);
+                   saveRatingCurvePicture, savePdfPage);
 }

@@ -56,8 +56,9 @@ QByteArray pngBytes(Plotter& plotter) {
     return image.save(&buffer, "PNG") ? bytes : QByteArray();
 }
 
-// The printed page as a PDF; empty when the document could not be started.
-QByteArray pdfBytes(Plotter& plotter, const std::string& title) {
+// A page printed by `print` as a PDF; empty when the document could not be started.
+QByteArray pdfBytes(const std::string& title,
+                    const std::function<bool(QPagedPaintDevice&)>& print) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -68,11 +69,26 @@ QByteArray pdfBytes(Plotter& plotter, const std::string& title) {
         pdf.setResolution(PdfResolution);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       PrinterMargins, QPageLayout::Point));
-        if (!printPlot(plotter, pdf)) {
+        if (!print(pdf)) {
             return {};
         }
     }
     return bytes;
+}
+
+// Saves `bytes` at `path` as the archives are saved: an old file stays whole until the new
+// one is complete, and a full disk leaves no truncated file. Empty bytes are memory that ran
+// out.
+bool saveBytes(const std::string& path, const QByteArray& bytes, MessageSink& messages) {
+    const std::optional<std::string> error =
+        bytes.isEmpty()
+            ? std::optional(path + ": " + systemErrorText(ENOMEM))
+            : writeFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
+    if (error) {
+        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -120,20 +136,30 @@ bool saveRatingCurvePicture(const CatalogueState& catalogue, const RatingCurveTa
                             PictureFormat format, MessageSink& messages) {
     Plotter plotter(plot, messages);
     const ScopedRatingCurvePlot installed(catalogue, curve, plotter, subtitle);
-    // Drawn in memory, then saved as the archives are: an old picture stays whole until the
-    // new one is complete, and a full disk leaves no truncated file.
-    const QByteArray bytes = format == PictureFormat::Png
-                                 ? pngBytes(plotter)
-                                 : pdfBytes(plotter, ratingCurveTitle(catalogue));
-    const std::optional<std::string> error =
-        bytes.isEmpty()
-            ? std::optional(path + ": " + systemErrorText(ENOMEM))
-            : writeFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
-    if (error) {
-        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
+    const QByteArray bytes =
+        format == PictureFormat::Png
+            ? pngBytes(plotter)
+            : pdfBytes(ratingCurveTitle(catalogue),
+                       [&](QPagedPaintDevice& pdf) { return printPlot(plotter, pdf); });
+    return saveBytes(path, bytes, messages);
+}
+
+bool printPage(QPagedPaintDevice& printer, const PageDrawing& draw) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
         return false;
     }
+    QPainterSurface page(painter);
+    draw(page);
+    painter.end();
     return true;
+}
+
+bool savePdfPage(const std::string& path, const std::string& title, const PageDrawing& draw,
+                 MessageSink& messages) {
+    return saveBytes(path,
+                     pdfBytes(title, [&](QPagedPaintDevice& pdf) { return printPage(pdf, draw); }),
+                     messages);
 }
 
 } // namespace varenzo

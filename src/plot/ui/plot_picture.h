@@ -1,6 +1,7 @@
 #pragma once
 // The installed PlotProcedure painted with Qt Gui: on the graph window or an image as the screen
 // device, on a printed or PDF page as the printer device.
+#include <functional>
 #include <string>
 
 #include "catalogue/section_tables.h"
@@ -14,6 +15,7 @@ class QPagedPaintDevice;
 
 namespace varenzo {
 
+class DrawingSurface;
 class MessageSink;
 class Plotter;
 
@@ -38,5 +40,18 @@ bool printPlot(Plotter& plotter, QPagedPaintDevice& printer);
 bool saveRatingCurvePicture(const CatalogueState& catalogue, const RatingCurveTable& curve,
                             const std::string& subtitle, PlotState& plot, const std::string& path,
                             PictureFormat format, MessageSink& messages);
+
+// A drawing of one page through a drawing surface, sized from the surface's page.
+using PageDrawing = std::function<void(DrawingSurface&)>;
+
+// Prints `draw`'s page as one document on `printer` (a printer or a PDF writer); false when
+// the document could not be started.
+bool printPage(QPagedPaintDevice& printer, const PageDrawing& draw);
+
+// Saves `draw`'s page as a PDF of one A4 page at `path`, titled `title`, laid out as the
+// printer's. Needs a Qt Gui application. False, with the reason told through `messages`, when
+// nothing was written.
+bool savePdfPage(const std::string& path, const std::string& title, const PageDrawing& draw,
+                 MessageSink& messages);
 
 } // namespace varenzo

@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+"""Our figures beside the programs others would write, as ratios measured side by side: the
+machine is shared, so each pair runs alternately and the medians of several rounds are compared.
+Usage: ratios.py BENCH_DIR BIN_DIR [ROUNDS]"""
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+bench, bindir = sys.argv[1], sys.argv[2]
+rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+calc = os.path.join(bindir, "varenzo-calc")
+rows = []  # (figure, ours, peer, ratio, target, met)
+
+
+def cpu_of(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=None):
+    """CPU seconds (user + system) of one run of cmd, and its exit status."""
+    p = subprocess.Popen(cmd, stdin=stdin, stdout=stdout, stderr=subprocess.DEVNULL, env=env)
+    _, status, usage = os.wait4(p.pid, 0)
+    return usage.ru_utime + usage.ru_stime, os.waitstatus_to_exitcode(status)
+
+
+def per_solve(line):
+    """Microseconds and evaluations per solve from a line of the depth programs."""
+    m = re.search(r"([\d.]+) us per depth solve \(\d+ solves, ([\d.]+) evaluations", line)
+    return float(m.group(1)), float(m.group(2))
+
+
+def run_line(cmd):
+    return subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
+
+
+# The depth solve on the peer's problem.
+ours, peer, evals, peer_evals = [], [], [], []
+for _ in range(rounds):
+    us, ev = per_solve(run_line([os.path.join(bench, "varenzo_depth_sweep"), "300000"]))
+    ours.append(us)
+    evals.append(ev)
+    us, ev = per_solve(run_line([os.path.join(bench, "peer_boost_depth"), "300000"]))
+    peer.append(us)
+    peer_evals.append(ev)
+peer_us = statistics.median(peer)
+ours_us = statistics.median(ours)
+rows.append(("depth solve, peer's CPU / ours", f"{ours_us:.3f} us", f"{peer_us:.3f} us",
+             peer_us / ours_us, ">= 2.5", peer_us / ours_us >= 2.5))
+mean_evals = statistics.median(evals)
+rows.append(("flow evaluations per solve", f"{mean_evals:.2f}", f"{statistics.median(peer_evals):.2f}",
+             mean_evals, "<= 4", mean_evals <= 4.0))
+
+# A batch of 100,000 depth problems on the same pipe, from a file and through pipes; its CPU per
+# row against the peer's single solve, measured in the same rounds.
+work = tempfile.mkdtemp(prefix="varenzo-bench-")
+batch_rows = 100000
+csv = os.path.join(work, "depth.csv")
+with open(csv, "w") as f:
+    f.write("section,formula,coef,flow,slope,depth\n")
+    for i in range(batch_rows):
+        f.write(f"circle-mm:300,manning,0.013,{0.01 + 0.02 * (i % 100) / 100:.6f},10,\n")
+outputs = {}
+
+
+def batch_from_file():
+    with open(os.path.join(work, "out-file.csv"), "w") as out:
+        cpu, status = cpu_of([calc, "batch", csv], stdout=out)
+    return cpu
+
+
+def batch_through_pipes():
+    # cat feeds the pipe; reading the other end here keeps the batch from waiting on it
+    with open(csv, "rb") as source:
+        feeder = subprocess.Popen(["cat"], stdin=source, stdout=subprocess.PIPE)
+        p = subprocess.Popen([calc, "batch", "-"], stdin=feeder.stdout, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
+        feeder.stdout.close()
+        data = p.stdout.read()
+        _, _, usage = os.wait4(p.pid, 0)
+        feeder.wait()
+    outputs["pipe"] = data
+    return usage.ru_utime + usage.ru_stime
+
+
+for name, run in (("from a file", batch_from_file), ("through pipes", batch_through_pipes)):
+    per_row, peer_batch = [], []
+    for _ in range(rounds):
+        per_row.append(run() / batch_rows * 1e6)
+        peer_batch.append(per_solve(run_line([os.path.join(bench, "peer_boost_depth"), "300000"]))[0])
+    ours_row, peer_one = statistics.median(per_row), statistics.median(peer_batch)
+    rows.append((f"batch CPU per row / peer's solve, {name}", f"{ours_row:.3f} us",
+                 f"{peer_one:.3f} us", ours_row / peer_one, "<= 3", ours_row / peer_one <= 3.0))
+with open(os.path.join(work, "out-file.csv"), "rb") as f:
+    if f.read() != outputs["pipe"]:
+        print("the batch wrote different bytes to a file and to a pipe", file=sys.stderr)
+        sys.exit(1)
+
+# The command line against a bare Python.
+flow_cmd = [calc, "flow", "--circle-mm", "300", "--formula", "manning", "--coef", "0.013",
+            "--slope", "10", "--depth", "15"]
+ours_cli, python = [], []
+for _ in range(max(rounds, 5) * 4):
+    ours_cli.append(cpu_of(flow_cmd)[0])
+    python.append(cpu_of(["/usr/bin/python3", "-c", "pass"])[0])
+a, b = statistics.median(ours_cli), statistics.median(python)
+rows.append(("varenzo-calc flow CPU / python3 -c pass", f"{a * 1000:.2f} ms", f"{b * 1000:.2f} ms",
+             a / b, "<= 0.15", a / b <= 0.15))
+
+# The main window's first map against the plain Qt form, under Xvfb :93 with openbox.
+display = ":93"
+started = []
+if shutil.which("Xvfb") and shutil.which("openbox") and shutil.which("xdotool"):
+    env = dict(os.environ, DISPLAY=display, VARENZO_LANG="it")
+    env.pop("QT_QPA_PLATFORM", None)
+    if subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
+                      capture_output=True).returncode != 0:
+        started.append(subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        time.sleep(1.0)
+        started.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL))
+        time.sleep(1.0)
+
+    def first_map(cmd, title):
+        t0 = time.perf_counter()
+        p = subprocess.Popen([cmd], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            while time.perf_counter() - t0 < 20:
+                r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=env,
+                                   capture_output=True)
+                if r.stdout.strip():
+                    return time.perf_counter() - t0
+                time.sleep(0.005)
+            return float("nan")
+        finally:
+            p.terminate()
+            p.wait()
+
+    program, form = [], []
+    for _ in range(max(rounds, 7)):
+        program.append(first_map(os.path.join(bindir, "varenzo"), "VARENZO A PELO LIBERO"))
+        form.append(first_map(os.path.join(bench, "plain_qt_form"), "Plain Qt form"))
+    a, b = statistics.median(program), statistics.median(form)
+    rows.append(("main window first map / plain Qt form", f"{a * 1000:.0f} ms", f"{b * 1000:.0f} ms",
+                 a / b, "<= 1.3", a / b <= 1.3))
+    for p in reversed(started):
+        p.terminate()
+        p.wait()
+else:
+    print("first map not measured: Xvfb, openbox and xdotool are needed")
+shutil.rmtree(work)
+
+print(f"\n{'figure':46} {'ours':>11} {'peer':>11} {'ratio':>7}  target")
+for figure, a, b, ratio, target, met in rows:
+    print(f"{figure:46} {a:>11} {b:>11} {ratio:7.2f}  {target:8} {'' if met else 'MISSED'}")
+print("reach profile: not measured here yet (the profile computation is not in this build)")
