@@ -66,7 +66,7 @@
     </message>
 </context>
 <context>
-    <name>varenzo::TFmMail</name>
+    <name>varenzo::MailWindow</name>
     <message>
         <source>invio email</source>
         <translation>send email</translation>
@@ -109,7 +109,7 @@
     </message>
 </context>
 <context>
-    <name>varenzo::TForm1</name>
+    <name>varenzo::MainWindow</name>
     <message>
         <source>VARENZO A PELO LIBERO</source>
         <translation>VARENZO FREE-SURFACE FLOW</translation>
@@ -233,7 +233,7 @@
     </message>
 </context>
 <context>
-    <name>varenzo::TForm2</name>
+    <name>varenzo::SectionChooser</name>
     <message>
         <source>Scelta canale</source>
         <translation>Choose section</translation>
@@ -284,7 +284,7 @@
     </message>
 </context>
 <context>
-    <name>varenzo::TForm3</name>
+    <name>varenzo::CoefficientViewer</name>
     <message>
         <source>Form3</source>
         <translation>Roughness coefficients</translation>
@@ -299,7 +299,7 @@
     </message>
 </context>
 <context>
-    <name>varenzo::TForm4</name>
+    <name>varenzo::SectionEditor</name>
     <message>
         <source>&amp;Uscita</source>
         <translation>E&amp;xit</translation>
@@ -318,7 +318,7 @@
     </message>
 </context>
 <context>
-    <name>varenzo::TForm5</name>
+    <name>varenzo::ArchiveViewer</name>
     <message>
         <source>&amp;Uscita</source>
         <translation>E&amp;xit</translation>
@@ -333,7 +333,7 @@
     </message>
 </context>
 <context>
-    <name>varenzo::TForm8</name>
+    <name>varenzo::GraphWindow</name>
     <message>
         <source>Il file %1 esiste già. Sostituirlo?</source>
         <translation>The file %1 exists already. Replace it?</translation>
@@ -368,7 +368,7 @@
     </message>
 </context>
 <context>
-    <name>varenzo::TFormDimensionamento</name>
+    <name>varenzo::SizingWindow</name>
     <message>
         <source>Dimensionamento</source>
         <translation>Sizing</translation>
@@ -479,7 +479,7 @@
     </message>
 </context>
 <context>
-    <name>varenzo::TFormRilevate</name>
+    <name>varenzo::SurveyedEditor</name>
     <message>
         <source>Descrizione</source>
         <translation>Description</translation>

@@ -12,22 +12,22 @@ MainWindowLayout mainWindowLayout(int W, int H, int labelHeight) {
     for (std::size_t i = 0; i < l.labels.size(); ++i) {
         const int top = i == 0 ? 5 : l.labels[i - 1].bottom() + gV;
         l.labels[i] = {5, top, 0, labelHeight};
-        l.edits[i] = {part(0.275, W), top, part(0.125, W), part(0.05, H)};
+        l.fields[i] = {part(0.275, W), top, part(0.125, W), part(0.05, H)};
     }
-    const Rect& edit1 = l.edits[0];
-    l.formulaGroup = {edit1.right() + gH, part(0.09, H), part(0.17, W), part(0.25, H)};
+    const Rect& firstField = l.fields[0];
+    l.formulaGroup = {firstField.right() + gH, part(0.09, H), part(0.17, W), part(0.25, H)};
     const int buttonHeight = part(0.07, H);
     l.resetButton = {l.formulaGroup.right() + 4, l.formulaGroup.bottom() - buttonHeight,
                      part(0.14, W), buttonHeight};
     const int boxHeight = part(0.04, H);
     l.detailsBox = {l.resetButton.left, l.resetButton.top - boxHeight - 4, l.resetButton.width,
                     boxHeight};
-    l.indicatorTitle = {edit1.right() + 3, edit1.top, 0, 0};
+    l.indicatorTitle = {firstField.right() + 3, firstField.top, 0, 0};
     l.indicatorText = {l.indicatorTitle.left, l.indicatorTitle.top + part(0.04, H) + 2, 0, 0};
     // Below the coefficient field, and below the formula group and the reset button too:
     // with labels of ordinary height those reach further down than the field.
-    l.results = {5, std::max(l.edits[3].bottom() + gV, l.formulaGroup.bottom() + 5), part(0.725, W),
-                 part(0.35, H)};
+    l.results = {5, std::max(l.fields[3].bottom() + gV, l.formulaGroup.bottom() + 5),
+                 part(0.725, W), part(0.35, H)};
 
     const int rowTop = l.results.bottom() + gV;
     l.bottomRow[0] = {5, rowTop, part(0.2, W), buttonHeight};

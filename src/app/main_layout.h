@@ -10,14 +10,14 @@ namespace varenzo {
 struct MainWindowLayout {
     int verticalGap = 0;        // gV
     int horizontalGap = 0;      // gH
-    std::array<Rect, 4> labels; // Label1..Label4 (width left to the text)
-    std::array<Rect, 4> edits;  // Edit1..Edit4
-    Rect formulaGroup;          // FORMULACALC
-    Rect resetButton;           // BitBtn9 "&Azzera dati"
-    Rect detailsBox;            // "Dettagli idraulici", above the reset button
-    Rect indicatorTitle;        // Label5 (size left to the text)
-    Rect indicatorText;         // Label6 (size left to the text)
-    Rect results;               // RichEdit1
+    std::array<Rect, 4> labels; // the fields' labels (width left to the text)
+    std::array<Rect, 4> fields; // flow, slope, depth, coefficient
+    Rect formulaGroup;
+    Rect resetButton;    // "&Azzera dati"
+    Rect detailsBox;     // "Dettagli idraulici", above the reset button
+    Rect indicatorTitle; // "Tubazione:" (size left to the text)
+    Rect indicatorText;  // the selected section (size left to the text)
+    Rect results;        // the report
     // Bottom row, left to right: Calcolo, Stampa, Scrivi autore, Grafico, Demo, Uscita.
     std::array<Rect, 6> bottomRow;
     // Right column, top to bottom: Scelta tubazione, rett, trapezoidali, archivio circolari,

@@ -22,8 +22,8 @@ SectionEditorLayout sectionEditorLayout(int width, int height, SectionEditorMode
     l.nextButton = {right, part(0.4, H), part(0.1, W), part(0.075, H)};
     l.previousButton = {right, part(0.55, H), part(0.1, W), part(0.075, H)};
     l.descriptionLabel = {l.previousButton.left, 34, part(0.15, W), part(0.075, H)};
-    l.descriptionEdit = {l.descriptionLabel.left, l.descriptionLabel.bottom() + 3, part(0.4, W),
-                         part(0.06, H)};
+    l.descriptionField = {l.descriptionLabel.left, l.descriptionLabel.bottom() + 3, part(0.4, W),
+                          part(0.06, H)};
     return l;
 }
 

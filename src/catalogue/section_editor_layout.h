@@ -12,17 +12,17 @@ namespace varenzo {
 // and the description).
 struct SectionEditorLayout {
     Rect window;
-    Rect grid; // StringGrid1
+    Rect grid;
     // Widths of the grid's first three columns, the fixed one included. The last column takes
     // the rest of the grid's width: in the special mode the design's 0.19 W would not fit in the
     // grid and the area column would be cut off at the right.
     std::array<int, 3> columns{};
-    Rect picture;          // Image1 (channel modes)
-    Rect exitButton;       // BitBtn1 "&Uscita"
-    Rect nextButton;       // BitBtn2 (special mode)
-    Rect previousButton;   // BitBtn3 (special mode)
-    Rect descriptionLabel; // Label1 "Descrizione" (special mode)
-    Rect descriptionEdit;  // Edit1 (special mode)
+    Rect picture;          // channel modes
+    Rect exitButton;       // "&Uscita"
+    Rect nextButton;       // special mode
+    Rect previousButton;   // special mode
+    Rect descriptionLabel; // "Descrizione" (special mode)
+    Rect descriptionField; // special mode
 };
 
 SectionEditorLayout sectionEditorLayout(int width, int height, SectionEditorMode mode);

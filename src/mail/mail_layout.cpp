@@ -9,17 +9,17 @@ constexpr int DesignHeight = 480;
 
 // Design bounds, in MailControl order.
 constexpr std::array<ControlBounds, static_cast<std::size_t>(MailControl::Count)> Design = {{
-    {8, 0, 0, 0},       // Label1 "Destinatario"
-    {8, 48, 0, 0},      // Label4 "Allegato"
-    {8, 96, 0, 0},      // Label2 "Oggetto"
-    {428, 118, 0, 0},   // Label3 "TESTO DEL Messaggio"
-    {8, 24, 313, 21},   // EtDestinatario
-    {8, 72, 281, 21},   // EtAllegato
-    {294, 72, 27, 21},  // BtScegliAllegato
-    {8, 120, 313, 21},  // EtOggetto
-    {8, 150, 603, 261}, // EtMessaggio
-    {352, 20, 269, 25}, // BtInvia
-    {352, 70, 269, 25}, // BtChiudi
+    {8, 0, 0, 0},       // recipientLabel "Destinatario"
+    {8, 48, 0, 0},      // attachmentLabel "Allegato"
+    {8, 96, 0, 0},      // subjectLabel "Oggetto"
+    {428, 118, 0, 0},   // messageLabel "TESTO DEL Messaggio"
+    {8, 24, 313, 21},   // recipientField
+    {8, 72, 281, 21},   // attachmentField
+    {294, 72, 27, 21},  // chooseAttachmentButton
+    {8, 120, 313, 21},  // subjectField
+    {8, 150, 603, 261}, // messageField
+    {352, 20, 269, 25}, // sendButton
+    {352, 70, 269, 25}, // closeButton
 }};
 
 // trunc(value * screen / design), in whole numbers so that 1.6 x 25 is 40, not 39.

@@ -7,17 +7,17 @@ namespace varenzo {
 
 // The mail window's controls, in tab order but for the labels, which come first.
 enum class MailControl : std::size_t {
-    Label1,
-    Label4,
-    Label2,
-    Label3,
-    EtDestinatario,
-    EtAllegato,
-    BtScegliAllegato,
-    EtOggetto,
-    EtMessaggio,
-    BtInvia,
-    BtChiudi,
+    RecipientLabel,
+    AttachmentLabel,
+    SubjectLabel,
+    MessageLabel,
+    RecipientField,
+    AttachmentField,
+    ChooseAttachmentButton,
+    SubjectField,
+    MessageField,
+    SendButton,
+    CloseButton,
     Count
 };
 

@@ -18,10 +18,10 @@ TEST(MainWindowLayout, FiguresOfA1024By768Screen) {
     EXPECT_EQ(l.verticalGap, 38);
     EXPECT_EQ(l.horizontalGap, 10);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(l.edits[i].left, 281);
-        EXPECT_EQ(l.edits[i].width, 128);
-        EXPECT_EQ(l.edits[i].height, 38);
-        EXPECT_EQ(l.edits[i].top, l.labels[i].top);
+        EXPECT_EQ(l.fields[i].left, 281);
+        EXPECT_EQ(l.fields[i].width, 128);
+        EXPECT_EQ(l.fields[i].height, 38);
+        EXPECT_EQ(l.fields[i].top, l.labels[i].top);
         EXPECT_EQ(l.labels[i].top, 5 + i * (20 + 38));
     }
     expectRect(l.formulaGroup, 419, 69, 174, 192);
@@ -30,7 +30,7 @@ TEST(MainWindowLayout, FiguresOfA1024By768Screen) {
     expectRect(l.rightColumn[0], 744, 61, 256, 53);
     EXPECT_EQ(l.results.width, 742);
     EXPECT_EQ(l.results.height, 268);
-    EXPECT_GE(l.results.top, l.edits[3].bottom() + 38);
+    EXPECT_GE(l.results.top, l.fields[3].bottom() + 38);
     EXPECT_GT(l.results.top, l.formulaGroup.bottom());
     EXPECT_EQ(l.indicatorTitle.left, 412);
     EXPECT_EQ(l.indicatorText.top, 5 + 30 + 2);
@@ -58,7 +58,7 @@ TEST(MainWindowLayout, NothingFallsOutsideOrOverlapsOnWideScreens) {
             EXPECT_LE(k.detailsBox.right(), k.rightColumn[0].left);
             EXPECT_LT(k.detailsBox.bottom(), k.resetButton.top);
             EXPECT_GT(k.detailsBox.top, k.indicatorText.top + 20);
-            EXPECT_GE(k.results.top, k.edits[3].bottom() + k.verticalGap);
+            EXPECT_GE(k.results.top, k.fields[3].bottom() + k.verticalGap);
             // every button of the column keeps the size of the first and stands clear of the
             // one above it and of the bottom row
             for (std::size_t i = 1; i < k.rightColumn.size(); ++i) {

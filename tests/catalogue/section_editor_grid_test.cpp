@@ -140,6 +140,6 @@ TEST(EditorLayout, ControlsOnA1024x768Screen) {
     EXPECT_EQ(special.nextButton, (Rect{603, 307, 102, 57}));
     EXPECT_EQ(special.previousButton, (Rect{603, 422, 102, 57}));
     EXPECT_EQ(special.descriptionLabel, (Rect{603, 34, 153, 57}));
-    EXPECT_EQ(special.descriptionEdit, (Rect{603, 94, 409, 46})); // 3 pixels below the label
+    EXPECT_EQ(special.descriptionField, (Rect{603, 94, 409, 46})); // 3 pixels below the label
     EXPECT_EQ(special.exitButton, (Rect{603, 614, 122, 57}));
 }

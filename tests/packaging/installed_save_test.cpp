@@ -18,11 +18,11 @@
 using namespace varenzo;
 
 namespace {
-constexpr int RectangularButton = 3;
+constexpr auto RectangularButton = &MainWindow::rectangularButton;
 constexpr const char* Width = "  77.0"; // the new width of rectangular channel 1, cm
 
-QString width(TForm4* editor) {
-    return editor->StringGrid1->item(0, 1)->text();
+QString width(SectionEditor* editor) {
+    return editor->grid->item(0, 1)->text();
 }
 } // namespace
 
@@ -38,26 +38,26 @@ class InstalledSaveTest : public QObject {
         QCOMPARE(state.UserDirectory, home + "/.local/share/varenzo");
 
         ProgramWindows windows = makeProgramWindows(state, state.ProgramDirectory);
-        TForm1& form = *windows.form1;
+        MainWindow& form = *windows.mainWindow;
         QVERIFY(startMainWindow(windows));
 
         bool saved = false;
-        whenModal<TForm4>([&](TForm4* e) {
+        whenModal<SectionEditor>([&](SectionEditor* e) {
             QCOMPARE(width(e), QStringLiteral("  50.0"));
-            e->StringGrid1->item(0, 1)->setText(QString::fromLatin1(Width));
-            QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
+            e->grid->item(0, 1)->setText(QString::fromLatin1(Width));
+            QTest::mouseClick(e->exitButton, Qt::LeftButton);
             saved = !e->isVisible();
         });
-        QTest::mouseClick(form.BitBtn[RectangularButton], Qt::LeftButton);
+        QTest::mouseClick(form.*RectangularButton, Qt::LeftButton);
         QVERIFY(saved);
 
         // Opened again, the editor reads the archives anew: the user's copy.
         QString reread;
-        whenModal<TForm4>([&](TForm4* e) {
+        whenModal<SectionEditor>([&](SectionEditor* e) {
             reread = width(e);
             e->reject();
         });
-        QTest::mouseClick(form.BitBtn[RectangularButton], Qt::LeftButton);
+        QTest::mouseClick(form.*RectangularButton, Qt::LeftButton);
         QCOMPARE(reread, QString::fromLatin1(Width));
         QCOMPARE(state.SectionTables.rectangular[0].width, 77.0);
     }
@@ -68,9 +68,9 @@ class InstalledSaveTest : public QObject {
         locateDataFolders(state, "/usr/bin/");
         ProgramWindows windows = makeProgramWindows(state, state.ProgramDirectory);
         QVERIFY(startMainWindow(windows));
-        const QString problem =
-            manualProblemByF1AndHelp(*windows.form1, windows.manual, QStringLiteral("manuale.html"),
-                                     QStringLiteral("Varenzo \u2014 manuale d'uso"));
+        const QString problem = manualProblemByF1AndHelp(
+            *windows.mainWindow, windows.manual, QStringLiteral("manuale.html"),
+            QStringLiteral("Varenzo \u2014 manuale d'uso"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(windows.manual->browser->source().toLocalFile(),
                  QStringLiteral("/usr/share/varenzo/manuale.html"));

@@ -48,7 +48,7 @@ inline void pressLetterOf(const QString& caption) {
 }
 
 // What goes wrong when `form` is walked with the keyboard; an empty text when nothing does.
-inline QString keyboardWalkProblem(TForm1* form) {
+inline QString keyboardWalkProblem(MainWindow* form) {
     // A window closed before can take the activation back late: the main window takes it here.
     QApplication::setActiveWindow(form);
     if (!QTest::qWaitForWindowActive(form)) {
@@ -59,18 +59,20 @@ inline QString keyboardWalkProblem(TForm1* form) {
     }
     // Tab: the fields, the chosen formula, the details, the reset and the report down the left,
     // then the right column, then the bottom row.
-    QList<QWidget*> expected = {form->Edit1,
-                                form->Edit2,
-                                form->Edit3,
-                                form->Edit4,
+    QList<QWidget*> expected = {form->flowField,
+                                form->slopeField,
+                                form->depthField,
+                                form->coefficientField,
                                 form->formulaButtons->checkedButton(),
                                 form->detailsBox,
-                                form->BitBtn[9],
-                                form->RichEdit1};
-    for (const int b : {1, 3, 5, 6, 8, 7, 16, 13, 15, 2, 10, 11, 12, 14, 4}) {
-        expected.append(form->BitBtn[b]);
-    }
-    const QList<QWidget*> walk = tabWalk(form->Edit1);
+                                form->resetButton,
+                                form->resultsView};
+    expected.append({form->chooserButton, form->rectangularButton, form->trapezoidalButton,
+                     form->pipeArchiveButton, form->ovoidArchiveButton, form->specialButton,
+                     form->surveyedButton, form->helpButton, form->sizingButton,
+                     form->calculateButton, form->printButton, form->mailButton, form->graphButton,
+                     form->demoButton, form->exitButton});
+    const QList<QWidget*> walk = tabWalk(form->flowField);
     if (walk != expected) {
         QStringList seen;
         for (const QWidget* w : walk) {
@@ -87,11 +89,12 @@ inline QString keyboardWalkProblem(TForm1* form) {
         }
     }
     // An Alt letter for each field, leading to it...
-    for (QLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4}) {
+    for (QLabel* label :
+         {form->flowLabel, form->slopeLabel, form->depthLabel, form->coefficientLabel}) {
         if (QKeySequence::mnemonic(label->text()).isEmpty()) {
             return label->text() + QStringLiteral(" has no letter");
         }
-        form->BitBtn[4]->setFocus();
+        form->exitButton->setFocus();
         pressLetterOf(label->text());
         if (QApplication::focusWidget() != label->buddy()) {
             return label->text() + QStringLiteral(" does not lead to its field");
@@ -109,19 +112,19 @@ inline QString keyboardWalkProblem(TForm1* form) {
     }
     // ...Tab into the group lands on the chosen one...
     form->formulaButtons->button(1)->click();
-    form->Edit4->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->Edit4, Qt::Key_Tab);
+    form->coefficientField->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->coefficientField, Qt::Key_Tab);
     if (QApplication::focusWidget() != form->formulaButtons->button(1)) {
         return QStringLiteral("Tab into the formulas lands on ") +
                describe(QApplication::focusWidget());
     }
     // ...and for the section chooser.
-    const QString chooser = form->BitBtn[1]->text();
+    const QString chooser = form->chooserButton->text();
     if (QKeySequence::mnemonic(chooser).isEmpty()) {
         return chooser + QStringLiteral(" has no letter");
     }
     bool opened = false;
-    whenModal<TForm2>([&](TForm2* c) {
+    whenModal<SectionChooser>([&](SectionChooser* c) {
         opened = true;
         c->reject();
     });

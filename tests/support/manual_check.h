@@ -65,8 +65,8 @@ inline QString manualProblem(ManualWindow* manual, const QString& fileName, cons
 }
 
 // Opens the manual with F1, closes it, opens it with "Help": what is wrong with either showing.
-inline QString manualProblemByF1AndHelp(TForm1& form, ManualWindow* manual, const QString& fileName,
-                                        const QString& title) {
+inline QString manualProblemByF1AndHelp(MainWindow& form, ManualWindow* manual,
+                                        const QString& fileName, const QString& title) {
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form)) {
         return QStringLiteral("the main window never became active");
@@ -79,7 +79,7 @@ inline QString manualProblemByF1AndHelp(TForm1& form, ManualWindow* manual, cons
     // a reader who went down the text and closed it finds it from its start again
     manual->browser->verticalScrollBar()->setValue(manual->browser->verticalScrollBar()->maximum());
     manual->close();
-    QTest::mouseClick(form.BitBtn[13], Qt::LeftButton);
+    QTest::mouseClick(form.helpButton, Qt::LeftButton);
     if (QString problem = manualProblem(manual, fileName, title); !problem.isEmpty()) {
         return QStringLiteral("Help: ") + problem;
     }

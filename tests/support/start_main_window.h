@@ -10,8 +10,8 @@ namespace varenzo {
 // True once the main window is on screen and has loaded the archives, which its first showing
 // queues.
 inline bool startMainWindow(ProgramWindows& windows) {
-    windows.form1->show();
-    const bool exposed = QTest::qWaitForWindowExposed(windows.form1.get());
+    windows.mainWindow->show();
+    const bool exposed = QTest::qWaitForWindowExposed(windows.mainWindow.get());
     QCoreApplication::sendPostedEvents();
     return exposed;
 }

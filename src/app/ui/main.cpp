@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
     AppState state;
     locateDataFolders(state, executableDirectory());
     const ProgramWindows windows = makeProgramWindows(state, state.ProgramDirectory);
-    windows.form1->show();
+    windows.mainWindow->show();
     return QApplication::exec();
 }

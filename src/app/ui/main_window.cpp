@@ -1,5 +1,7 @@
 #include "app/ui/main_window.h"
 
+#include <array>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -43,8 +45,14 @@ constexpr int MinimumWidth = 640; // pixels: below, the buttons' captions no lon
 constexpr int MinimumHeight = 480;
 
 // The buttons of the bottom row, left to right, and of the right column, top to bottom.
-constexpr std::array<int, 6> BottomRow = {2, 10, 11, 12, 14, 4};
-constexpr std::array<int, 9> RightColumn = {1, 3, 5, 6, 8, 7, 16, 13, 15};
+using Button = QPushButton* MainWindow::*;
+constexpr std::array<Button, 6> BottomRow = {&MainWindow::calculateButton, &MainWindow::printButton,
+                                             &MainWindow::mailButton,      &MainWindow::graphButton,
+                                             &MainWindow::demoButton,      &MainWindow::exitButton};
+constexpr std::array<Button, 9> RightColumn = {
+    &MainWindow::chooserButton,     &MainWindow::rectangularButton,  &MainWindow::trapezoidalButton,
+    &MainWindow::pipeArchiveButton, &MainWindow::ovoidArchiveButton, &MainWindow::specialButton,
+    &MainWindow::surveyedButton,    &MainWindow::helpButton,         &MainWindow::sizingButton};
 
 QFont designFont() {
     return QFont(QStringLiteral("Arial"), DesignFontSize);
@@ -75,7 +83,7 @@ void placeFitting(QLabel* label, const Rect& r) {
 
 } // namespace
 
-TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
+MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* parent)
     : QWidget(parent), state_(state), programDirectory_(std::move(programDirectory)),
       pane_(nullptr), messages_(this) {
     setWindowTitle(tr("VARENZO A PELO LIBERO") + QString(41, QLatin1Char(' ')) +
@@ -87,29 +95,29 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
         l->setFont(designFont());
         return l;
     };
-    Label1 = label(tr(" &portata in mc/s:"));
-    Label2 = label(tr(" pendenza &X 10000:"));
-    Label3 = label(tr(" alt&ezza[cm]:"));
-    Label4 = label(QString());
-    Label5 = new QLabel(this);
-    Label6 = new QLabel(this);
-    for (QLineEdit** e : {&Edit1, &Edit2, &Edit3, &Edit4}) {
+    flowLabel = label(tr(" &portata in mc/s:"));
+    slopeLabel = label(tr(" pendenza &X 10000:"));
+    depthLabel = label(tr(" alt&ezza[cm]:"));
+    coefficientLabel = label(QString());
+    sectionTitle = new QLabel(this);
+    sectionIndicator = new QLabel(this);
+    for (QLineEdit** e : {&flowField, &slopeField, &depthField, &coefficientField}) {
         *e = new QLineEdit(this);
         (*e)->setFont(designFont());
     }
     // Each label's letter takes the keyboard to its field.
-    Label1->setBuddy(Edit1);
-    Label2->setBuddy(Edit2);
-    Label3->setBuddy(Edit3);
-    Label4->setBuddy(Edit4);
+    flowLabel->setBuddy(flowField);
+    slopeLabel->setBuddy(slopeField);
+    depthLabel->setBuddy(depthField);
+    coefficientLabel->setBuddy(coefficientField);
 
-    FORMULACALC = new QGroupBox(tr("formula di calcolo"), this);
-    FORMULACALC->setFont(designFont());
+    formulaGroup = new QGroupBox(tr("formula di calcolo"), this);
+    formulaGroup->setFont(designFont());
     formulaButtons = new QButtonGroup(this);
     // The formulas' names and keyboard letters are the formula table's.
     for (const FormulaEntry& formula : formulaTable()) {
         auto* radio = new QRadioButton(
-            withLetter(toQt(text(formula.item)), toQt(text(formula.letter))), FORMULACALC);
+            withLetter(toQt(text(formula.item)), toQt(text(formula.letter))), formulaGroup);
         formulaButtons->addButton(radio, formulaIndex(formula.formula));
     }
     // Tab enters the group on the chosen formula; the arrow keys move between the formulas.
@@ -124,7 +132,7 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
     connect(formulaButtons, &QButtonGroup::idClicked, this, [this](int id) {
         if (formulaOfIndex(id) != state_.formulaSelection) {
             state_.formulaSelection = formulaOfIndex(id);
-            cambiaformula();
+            onFormulaChanged();
         }
     });
 
@@ -158,50 +166,57 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
     detailsBox = new QCheckBox(tr("Dettagli &idraulici"), this);
     detailsBox->setFont(designFont());
 
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setAcceptRichText(false);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    resultsView = new QTextEdit(this);
+    resultsView->setAcceptRichText(false);
+    resultsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    resultsView->setLineWrapMode(QTextEdit::NoWrap);
     // The report stays editable, but Tab moves on so the keyboard can reach the commands.
-    RichEdit1->setTabChangesFocus(true);
+    resultsView->setTabChangesFocus(true);
     // Fixed pitch, so that the report's columns line up, on the screen and on paper.
     QFont reportFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     reportFont.setStyleHint(QFont::Monospace);
-    RichEdit1->setFont(reportFont);
-    RichEdit1->document()->setDefaultFont(reportFont);
-    pane_ = TextEditResultsPane(RichEdit1);
+    resultsView->setFont(reportFont);
+    resultsView->document()->setDefaultFont(reportFont);
+    pane_ = TextEditResultsPane(resultsView);
 
     struct ButtonSpec {
-        int number;
+        QPushButton* MainWindow::*member;
         QString caption;
         QStyle::StandardPixmap icon;
-        void (TForm1::*handler)();
+        void (MainWindow::*handler)();
         bool designFont;
     };
     const ButtonSpec buttons[] = {
-        {1, tr("Scelta tubazio&ne"), QStyle::SP_FileDialogListView, &TForm1::vaiascelta, false},
-        {2, tr("&Calcolo"), QStyle::SP_DialogApplyButton, &TForm1::calcola, true},
-        {3, tr("immissione dati varenzo rett"), QStyle::SP_FileDialogDetailedView,
-         &TForm1::vai_input_varenzo, false},
-        {5, tr("immissione dati varenzo trapezoidali"), QStyle::SP_FileDialogDetailedView,
-         &TForm1::vai_trapez, false},
-        {6, tr("Archivio &tubazioni circolari"), QStyle::SP_DirOpenIcon, &TForm1::vedo_i_tubi,
-         false},
-        {8, tr("Archivio Sezioni &ovoidali"), QStyle::SP_DirOpenIcon, &TForm1::vedo_ovoidali,
-         false},
-        {7, tr("Se&zioni speciali"), QStyle::SP_FileDialogDetailedView, &TForm1::vai_speciali,
-         false},
-        {16, tr("Sezioni ri&levate"), QStyle::SP_FileDialogDetailedView, &TForm1::vai_rilevate,
-         false},
-        {13, tr("&Help"), QStyle::SP_DialogHelpButton, &TForm1::vai_help, true},
-        {9, tr("&Azzera dati"), QStyle::SP_DialogResetButton, &TForm1::azzera, false},
-        {10, tr("&Stampa"), QStyle::SP_DialogSaveButton, &TForm1::vai_stampa, true},
-        {11, tr("Sc&rivi autore"), QStyle::SP_MessageBoxInformation, &TForm1::mailautore, true},
-        {12, tr("Gra&fico"), QStyle::SP_FileDialogContentsView, &TForm1::BitBtn12Click, true},
-        {15, tr("Di&mensionamento"), QStyle::SP_FileDialogInfoView, &TForm1::dimensionamento,
-         false},
-        {14, tr("&Demo"), QStyle::SP_MediaPlay, &TForm1::dimostrativo, true},
-        {4, tr("&Uscita"), QStyle::SP_DialogCloseButton, nullptr, true},
+        {&MainWindow::chooserButton, tr("Scelta tubazio&ne"), QStyle::SP_FileDialogListView,
+         &MainWindow::onChooseSection, false},
+        {&MainWindow::calculateButton, tr("&Calcolo"), QStyle::SP_DialogApplyButton,
+         &MainWindow::onCalculate, true},
+        {&MainWindow::rectangularButton, tr("immissione dati varenzo rett"),
+         QStyle::SP_FileDialogDetailedView, &MainWindow::onEditRectangular, false},
+        {&MainWindow::trapezoidalButton, tr("immissione dati varenzo trapezoidali"),
+         QStyle::SP_FileDialogDetailedView, &MainWindow::onEditTrapezoidal, false},
+        {&MainWindow::pipeArchiveButton, tr("Archivio &tubazioni circolari"),
+         QStyle::SP_DirOpenIcon, &MainWindow::onViewPipes, false},
+        {&MainWindow::ovoidArchiveButton, tr("Archivio Sezioni &ovoidali"), QStyle::SP_DirOpenIcon,
+         &MainWindow::onViewOvoids, false},
+        {&MainWindow::specialButton, tr("Se&zioni speciali"), QStyle::SP_FileDialogDetailedView,
+         &MainWindow::onEditSpecial, false},
+        {&MainWindow::surveyedButton, tr("Sezioni ri&levate"), QStyle::SP_FileDialogDetailedView,
+         &MainWindow::onEditSurveyed, false},
+        {&MainWindow::helpButton, tr("&Help"), QStyle::SP_DialogHelpButton, &MainWindow::onHelp,
+         true},
+        {&MainWindow::resetButton, tr("&Azzera dati"), QStyle::SP_DialogResetButton,
+         &MainWindow::onReset, false},
+        {&MainWindow::printButton, tr("&Stampa"), QStyle::SP_DialogSaveButton, &MainWindow::onPrint,
+         true},
+        {&MainWindow::mailButton, tr("Sc&rivi autore"), QStyle::SP_MessageBoxInformation,
+         &MainWindow::onWriteToAuthor, true},
+        {&MainWindow::graphButton, tr("Gra&fico"), QStyle::SP_FileDialogContentsView,
+         &MainWindow::onGraph, true},
+        {&MainWindow::sizingButton, tr("Di&mensionamento"), QStyle::SP_FileDialogInfoView,
+         &MainWindow::onSizing, false},
+        {&MainWindow::demoButton, tr("&Demo"), QStyle::SP_MediaPlay, &MainWindow::onDemo, true},
+        {&MainWindow::exitButton, tr("&Uscita"), QStyle::SP_DialogCloseButton, nullptr, true},
     };
     for (const auto& b : buttons) {
         auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, this);
@@ -213,19 +228,19 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
         } else {
             connect(button, &QPushButton::clicked, this, &QWidget::close);
         }
-        BitBtn[b.number] = button;
+        this->*b.member = button;
     }
     // "Calcolo" is the window's default: Enter in any input field calculates. A plain window,
     // unlike a dialog, does not press its default button by itself.
-    BitBtn[2]->setDefault(true);
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) {
-        connect(e, &QLineEdit::returnPressed, BitBtn[2], &QPushButton::click);
+    calculateButton->setDefault(true);
+    for (QLineEdit* e : {flowField, slopeField, depthField, coefficientField}) {
+        connect(e, &QLineEdit::returnPressed, calculateButton, &QPushButton::click);
     }
     // F1 opens the manual, as "Help" does.
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
-            &TForm1::vai_help);
+            &MainWindow::onHelp);
     setKeyboardOrder();
-    cambiaformula();
+    onFormulaChanged();
 
     // The window manager maximises the window, keeping its title bar and the desktop's panels;
     // the controls follow the area it is given. Un-maximised it takes most of the screen.
@@ -235,54 +250,54 @@ TForm1::TForm1(AppState& state, std::string programDirectory, QWidget* parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void TForm1::setKeyboardOrder() {
+void MainWindow::setKeyboardOrder() {
     // Tab follows the screen: the left column top to bottom (the fields, the formula, the
     // details, the reset, the report), then the right column, then the bottom row.
-    QList<QWidget*> order = {Edit1, Edit2, Edit3, Edit4};
+    QList<QWidget*> order = {flowField, slopeField, depthField, coefficientField};
     for (QAbstractButton* radio : formulaButtons->buttons()) {
         order.append(radio);
     }
     order.append({flowUnitBox, slopeUnitBox, temperatureBox});
-    order.append({detailsBox, BitBtn[9], RichEdit1});
-    for (const int number : RightColumn) {
-        order.append(BitBtn[number]);
+    order.append({detailsBox, resetButton, resultsView});
+    for (const Button button : RightColumn) {
+        order.append(this->*button);
     }
-    for (const int number : BottomRow) {
-        order.append(BitBtn[number]);
+    for (const Button button : BottomRow) {
+        order.append(this->*button);
     }
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOut(width(), height());
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!started_) {
         started_ = true;
-        inizia();
+        startUp();
     }
 }
 
-void TForm1::inizia() {
+void MainWindow::startUp() {
     state_.RoughnessCoefficient = 0.16;
-    Edit1->clear();
-    Edit2->setText(QStringLiteral("1"));
-    Edit4->setText(QStringLiteral("0.16"));
-    Edit3->setText(QStringLiteral("20"));
+    flowField->clear();
+    slopeField->setText(QStringLiteral("1"));
+    coefficientField->setText(QStringLiteral("0.16"));
+    depthField->setText(QStringLiteral("20"));
     pane_.clear();
     setFormulaSelection(ResistanceFormula::Chezy);
-    Edit3->setFocus();
+    depthField->setFocus();
     state_.ProgramDirectory = programDirectory_;
     // Loaded once the window is on screen, so that a missing archive is reported over it.
-    QMetaObject::invokeMethod(this, &TForm1::loadCatalogue, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MainWindow::loadCatalogue, Qt::QueuedConnection);
 }
 
-void TForm1::loadCatalogue() {
+void MainWindow::loadCatalogue() {
     for (const std::string& problem : settingProblems()) {
         messages_.showMessage(problem);
     }
@@ -291,17 +306,17 @@ void TForm1::loadCatalogue() {
     showSelectedSection();
 }
 
-void TForm1::layOut(int width, int height) {
-    const MainWindowLayout l = mainWindowLayout(width, height, Label1->sizeHint().height());
-    QLabel* labels[] = {Label1, Label2, Label3, Label4};
-    QLineEdit* edits[] = {Edit1, Edit2, Edit3, Edit4};
+void MainWindow::layOut(int width, int height) {
+    const MainWindowLayout l = mainWindowLayout(width, height, flowLabel->sizeHint().height());
+    QLabel* labels[] = {flowLabel, slopeLabel, depthLabel, coefficientLabel};
+    QLineEdit* edits[] = {flowField, slopeField, depthField, coefficientField};
     for (std::size_t i = 0; i < 4; ++i) {
         placeFitting(labels[i], l.labels[i]);
-        place(edits[i], l.edits[i]);
+        place(edits[i], l.fields[i]);
     }
-    place(FORMULACALC, l.formulaGroup);
+    place(formulaGroup, l.formulaGroup);
     // the formula table's items share the group's inside below its title
-    const int titleHeight = FORMULACALC->fontMetrics().height() + 4;
+    const int titleHeight = formulaGroup->fontMetrics().height() + 4;
     const int itemHeight = (l.formulaGroup.height - titleHeight - 4) / ResistanceFormulaCount;
     for (int i = 0; i < ResistanceFormulaCount; ++i) {
         formulaButtons->button(i)->setGeometry(8, titleHeight + i * itemHeight,
@@ -319,53 +334,53 @@ void TForm1::layOut(int width, int height) {
           {l.resetButton.left, l.formulaGroup.top + 2 * rowHeight, labelWidth, boxHeight});
     place(temperatureBox, {l.resetButton.left + labelWidth + 2, l.formulaGroup.top + 2 * rowHeight,
                            l.resetButton.width - labelWidth - 2, boxHeight});
-    place(BitBtn[9], l.resetButton);
+    place(resetButton, l.resetButton);
     place(detailsBox, l.detailsBox);
-    place(RichEdit1, l.results);
-    placeFitting(Label5, l.indicatorTitle);
-    placeFitting(Label6, l.indicatorText);
+    place(resultsView, l.results);
+    placeFitting(sectionTitle, l.indicatorTitle);
+    placeFitting(sectionIndicator, l.indicatorText);
     for (std::size_t i = 0; i < BottomRow.size(); ++i) {
-        place(BitBtn[BottomRow[i]], l.bottomRow[i]);
+        place(this->*BottomRow[i], l.bottomRow[i]);
     }
     for (std::size_t i = 0; i < RightColumn.size(); ++i) {
-        place(BitBtn[RightColumn[i]], l.rightColumn[i]);
+        place(this->*RightColumn[i], l.rightColumn[i]);
     }
 }
 
-void TForm1::setFormulaSelection(ResistanceFormula formula) {
+void MainWindow::setFormulaSelection(ResistanceFormula formula) {
     formulaButtons->button(formulaIndex(formula))->setChecked(true);
     if (formula != state_.formulaSelection) {
         state_.formulaSelection = formula;
-        cambiaformula();
+        onFormulaChanged();
     }
 }
 
-void TForm1::showUnits() {
+void MainWindow::showUnits() {
     // the fields' labels name their units; the main window's own units keep their captions
-    Label1->setText(
+    flowLabel->setText(
         state_.units.flow == FlowUnit::CubicMetres
             ? tr(" &portata in mc/s:")
             : tr(" &portata in %1:").arg(toQt(text(unitEntry(state_.units.flow).fieldLabel))));
-    Label2->setText(state_.units.slope == SlopeUnit::TenThousandths
+    slopeLabel->setText(state_.units.slope == SlopeUnit::TenThousandths
                         ? tr(" pendenza &X 10000:")
                         : tr(" pendenza in %1 (&X):")
                               .arg(toQt(text(unitEntry(state_.units.slope).fieldLabel))));
-    Label1->adjustSize();
-    Label2->adjustSize();
+    flowLabel->adjustSize();
+    slopeLabel->adjustSize();
 }
 
-void TForm1::cambiaformula() {
+void MainWindow::onFormulaChanged() {
     const FormulaEntry& formula = formulaEntry(state_.formulaSelection);
-    Label4->setText(withLetter(toQt(text(formula.coefficientLabel)),
+    coefficientLabel->setText(withLetter(toQt(text(formula.coefficientLabel)),
                                tr("b", "keyboard letter of the coefficient's label")));
-    Label4->adjustSize();
+    coefficientLabel->adjustSize();
     // A formula without a coefficient (Pvc): the field keeps its text for the other formulas
     // but is out of use, and says what the formula works with instead.
-    Edit4->setEnabled(formula.takesCoefficient);
-    Edit4->setToolTip(toQt(text(formula.hint)));
+    coefficientField->setEnabled(formula.takesCoefficient);
+    coefficientField->setToolTip(toQt(text(formula.hint)));
 }
 
-void TForm1::showSelectedSection() {
+void MainWindow::showSelectedSection() {
     auto indicator = [](QLabel* label, const QString& text, int size) {
         label->setText(text);
         label->setFont(QFont(QStringLiteral("Courier New"), size));
@@ -375,33 +390,34 @@ void TForm1::showSelectedSection() {
         label->adjustSize();
     };
     // An empty coefficient field leaves a surveyed section the n of its points (under Manning).
-    Edit4->setPlaceholderText(
+    coefficientField->setPlaceholderText(
         state_.SelectedSection.family == SectionFamily::Surveyed ? tr("n dei punti") : QString());
-    indicator(Label5, tr("Tubazione:"), IndicatorTitleSize);
+    indicator(sectionTitle, tr("Tubazione:"), IndicatorTitleSize);
     indicator(
-        Label6,
+        sectionIndicator,
         toQt(describeSection(state_.SectionTables, static_cast<int>(state_.SelectedSection.family),
                              state_.SelectedSection.code)),
         IndicatorTextSize);
 }
 
-void TForm1::calcola() {
-    const CalculationFields fields{Edit1->text().toStdString(), Edit2->text().toStdString(),
-                                   Edit3->text().toStdString(), Edit4->text().toStdString()};
+void MainWindow::onCalculate() {
+    const CalculationFields fields{
+        flowField->text().toStdString(), slopeField->text().toStdString(),
+        depthField->text().toStdString(), coefficientField->text().toStdString()};
     const auto solved = varenzo::calcola(state_, fields, pane_, messages_);
     if (solved && detailsBox->isChecked()) {
         writeHydraulicDetails(selectedSectionDetails(state_, *solved), pane_);
     }
 }
 
-void TForm1::vaiascelta() {
+void MainWindow::onChooseSection() {
     if (windows_.chooser) {
         windows_.chooser->exec();
     }
     showSelectedSection();
 }
 
-void TForm1::openEditor(SectionEditorMode mode) {
+void MainWindow::openEditor(SectionEditorMode mode) {
     state_.EditorMode = mode;
     if (windows_.editor) {
         windows_.editor->exec();
@@ -410,61 +426,61 @@ void TForm1::openEditor(SectionEditorMode mode) {
     showSelectedSection();
 }
 
-void TForm1::openViewer(ArchiveViewerMode mode) {
+void MainWindow::openViewer(ArchiveViewerMode mode) {
     state_.ViewerMode = mode;
     if (windows_.viewer) {
         windows_.viewer->exec();
     }
 }
 
-void TForm1::vai_input_varenzo() {
+void MainWindow::onEditRectangular() {
     openEditor(SectionEditorMode::Rectangular);
 }
-void TForm1::vai_trapez() {
+void MainWindow::onEditTrapezoidal() {
     openEditor(SectionEditorMode::Trapezoidal);
 }
-void TForm1::vai_speciali() {
+void MainWindow::onEditSpecial() {
     openEditor(SectionEditorMode::Special);
 }
-void TForm1::vai_rilevate() {
+void MainWindow::onEditSurveyed() {
     if (!windows_.surveyedEditor) {
         return;
     }
     // The drawing shows the water at the depth typed here, when there is one.
-    const auto depth = parseDecimal(Edit3->text().toStdString(), true);
+    const auto depth = parseDecimal(depthField->text().toStdString(), true);
     windows_.surveyedEditor->setWaterDepth(depth ? std::optional(*depth / 100.0) : std::nullopt);
     windows_.surveyedEditor->exec();
     // the selected section's name may have changed
     showSelectedSection();
 }
 
-void TForm1::vedo_i_tubi() {
+void MainWindow::onViewPipes() {
     openViewer(ArchiveViewerMode::Pipes);
 }
-void TForm1::vedo_ovoidali() {
+void MainWindow::onViewOvoids() {
     openViewer(ArchiveViewerMode::Ovoids);
 }
 
-void TForm1::azzera() {
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) {
+void MainWindow::onReset() {
+    for (QLineEdit* e : {flowField, slopeField, depthField, coefficientField}) {
         e->clear();
     }
     pane_.clear();
 }
 
-void TForm1::vai_stampa() {
-    printResults(*RichEdit1->document(), Label6->text(), this, messages_);
+void MainWindow::onPrint() {
+    printResults(*resultsView->document(), sectionIndicator->text(), this, messages_);
 }
 
-void TForm1::mailautore() {
+void MainWindow::onWriteToAuthor() {
     if (windows_.mail) {
         windows_.mail->exec();
     }
 }
 
-void TForm1::BitBtn12Click() {
+void MainWindow::onGraph() {
     // The curve takes the coefficient in the field now, not the one of the last "Calcolo".
-    if (!takeCoefficient(state_, Edit4->text().toStdString(), messages_)) {
+    if (!takeCoefficient(state_, coefficientField->text().toStdString(), messages_)) {
         return;
     }
     if (windows_.showGraph) {
@@ -472,21 +488,21 @@ void TForm1::BitBtn12Click() {
     }
 }
 
-void TForm1::vai_help() {
+void MainWindow::onHelp() {
     const std::string path = state_.dataPath(text(TextId::ManualDocument));
     if (windows_.manual && !windows_.manual->showManual(QString::fromStdString(path))) {
         messages_.showMessage(std::string(text(TextId::ManualMissing)) + path);
     }
 }
 
-void TForm1::dimensionamento() {
+void MainWindow::onSizing() {
     if (windows_.sizing && windows_.sizing->exec() == QDialog::Accepted) {
         // the window chose a pipe of the archive
         showSelectedSection();
     }
 }
 
-void TForm1::dimostrativo() {
+void MainWindow::onDemo() {
     // The examples give back the section, the formula and the coefficient they found; the
     // fields are not theirs.
     varenzo::dimostrativo(state_, pane_, messages_);

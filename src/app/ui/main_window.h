@@ -1,6 +1,5 @@
 #pragma once
 #include <QWidget>
-#include <array>
 #include <functional>
 
 #include "app/app_state.h"
@@ -19,46 +18,52 @@ class QDialog;
 
 namespace varenzo {
 class ManualWindow;
-class TForm2;
-class TFormDimensionamento;
-class TFormRilevate;
+class SectionChooser;
+class SizingWindow;
+class SurveyedEditor;
 
 // The windows the main window opens; each is made once by main() and reused. A window that
 // is missing leaves its button without effect.
 struct WindowSet {
-    TForm2* chooser = nullptr;
+    SectionChooser* chooser = nullptr;
     QDialog* editor = nullptr;
-    TFormRilevate* surveyedEditor = nullptr;
+    SurveyedEditor* surveyedEditor = nullptr;
     QDialog* viewer = nullptr;
     QDialog* mail = nullptr;
-    TFormDimensionamento* sizing = nullptr;
+    SizingWindow* sizing = nullptr;
     ManualWindow* manual = nullptr;
     // The graph command, given the main window as parent.
     std::function<void(QWidget*)> showGraph;
 };
 
 // The main window: inputs, formula, results pane, section indicator and the commands.
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
   public:
     // `programDirectory` is where the archives and documents are: the executable's own
     // directory in the program, a folder of fixtures in tests.
-    TForm1(AppState& state, std::string programDirectory, QWidget* parent = nullptr);
+    MainWindow(AppState& state, std::string programDirectory, QWidget* parent = nullptr);
     void setWindows(const WindowSet& windows) { windows_ = windows; }
 
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
-    QGroupBox* FORMULACALC;
+    QLabel *flowLabel, *slopeLabel, *depthLabel, *coefficientLabel, *sectionTitle,
+        *sectionIndicator;
+    QLineEdit *flowField, *slopeField, *depthField, *coefficientField;
+    QGroupBox* formulaGroup;
     QCheckBox* detailsBox; // the hydraulic details under the report
     // The units of the flow and slope fields and of the report, and the water's temperature
     QComboBox *flowUnitBox, *slopeUnitBox;
     QLabel* temperatureLabel;
     QDoubleSpinBox* temperatureBox; // °C
     QButtonGroup* formulaButtons;
-    QTextEdit* RichEdit1;
-    std::array<QPushButton*, 17> BitBtn{}; // BitBtn[1] .. BitBtn[16]
+    QTextEdit* resultsView;
+    // The right column, top to bottom.
+    QPushButton *chooserButton, *rectangularButton, *trapezoidalButton, *pipeArchiveButton,
+        *ovoidArchiveButton, *specialButton, *surveyedButton, *helpButton, *sizingButton;
+    // The bottom row, left to right, and the reset under the formulas.
+    QPushButton *calculateButton, *printButton, *mailButton, *graphButton, *demoButton, *exitButton,
+        *resetButton;
 
-    // Selects a FORMULACALC item as a click would (relabels the coefficient field when the
+    // Selects a formula as a click on its button would (relabels the coefficient field when the
     // selection changes).
     void setFormulaSelection(ResistanceFormula formula);
     // The section indicator from the selected section.
@@ -66,29 +71,29 @@ class TForm1 : public QWidget {
     ResultsPane& resultsPane() { return pane_; }
 
   public slots:
-    void calcola();
-    void cambiaformula();
-    void vaiascelta();
-    void vai_input_varenzo();
-    void vai_trapez();
-    void vai_speciali();
-    void vai_rilevate();
-    void vedo_i_tubi();
-    void vedo_ovoidali();
-    void azzera();
-    void vai_stampa();
-    void mailautore();
-    void BitBtn12Click();
-    void vai_help();
-    void dimostrativo();
-    void dimensionamento();
+    void onCalculate();
+    void onFormulaChanged();
+    void onChooseSection();
+    void onEditRectangular();
+    void onEditTrapezoidal();
+    void onEditSpecial();
+    void onEditSurveyed();
+    void onViewPipes();
+    void onViewOvoids();
+    void onReset();
+    void onPrint();
+    void onWriteToAuthor();
+    void onGraph();
+    void onHelp();
+    void onDemo();
+    void onSizing();
 
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void inizia();
+    void startUp();
     void setKeyboardOrder();
     void loadCatalogue();
     void layOut(int width, int height);

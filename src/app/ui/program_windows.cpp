@@ -20,33 +20,33 @@ ProgramWindows::~ProgramWindows() = default;
 
 ProgramWindows makeProgramWindows(AppState& state, const std::string& programDirectory) {
     ProgramWindows w;
-    w.form1 = std::make_unique<TForm1>(state, programDirectory);
+    w.mainWindow = std::make_unique<MainWindow>(state, programDirectory);
     // The main window owns the others as its children.
-    w.form2 = new TForm2(state, state.CoefficientTable, w.form1.get());
-    w.form3 = new TForm3(state, state, state, w.form2);
-    w.form3->setCoefficientField(w.form1->Edit4);
-    w.form2->setCoefficientViewer(w.form3);
-    w.form4 = new TForm4(state, w.form1.get());
-    w.form5 = new TForm5(state, w.form1.get());
-    w.surveyedEditor = new TFormRilevate(state, w.form1.get());
-    w.fmMail = new TFmMail(w.form1.get());
-    w.sizing = new TFormDimensionamento(state, w.form1.get());
-    w.sizing->setCoefficientField(w.form1->Edit4);
-    w.manual = new ManualWindow(w.form1.get());
-    w.sizing->setFlowAndSlopeFields(w.form1->Edit1, w.form1->Edit2);
+    w.chooser = new SectionChooser(state, state.CoefficientTable, w.mainWindow.get());
+    w.coefficientViewer = new CoefficientViewer(state, state, state, w.chooser);
+    w.coefficientViewer->setCoefficientField(w.mainWindow->coefficientField);
+    w.chooser->setCoefficientViewer(w.coefficientViewer);
+    w.editor = new SectionEditor(state, w.mainWindow.get());
+    w.archiveViewer = new ArchiveViewer(state, w.mainWindow.get());
+    w.surveyedEditor = new SurveyedEditor(state, w.mainWindow.get());
+    w.mailWindow = new MailWindow(w.mainWindow.get());
+    w.sizing = new SizingWindow(state, w.mainWindow.get());
+    w.sizing->setCoefficientField(w.mainWindow->coefficientField);
+    w.manual = new ManualWindow(w.mainWindow.get());
+    w.sizing->setFlowAndSlopeFields(w.mainWindow->flowField, w.mainWindow->slopeField);
 
     WindowSet windows;
-    windows.chooser = w.form2;
-    windows.editor = w.form4;
-    windows.viewer = w.form5;
+    windows.chooser = w.chooser;
+    windows.editor = w.editor;
+    windows.viewer = w.archiveViewer;
     windows.surveyedEditor = w.surveyedEditor;
-    windows.mail = w.fmMail;
+    windows.mail = w.mailWindow;
     windows.sizing = w.sizing;
     windows.manual = w.manual;
     windows.showGraph = [&state](QWidget* parent) {
         showRatingCurve(state, state, state.plot, parent);
     };
-    w.form1->setWindows(windows);
+    w.mainWindow->setWindows(windows);
     return w;
 }
 

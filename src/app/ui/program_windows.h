@@ -8,26 +8,26 @@
 
 namespace varenzo {
 
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TFormRilevate;
-class TFmMail;
-class TFormDimensionamento;
+class MainWindow;
+class SectionChooser;
+class CoefficientViewer;
+class SectionEditor;
+class ArchiveViewer;
+class SurveyedEditor;
+class MailWindow;
+class SizingWindow;
 class ManualWindow;
 
 struct ProgramWindows {
-    std::unique_ptr<TForm1> form1;           // the main window, parent of the others
-    TForm2* form2 = nullptr;                 // section chooser
-    TForm3* form3 = nullptr;                 // coefficient viewer
-    TForm4* form4 = nullptr;                 // section editor
-    TForm5* form5 = nullptr;                 // archive viewer
-    TFormRilevate* surveyedEditor = nullptr; // surveyed-section editor
-    TFmMail* fmMail = nullptr;               // mail window
-    TFormDimensionamento* sizing = nullptr;  // pipe sizing and calibration
-    ManualWindow* manual = nullptr;          // the user manual
+    std::unique_ptr<MainWindow> mainWindow; // the parent of the others
+    SectionChooser* chooser = nullptr;
+    CoefficientViewer* coefficientViewer = nullptr;
+    SectionEditor* editor = nullptr; // rectangular, trapezoidal and special sections
+    ArchiveViewer* archiveViewer = nullptr;
+    SurveyedEditor* surveyedEditor = nullptr;
+    MailWindow* mailWindow = nullptr;
+    SizingWindow* sizing = nullptr; // pipe sizing and calibration
+    ManualWindow* manual = nullptr;
 
     ProgramWindows();
     ProgramWindows(ProgramWindows&&) noexcept;

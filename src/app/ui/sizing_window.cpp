@@ -65,7 +65,7 @@ QLabel* captionOf(const QWidget* window, const QLineEdit* edit) {
 
 } // namespace
 
-TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
+SizingWindow::SizingWindow(AppState& state, QWidget* parent)
     : QDialog(parent), state_(state), messages_(this) {
     setWindowTitle(tr("Dimensionamento"));
 
@@ -136,10 +136,10 @@ TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
     layout->addWidget(calibration);
     layout->addWidget(closeButton, 0, Qt::AlignRight);
 
-    connect(calculateButton, &QPushButton::clicked, this, &TFormDimensionamento::calcola);
-    connect(chooseButton, &QPushButton::clicked, this, &TFormDimensionamento::scegli);
-    connect(candidates, &QTableWidget::cellDoubleClicked, this, &TFormDimensionamento::scegli);
-    connect(calibrateButton, &QPushButton::clicked, this, &TFormDimensionamento::tara);
+    connect(calculateButton, &QPushButton::clicked, this, &SizingWindow::onCalculate);
+    connect(chooseButton, &QPushButton::clicked, this, &SizingWindow::onChoose);
+    connect(candidates, &QTableWidget::cellDoubleClicked, this, &SizingWindow::onChoose);
+    connect(calibrateButton, &QPushButton::clicked, this, &SizingWindow::onCalibrate);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in a field runs its section's command, not the dialog's default.
     for (QLineEdit* e : {flowEdit, slopeEdit, maxFillEdit, minVelocityEdit, maxVelocityEdit}) {
@@ -159,7 +159,7 @@ TFormDimensionamento::TFormDimensionamento(AppState& state, QWidget* parent)
             [this] { candidates->setRowCount(0); });
 }
 
-void TFormDimensionamento::showEvent(QShowEvent* event) {
+void SizingWindow::showEvent(QShowEvent* event) {
     // The archive, the formula, the coefficient and the section may have changed since the
     // window was last open.
     // the flow and slope in the main window's units
@@ -211,7 +211,7 @@ void TFormDimensionamento::showEvent(QShowEvent* event) {
          screen.top() + (screen.height() - height()) / 2);
 }
 
-void TFormDimensionamento::calcola() {
+void SizingWindow::onCalculate() {
     candidates->setRowCount(0); // nothing stands for inputs that are refused
     const auto flow =
         readNumber(flowEdit, text(TextId::FlowNotANumber), text(TextId::NegativeFlow), messages_);
@@ -285,7 +285,7 @@ void TFormDimensionamento::calcola() {
     candidates->selectRow(0);
 }
 
-void TFormDimensionamento::scegli() {
+void SizingWindow::onChoose() {
     const int row = candidates->currentRow();
     if (row < 0 || !candidates->item(row, 0)) {
         messages_.showMessage(text(TextId::SizingNoChoice));
@@ -296,7 +296,7 @@ void TFormDimensionamento::scegli() {
     accept();
 }
 
-void TFormDimensionamento::tara() {
+void SizingWindow::onCalibrate() {
     const auto flow = readNumber(calibrationFlowEdit, text(TextId::FlowNotANumber),
                                  text(TextId::NegativeFlow), messages_);
     if (!flow) {

@@ -14,10 +14,10 @@ class QTableWidget;
 
 namespace varenzo {
 
-class TFormDimensionamento : public QDialog {
+class SizingWindow : public QDialog {
     Q_OBJECT
   public:
-    TFormDimensionamento(AppState& state, QWidget* parent = nullptr);
+    SizingWindow(AppState& state, QWidget* parent = nullptr);
     // The main window's coefficient field: read with the main window's rules, and given the
     // coefficient that the calibration finds.
     void setCoefficientField(QLineEdit* field) { coefficientField_ = field; }
@@ -39,9 +39,9 @@ class TFormDimensionamento : public QDialog {
     QPushButton* closeButton;
 
   public slots:
-    void calcola();
-    void scegli();
-    void tara();
+    void onCalculate();
+    void onChoose();
+    void onCalibrate();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -19,27 +19,28 @@ namespace {
 constexpr int ListingFontSize = 10; // points
 } // namespace
 
-TForm5::TForm5(CatalogueState& state, QWidget* parent) : QDialog(parent), state_(state) {
-    RichEdit2 = new QTextEdit(this);
-    RichEdit2->setAcceptRichText(false);
-    RichEdit2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+ArchiveViewer::ArchiveViewer(CatalogueState& state, QWidget* parent)
+    : QDialog(parent), state_(state) {
+    listingView = new QTextEdit(this);
+    listingView->setAcceptRichText(false);
+    listingView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The columns line up only on unbroken lines.
-    RichEdit2->setLineWrapMode(QTextEdit::NoWrap);
-    BitBtn1 =
+    listingView->setLineWrapMode(QTextEdit::NoWrap);
+    exitButton =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("&Uscita"), this);
-    BitBtn1->setAutoDefault(false); // Enter in the listing is a new line, not a close
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    exitButton->setAutoDefault(false); // Enter in the listing is a new line, not a close
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TForm5::showEvent(QShowEvent* event) {
+void ArchiveViewer::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // a window coming back from the task bar is not a new opening
     if (!event->spontaneous()) {
-        inizia();
+        prepare();
     }
 }
 
-void TForm5::inizia() {
+void ArchiveViewer::prepare() {
     const ArchiveViewerMode mode = state_.ViewerMode;
     const QRect screen = this->screen()->geometry();
     const int W = screen.width();
@@ -53,15 +54,15 @@ void TForm5::inizia() {
     const int exitLeft = listing.right() + 2;
     const Rect exit{exitLeft, part(0.4, H), std::min(part(0.15, W), W - 2 - exitLeft),
                     part(0.075, H)};
-    RichEdit2->setGeometry(listing.left, listing.top, listing.width, listing.height);
-    BitBtn1->setGeometry(exit.left, exit.top, exit.width, exit.height);
-    RichEdit2->setFont(QFont(QStringLiteral("Courier New"), ListingFontSize));
+    listingView->setGeometry(listing.left, listing.top, listing.width, listing.height);
+    exitButton->setGeometry(exit.left, exit.top, exit.width, exit.height);
+    listingView->setFont(QFont(QStringLiteral("Courier New"), ListingFontSize));
 
     QStringList lines;
     for (const std::string& line : archiveListing(state_.SectionTables, mode)) {
         lines.append(toQt(line));
     }
-    RichEdit2->setPlainText(lines.join(QLatin1Char('\n')));
+    listingView->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace varenzo

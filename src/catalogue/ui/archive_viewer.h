@@ -10,19 +10,19 @@ namespace varenzo {
 
 // The archive viewer: the circular pipes or the ovoid sections, as ViewerMode says, as a
 // fixed-pitch listing. What is typed into the listing is never kept.
-class TForm5 : public QDialog {
+class ArchiveViewer : public QDialog {
     Q_OBJECT
   public:
-    TForm5(CatalogueState& state, QWidget* parent = nullptr);
+    ArchiveViewer(CatalogueState& state, QWidget* parent = nullptr);
 
-    QTextEdit* RichEdit2;
-    QPushButton* BitBtn1;
+    QTextEdit* listingView;
+    QPushButton* exitButton;
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void inizia();
+    void prepare();
 
     CatalogueState& state_;
 };

@@ -18,55 +18,56 @@
 
 namespace varenzo {
 
-TForm2::TForm2(CatalogueState& state, CoefficientTableMode& coefficientTable, QWidget* parent)
+SectionChooser::SectionChooser(CatalogueState& state, CoefficientTableMode& coefficientTable,
+                               QWidget* parent)
     : QDialog(parent), state_(state), coefficientTable_(coefficientTable) {
     setWindowTitle(tr("Scelta canale"));
-    ListBox1 = new QListWidget(this);
-    ListBox1->setFont(QFont(QStringLiteral("Courier New"), 10));
-    RadioGroup1 = new QGroupBox(tr("Scegli il tipo"), this);
+    sectionList = new QListWidget(this);
+    sectionList->setFont(QFont(QStringLiteral("Courier New"), 10));
+    familyGroup = new QGroupBox(tr("Scegli il tipo"), this);
     families = new QButtonGroup(this);
     int index = 0;
     for (const QString& caption : {tr("Ovoidali"), tr("Rettangolari"), tr("Trapezoidali"),
                                    tr("Circolari"), tr("Speciali"), tr("Sezioni rilevate")}) {
-        families->addButton(new QRadioButton(caption, RadioGroup1), index++);
+        families->addButton(new QRadioButton(caption, familyGroup), index++);
     }
     // A family click only shows that family's list: the selection changes with a pick.
     connect(families, &QButtonGroup::idClicked, this, [this](int family) {
         if (family != shownFamily_) {
             shownFamily_ = family;
-            vaiascelta();
+            fillSectionList();
         }
     });
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogInfoView),
-                              tr("n formula di Manning"), this);
-    BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogInfoView),
-                              tr("gamma formula di Bazin"), this);
-    BitBtn1 =
+    manningButton = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogInfoView),
+                                    tr("n formula di Manning"), this);
+    bazinButton = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogInfoView),
+                                  tr("gamma formula di Bazin"), this);
+    confirmButton =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("&Uscita"), this);
     cancelButton =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("&Annulla"), this);
     cancelButton->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::finelavoro);
+    connect(confirmButton, &QPushButton::clicked, this, &SectionChooser::onConfirm);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // Return and a double-click confirm the line, as "&Uscita" does; the coefficient tables
     // open only when asked for.
-    BitBtn1->setDefault(true);
-    BitBtn2->setAutoDefault(false);
-    BitBtn3->setAutoDefault(false);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm2::finelavoro);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm2::vai_coefficienti);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm2::vaicoefficienti2);
+    confirmButton->setDefault(true);
+    manningButton->setAutoDefault(false);
+    bazinButton->setAutoDefault(false);
+    connect(sectionList, &QListWidget::itemDoubleClicked, this, &SectionChooser::onConfirm);
+    connect(manningButton, &QPushButton::clicked, this, &SectionChooser::onManningTable);
+    connect(bazinButton, &QPushButton::clicked, this, &SectionChooser::onBazinTable);
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void SectionChooser::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // a window coming back from the task bar is not a new opening
     if (!event->spontaneous()) {
-        inizia();
+        prepare();
     }
 }
 
-void TForm2::inizia() {
+void SectionChooser::prepare() {
     const QRect screen = this->screen()->geometry();
     const int W = screen.width();
     const int H = screen.height();
@@ -80,11 +81,11 @@ void TForm2::inizia() {
     const Rect bazin{manning.left, manning.bottom() + 5, manning.width, manning.height};
     const Rect exit{group.left, group.bottom() + 5, part(0.1, W), part(0.1, H)};
     const Rect cancel{exit.right() + 5, exit.top, exit.width, exit.height};
-    for (auto [w, r] : {std::pair<QWidget*, Rect>{ListBox1, list},
-                        {RadioGroup1, group},
-                        {BitBtn2, manning},
-                        {BitBtn3, bazin},
-                        {BitBtn1, exit},
+    for (auto [w, r] : {std::pair<QWidget*, Rect>{sectionList, list},
+                        {familyGroup, group},
+                        {manningButton, manning},
+                        {bazinButton, bazin},
+                        {confirmButton, exit},
                         {cancelButton, cancel}}) {
         w->setGeometry(r.left, r.top, r.width, r.height);
     }
@@ -96,19 +97,15 @@ void TForm2::inizia() {
     shownFamily_ = static_cast<int>(state_.SelectedSection.family);
     families->button(shownFamily_)->setChecked(true);
     fillSectionList();
-    ListBox1->setFocus();
+    sectionList->setFocus();
 }
 
-void TForm2::vaiascelta() {
-    fillSectionList();
-}
-
-void TForm2::fillSectionList() {
-    ListBox1->clear();
+void SectionChooser::fillSectionList() {
+    sectionList->clear();
     codes_.clear();
     const auto family = static_cast<SectionFamily>(shownFamily_);
     for (const auto& line : sectionListLines(state_.SectionTables, family)) {
-        ListBox1->addItem(toQt(line.text));
+        sectionList->addItem(toQt(line.text));
         codes_.push_back(line.code);
     }
     if (family != state_.SelectedSection.family) {
@@ -116,15 +113,15 @@ void TForm2::fillSectionList() {
     }
     const auto selected = std::ranges::find(codes_, state_.SelectedSection.code);
     if (selected != codes_.end() && state_.SelectedSection.code >= 1) {
-        ListBox1->setCurrentRow(static_cast<int>(selected - codes_.begin()));
-        ListBox1->scrollToItem(ListBox1->currentItem(), QAbstractItemView::PositionAtCenter);
+        sectionList->setCurrentRow(static_cast<int>(selected - codes_.begin()));
+        sectionList->scrollToItem(sectionList->currentItem(), QAbstractItemView::PositionAtCenter);
     }
 }
 
-void TForm2::finelavoro() {
+void SectionChooser::onConfirm() {
     // Only a section's line is a pick; the header line or no line leaves the selection as it was.
-    const int row = ListBox1->currentRow();
-    const bool picked = row >= 1 && ListBox1->item(row)->isSelected();
+    const int row = sectionList->currentRow();
+    const bool picked = row >= 1 && sectionList->item(row)->isSelected();
     if (!picked) {
         reject();
         return;
@@ -134,17 +131,17 @@ void TForm2::finelavoro() {
     accept();
 }
 
-void TForm2::openCoefficients(CoefficientTableMode table) {
+void SectionChooser::openCoefficients(CoefficientTableMode table) {
     coefficientTable_ = table;
     if (coefficientViewer_) {
         coefficientViewer_->exec();
     }
 }
 
-void TForm2::vai_coefficienti() {
+void SectionChooser::onManningTable() {
     openCoefficients(CoefficientTableMode::Manning);
 }
-void TForm2::vaicoefficienti2() {
+void SectionChooser::onBazinTable() {
     openCoefficients(CoefficientTableMode::Bazin);
 }
 

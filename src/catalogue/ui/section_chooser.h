@@ -12,12 +12,12 @@ class QPushButton;
 namespace varenzo {
 
 // "Scelta canale": the family and, from a list, one section of it.
-class TForm2 : public QDialog {
+class SectionChooser : public QDialog {
     Q_OBJECT
   public:
     // The coefficient buttons set `coefficientTable` to the table the viewer is to show.
-    TForm2(CatalogueState& state, CoefficientTableMode& coefficientTable,
-           QWidget* parent = nullptr);
+    SectionChooser(CatalogueState& state, CoefficientTableMode& coefficientTable,
+                   QWidget* parent = nullptr);
     // The coefficient reference viewer opened by the two coefficient buttons.
     void setCoefficientViewer(QDialog* viewer) { coefficientViewer_ = viewer; }
 
@@ -29,23 +29,22 @@ class TForm2 : public QDialog {
     // The code that heads each line of the list.
     const std::vector<int>& lineCodes() const { return codes_; }
 
-    QListWidget* ListBox1;
-    QGroupBox* RadioGroup1;
+    QListWidget* sectionList;
+    QGroupBox* familyGroup;
     QButtonGroup* families;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
+    QPushButton *confirmButton, *manningButton, *bazinButton;
     QPushButton* cancelButton; // closes the window and keeps the selected section
 
   public slots:
-    void vaiascelta();
-    void finelavoro();
-    void vai_coefficienti();
-    void vaicoefficienti2();
+    void onConfirm();
+    void onManningTable();
+    void onBazinTable();
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void inizia();
+    void prepare();
     void openCoefficients(CoefficientTableMode table);
 
     CatalogueState& state_;

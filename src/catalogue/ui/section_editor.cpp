@@ -32,80 +32,81 @@ void place(QWidget* w, const Rect& r) {
 
 } // namespace
 
-TForm4::TForm4(CatalogueState& state, QWidget* parent)
+SectionEditor::SectionEditor(CatalogueState& state, QWidget* parent)
     : QDialog(parent), state_(state), messages_(this) {
     QFont font = this->font();
     font.setPointSize(FontSize);
 
-    StringGrid1 = new QTableWidget(this);
-    StringGrid1->setFont(font);
-    StringGrid1->setColumnCount(4);
-    StringGrid1->verticalHeader()->hide(); // the first column holds the row numbers
-    StringGrid1->horizontalHeader()->setStretchLastSection(true);
-    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    StringGrid1->setItemDelegate(new ImmediateCellDelegate(StringGrid1));
+    grid = new QTableWidget(this);
+    grid->setFont(font);
+    grid->setColumnCount(4);
+    grid->verticalHeader()->hide(); // the first column holds the row numbers
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid->setItemDelegate(new ImmediateCellDelegate(grid));
 
-    Image1 = new QLabel(this);
-    Image1->setScaledContents(true);
+    picture = new QLabel(this);
+    picture->setScaledContents(true);
 
-    BitBtn1 =
+    exitButton =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("&Uscita"), this);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QString(), this);
-    BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft), QString(), this);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) {
+    nextButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QString(), this);
+    previousButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft), QString(), this);
+    for (QPushButton* b : {exitButton, nextButton, previousButton}) {
         // Enter in a cell or in the description must not press a button and save.
         b->setAutoDefault(false);
     }
-    for (QPushButton* b : {BitBtn2, BitBtn3}) {
+    for (QPushButton* b : {nextButton, previousButton}) {
         b->setIconSize(QSize(PageButtonIconSize, PageButtonIconSize));
     }
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm4::fine);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm4::aumenta);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm4::diminuisci);
+    connect(exitButton, &QPushButton::clicked, this, &SectionEditor::onExit);
+    connect(nextButton, &QPushButton::clicked, this, &SectionEditor::onNext);
+    connect(previousButton, &QPushButton::clicked, this, &SectionEditor::onPrevious);
 
-    Label1 = new QLabel(tr("Descrizione"), this);
-    Label1->setFont(font);
-    Edit1 = new QLineEdit(this);
-    Edit1->setFont(font);
+    descriptionLabel = new QLabel(tr("Descrizione"), this);
+    descriptionLabel->setFont(font);
+    descriptionField = new QLineEdit(this);
+    descriptionField->setFont(font);
     // No more than the archive keeps of a name, so that the limit shows while typing.
-    Edit1->setMaxLength(NameWidth);
+    descriptionField->setMaxLength(NameWidth);
     // A name is one line of the archive: a pasted line break becomes a space.
-    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(descriptionField, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString line = toQt(singleLine(text.toStdString()));
         if (line != text) {
-            const int cursor = Edit1->cursorPosition();
-            Edit1->setText(line);
-            Edit1->setCursorPosition(std::min(cursor, static_cast<int>(line.size())));
+            const int cursor = descriptionField->cursorPosition();
+            descriptionField->setText(line);
+            descriptionField->setCursorPosition(std::min(cursor, static_cast<int>(line.size())));
         }
     });
 }
 
-void TForm4::showEvent(QShowEvent* event) {
+void SectionEditor::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // a window coming back from the task bar is not a new opening
     if (!event->spontaneous()) {
-        inizia();
+        prepare();
     }
 }
 
-void TForm4::inizia() {
+void SectionEditor::prepare() {
     CurrentSpecialSection = 1;
     const SectionEditorMode mode = state_.EditorMode;
     const bool special = mode == SectionEditorMode::Special;
     setWindowTitle(mode == SectionEditorMode::Trapezoidal
                        ? tr("Immissione dati sezione trapezia")
                        : tr("Immissione dati sezione rettangolare"));
-    for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Label1),
-                       static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn3)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(descriptionField), static_cast<QWidget*>(descriptionLabel),
+          static_cast<QWidget*>(nextButton), static_cast<QWidget*>(previousButton)}) {
         w->setVisible(special);
     }
     layOut(mode);
 
     const int rows = editorRowCount(mode);
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(rows);
+    grid->clearContents();
+    grid->setRowCount(rows);
     const auto headers = editorHeaders(mode);
-    StringGrid1->setHorizontalHeaderLabels(
+    grid->setHorizontalHeaderLabels(
         {toQt(headers[0]), toQt(headers[1]), toQt(headers[2]), toQt(headers[3])});
     for (int row = 1; row <= rows; ++row) {
         // The fixed first column: shaded like the header and not editable.
@@ -113,15 +114,15 @@ void TForm4::inizia() {
         number->setFlags(Qt::ItemIsEnabled);
         number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         number->setBackground(palette().button());
-        StringGrid1->setItem(row - 1, 0, number);
+        grid->setItem(row - 1, 0, number);
     }
 
-    Image1->setVisible(!special);
+    picture->setVisible(!special);
     if (!special) {
         // A missing picture leaves the frame empty; the grid is filled all the same.
-        Image1->setPixmap(QPixmap(toQt(state_.dataPath(mode == SectionEditorMode::Trapezoidal
-                                                           ? texts::TrapezoidalPicture
-                                                           : texts::RectangularPicture))));
+        picture->setPixmap(QPixmap(toQt(state_.dataPath(mode == SectionEditorMode::Trapezoidal
+                                                            ? texts::TrapezoidalPicture
+                                                            : texts::RectangularPicture))));
     }
 
     // Both channel tables come from their files again, whatever the mode.
@@ -137,35 +138,35 @@ void TForm4::inizia() {
         }
         shownRows_ = gridRows(rows);
     }
-    StringGrid1->setCurrentCell(0, 1);
+    grid->setCurrentCell(0, 1);
 }
 
-void TForm4::layOut(SectionEditorMode mode) {
+void SectionEditor::layOut(SectionEditorMode mode) {
     const QRect screen = this->screen()->geometry();
     const SectionEditorLayout l = sectionEditorLayout(screen.width(), screen.height(), mode);
     setGeometry(screen.left() + l.window.left, screen.top() + l.window.top, l.window.width,
                 l.window.height);
-    place(StringGrid1, l.grid);
+    place(grid, l.grid);
     for (int c = 0; c < 3; ++c) {
-        StringGrid1->setColumnWidth(c, l.columns[static_cast<std::size_t>(c)]);
+        grid->setColumnWidth(c, l.columns[static_cast<std::size_t>(c)]);
     }
-    place(Image1, l.picture);
-    place(BitBtn1, l.exitButton);
-    place(BitBtn2, l.nextButton);
-    place(BitBtn3, l.previousButton);
-    place(Label1, l.descriptionLabel);
-    place(Edit1, l.descriptionEdit);
+    place(picture, l.picture);
+    place(exitButton, l.exitButton);
+    place(nextButton, l.nextButton);
+    place(previousButton, l.previousButton);
+    place(descriptionLabel, l.descriptionLabel);
+    place(descriptionField, l.descriptionField);
 }
 
-void TForm4::setGridRow(int row, const GridRow& cells) {
+void SectionEditor::setGridRow(int row, const GridRow& cells) {
     for (int c = 1; c <= 3; ++c) {
         auto* item = new QTableWidgetItem(toQt(cells[static_cast<std::size_t>(c - 1)]));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        StringGrid1->setItem(row - 1, c, item);
+        grid->setItem(row - 1, c, item);
     }
 }
 
-std::vector<GridRow> TForm4::gridRows(int count) const {
+std::vector<GridRow> SectionEditor::gridRows(int count) const {
     std::vector<GridRow> rows;
     for (int row = 1; row <= count; ++row) {
         rows.push_back(gridRow(row));
@@ -173,54 +174,54 @@ std::vector<GridRow> TForm4::gridRows(int count) const {
     return rows;
 }
 
-bool TForm4::hasUnsavedChanges() const {
+bool SectionEditor::hasUnsavedChanges() const {
     const bool special = state_.EditorMode == SectionEditorMode::Special;
     return gridRows(editorRowCount(state_.EditorMode)) != shownRows_ ||
-           (special &&
-            (Edit1->text() != shownName_ || state_.SectionTables.special != openedSpecial_));
+           (special && (descriptionField->text() != shownName_ ||
+                        state_.SectionTables.special != openedSpecial_));
 }
 
-void TForm4::reject() {
+void SectionEditor::reject() {
     // the pages already turned went into the table: "No" takes them back too
     closeAskingToSave(
-        this, hasUnsavedChanges(), [this] { fine(); },
+        this, hasUnsavedChanges(), [this] { onExit(); },
         [this] { state_.SectionTables.special = openedSpecial_; });
 }
 
-GridRow TForm4::gridRow(int row) const {
+GridRow SectionEditor::gridRow(int row) const {
     GridRow cells;
     for (int c = 1; c <= 3; ++c) {
-        const QTableWidgetItem* item = StringGrid1->item(row - 1, c);
+        const QTableWidgetItem* item = grid->item(row - 1, c);
         cells[static_cast<std::size_t>(c - 1)] = item ? item->text().toStdString() : std::string();
     }
     return cells;
 }
 
-bool TForm4::refusesUnstorable(std::span<const GridRow> rows) {
+bool SectionEditor::refusesUnstorable(std::span<const GridRow> rows) {
     const std::optional<GridCell> cell = firstUnstorableCell(state_.EditorMode, rows);
     if (!cell) {
         return false;
     }
-    StringGrid1->setCurrentCell(cell->row - 1, cell->column);
+    grid->setCurrentCell(cell->row - 1, cell->column);
     messages_.showMessage(unstorableCellMessage(state_.EditorMode, *cell));
     return true;
 }
 
-void TForm4::showSpecialSection(int code) {
+void SectionEditor::showSpecialSection(int code) {
     const SpecialSection* section = state_.SectionTables.specialSection(code);
     if (!section) {
         return;
     }
     setWindowTitle(toQt(specialEditorCaption(code)));
-    Edit1->setText(toQt(section->name));
+    descriptionField->setText(toQt(section->name));
     for (int row = 1; row <= SpecialRowCount; ++row) {
         setGridRow(row, specialGridRow(section->rows[static_cast<std::size_t>(row - 1)]));
     }
     shownRows_ = gridRows(SpecialRowCount);
-    shownName_ = Edit1->text();
+    shownName_ = descriptionField->text();
 }
 
-bool TForm4::storeSpecialSection(int code) {
+bool SectionEditor::storeSpecialSection(int code) {
     std::array<GridRow, SpecialRowCount> rows;
     for (int row = 1; row <= SpecialRowCount; ++row) {
         rows[static_cast<std::size_t>(row - 1)] = gridRow(row);
@@ -229,16 +230,16 @@ bool TForm4::storeSpecialSection(int code) {
     if (!section || refusesUnstorable(rows)) {
         return false;
     }
-    if (auto refused = refusedSpecialName(code, Edit1->text().toStdString())) {
-        Edit1->setFocus();
+    if (auto refused = refusedSpecialName(code, descriptionField->text().toStdString())) {
+        descriptionField->setFocus();
         messages_.showMessage(*refused);
         return false;
     }
-    storeSpecialPage(*section, Edit1->text().toStdString(), rows);
+    storeSpecialPage(*section, descriptionField->text().toStdString(), rows);
     return true;
 }
 
-void TForm4::aumenta() {
+void SectionEditor::onNext() {
     if (storeSpecialSection(CurrentSpecialSection)) {
         CurrentSpecialSection = static_cast<std::uint16_t>(
             std::min(CurrentSpecialSection + 1, LastReachableSpecialSection));
@@ -246,14 +247,14 @@ void TForm4::aumenta() {
     }
 }
 
-void TForm4::diminuisci() {
+void SectionEditor::onPrevious() {
     if (storeSpecialSection(CurrentSpecialSection)) {
         CurrentSpecialSection = static_cast<std::uint16_t>(std::max(CurrentSpecialSection - 1, 1));
         showSpecialSection(CurrentSpecialSection);
     }
 }
 
-void TForm4::fine() {
+void SectionEditor::onExit() {
     std::vector<std::string> lines;
     if (state_.EditorMode == SectionEditorMode::Special) {
         if (!storeSpecialSection(CurrentSpecialSection)) {
@@ -273,7 +274,7 @@ void TForm4::fine() {
             return;
         }
         if (const auto row = firstUnusableAngleRow(rows)) {
-            StringGrid1->setCurrentCell(*row - 1, AngleColumn);
+            grid->setCurrentCell(*row - 1, AngleColumn);
             messages_.showMessage(unusableAngleMessage(*row));
             return;
         }
@@ -303,12 +304,12 @@ void TForm4::fine() {
     accept();
 }
 
-void TForm4::reload() {
+void SectionEditor::reload() {
     if (state_.EditorMode == SectionEditorMode::Special) {
         loadSpecialSections(state_, messages_);
         showSpecialSection(CurrentSpecialSection);
     } else {
-        inizia(); // reads both channel files again and fills the grid
+        prepare(); // reads both channel files again and fills the grid
     }
 }
 

@@ -19,10 +19,10 @@ namespace varenzo {
 // in a grid, written to their archive by "&Uscita". Closed otherwise (Escape, the close box)
 // with changes not saved, it asks whether to save them; not saving them leaves the tables as
 // they were when it opened, so that the calculation uses what the archive holds.
-class TForm4 : public QDialog {
+class SectionEditor : public QDialog {
     Q_OBJECT
   public:
-    TForm4(CatalogueState& state, QWidget* parent = nullptr);
+    SectionEditor(CatalogueState& state, QWidget* parent = nullptr);
 
     // Special mode: shows special section `code` (caption, description, rows 1 to 20).
     void showSpecialSection(int code);
@@ -32,23 +32,23 @@ class TForm4 : public QDialog {
     // The special section on the page, 1 to 25.
     std::uint16_t currentSpecialSection() const { return CurrentSpecialSection; }
 
-    QTableWidget* StringGrid1; // row r of the table is grid row r + 1, under the header
-    QLabel* Image1;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
-    QLabel* Label1;
-    QLineEdit* Edit1;
+    QTableWidget* grid; // row r of the table is grid row r + 1, under the header
+    QLabel* picture;
+    QPushButton *exitButton, *nextButton, *previousButton;
+    QLabel* descriptionLabel;
+    QLineEdit* descriptionField;
 
   public slots:
-    void fine();
-    void aumenta();
-    void diminuisci();
+    void onExit();
+    void onNext();
+    void onPrevious();
     void reject() override;
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void inizia();
+    void prepare();
     // Reads the mode's archive again and shows it, dropping the edits.
     void reload();
     void layOut(SectionEditorMode mode);

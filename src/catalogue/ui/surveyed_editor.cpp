@@ -112,7 +112,7 @@ void SurveyedSectionView::paintEvent(QPaintEvent*) {
     }
 }
 
-TFormRilevate::TFormRilevate(CatalogueState& state, QWidget* parent)
+SurveyedEditor::SurveyedEditor(CatalogueState& state, QWidget* parent)
     : QDialog(parent), state_(state), messages_(this) {
     QFont font = this->font();
     font.setPointSize(FontSize);
@@ -124,7 +124,7 @@ TFormRilevate::TFormRilevate(CatalogueState& state, QWidget* parent)
     grid->setHorizontalHeaderLabels({toQt(headers[0]), toQt(headers[1]), toQt(headers[2])});
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid->setItemDelegate(new ImmediateCellDelegate(grid));
-    connect(grid, &QTableWidget::cellChanged, this, &TFormRilevate::redraw);
+    connect(grid, &QTableWidget::cellChanged, this, &SurveyedEditor::redraw);
 
     drawing = new SurveyedSectionView(this);
 
@@ -144,26 +144,26 @@ TFormRilevate::TFormRilevate(CatalogueState& state, QWidget* parent)
         // Enter in a cell or in the name must not press a button and save.
         b->setAutoDefault(false);
     }
-    connect(addButton, &QPushButton::clicked, this, &TFormRilevate::aggiungi);
-    connect(removeButton, &QPushButton::clicked, this, &TFormRilevate::togli);
-    connect(previousButton, &QPushButton::clicked, this, &TFormRilevate::precedente);
-    connect(nextButton, &QPushButton::clicked, this, &TFormRilevate::successiva);
-    connect(exitButton, &QPushButton::clicked, this, &TFormRilevate::fine);
+    connect(addButton, &QPushButton::clicked, this, &SurveyedEditor::onAddRow);
+    connect(removeButton, &QPushButton::clicked, this, &SurveyedEditor::onRemoveRow);
+    connect(previousButton, &QPushButton::clicked, this, &SurveyedEditor::onPrevious);
+    connect(nextButton, &QPushButton::clicked, this, &SurveyedEditor::onNext);
+    connect(exitButton, &QPushButton::clicked, this, &SurveyedEditor::onExit);
 }
 
-void TFormRilevate::setWaterDepth(std::optional<double> depth) {
+void SurveyedEditor::setWaterDepth(std::optional<double> depth) {
     drawing->setWaterDepth(depth);
 }
 
-void TFormRilevate::showEvent(QShowEvent* event) {
+void SurveyedEditor::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // a window coming back from the task bar is not a new opening
     if (!event->spontaneous()) {
-        inizia();
+        prepare();
     }
 }
 
-void TFormRilevate::inizia() {
+void SurveyedEditor::prepare() {
     const QSize screen = coverScreen(this);
     const int W = screen.width();
     const int H = screen.height();
@@ -191,7 +191,7 @@ void TFormRilevate::inizia() {
     showSection(current_);
 }
 
-void TFormRilevate::setRow(int row, const GridRow& cells) {
+void SurveyedEditor::setRow(int row, const GridRow& cells) {
     for (int c = 0; c < 3; ++c) {
         auto* item = new QTableWidgetItem(toQt(cells[static_cast<std::size_t>(c)]));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -199,7 +199,7 @@ void TFormRilevate::setRow(int row, const GridRow& cells) {
     }
 }
 
-std::vector<GridRow> TFormRilevate::gridRows() const {
+std::vector<GridRow> SurveyedEditor::gridRows() const {
     std::vector<GridRow> rows(static_cast<std::size_t>(grid->rowCount()));
     for (int r = 0; r < grid->rowCount(); ++r) {
         for (int c = 0; c < 3; ++c) {
@@ -211,11 +211,11 @@ std::vector<GridRow> TFormRilevate::gridRows() const {
     return rows;
 }
 
-void TFormRilevate::redraw() {
+void SurveyedEditor::redraw() {
     drawing->setPoints(readablePoints(gridRows()));
 }
 
-void TFormRilevate::showSection(int code) {
+void SurveyedEditor::showSection(int code) {
     const SurveyedSection* section = state_.SectionTables.surveyedSection(code);
     if (!section) {
         return;
@@ -234,19 +234,19 @@ void TFormRilevate::showSection(int code) {
     redraw();
 }
 
-bool TFormRilevate::hasUnsavedChanges() const {
+bool SurveyedEditor::hasUnsavedChanges() const {
     return gridRows() != shownRows_ || nameEdit->text() != shownName_ ||
            state_.SectionTables.surveyed != openedTable_;
 }
 
-void TFormRilevate::reject() {
+void SurveyedEditor::reject() {
     // the pages already turned went into the table: "No" takes them back too
     closeAskingToSave(
-        this, hasUnsavedChanges(), [this] { fine(); },
+        this, hasUnsavedChanges(), [this] { onExit(); },
         [this] { state_.SectionTables.surveyed = openedTable_; });
 }
 
-bool TFormRilevate::storeSection(int code) {
+bool SurveyedEditor::storeSection(int code) {
     SurveyedSection* section = state_.SectionTables.surveyedSection(code);
     if (!section) {
         return false;
@@ -267,7 +267,7 @@ bool TFormRilevate::storeSection(int code) {
     return true;
 }
 
-void TFormRilevate::aggiungi() {
+void SurveyedEditor::onAddRow() {
     if (grid->rowCount() >= SurveyPointsMax) {
         messages_.showMessage(text(TextId::SurveyPointCount));
         return;
@@ -286,7 +286,7 @@ void TFormRilevate::aggiungi() {
     redraw();
 }
 
-void TFormRilevate::togli() {
+void SurveyedEditor::onRemoveRow() {
     const int row = grid->currentRow();
     if (row < 0) {
         return;
@@ -295,21 +295,21 @@ void TFormRilevate::togli() {
     redraw();
 }
 
-void TFormRilevate::precedente() {
+void SurveyedEditor::onPrevious() {
     if (storeSection(current_)) {
         current_ = std::max(current_ - 1, 1);
         showSection(current_);
     }
 }
 
-void TFormRilevate::successiva() {
+void SurveyedEditor::onNext() {
     if (storeSection(current_)) {
         current_ = std::min(current_ + 1, SurveyedCount);
         showSection(current_);
     }
 }
 
-void TFormRilevate::fine() {
+void SurveyedEditor::onExit() {
     if (!storeSection(current_)) {
         return;
     }

@@ -35,10 +35,10 @@ class SurveyedSectionView : public QWidget {
 // removed, drawn beside it; "&Uscita" writes the archive "rilevate.txt". Closed otherwise with
 // changes not saved, it asks whether to save them; not saving them leaves the table as it was
 // when the editor opened.
-class TFormRilevate : public QDialog {
+class SurveyedEditor : public QDialog {
     Q_OBJECT
   public:
-    TFormRilevate(CatalogueState& state, QWidget* parent = nullptr);
+    SurveyedEditor(CatalogueState& state, QWidget* parent = nullptr);
 
     // The water depth (m) the drawing shows: the main window's depth when it opens the editor.
     void setWaterDepth(std::optional<double> depth);
@@ -57,18 +57,18 @@ class TFormRilevate : public QDialog {
     QPushButton *addButton, *removeButton, *previousButton, *nextButton, *exitButton;
 
   public slots:
-    void aggiungi();
-    void togli();
-    void precedente();
-    void successiva();
-    void fine();
+    void onAddRow();
+    void onRemoveRow();
+    void onPrevious();
+    void onNext();
+    void onExit();
     void reject() override;
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void inizia();
+    void prepare();
     std::vector<GridRow> gridRows() const;
     void setRow(int row, const GridRow& cells);
     void redraw();

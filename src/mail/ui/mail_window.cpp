@@ -28,61 +28,62 @@ void place(QWidget* w, const ControlBounds& b) {
 
 } // namespace
 
-TFmMail::TFmMail(QWidget* parent) : QDialog(parent) {
+MailWindow::MailWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("invio email"));
-    Label1 = new QLabel(tr("Destinatario"), this);
-    Label4 = new QLabel(tr("Allegato"), this);
-    Label2 = new QLabel(tr("Oggetto"), this);
-    Label3 = new QLabel(tr("TESTO DEL Messaggio"), this);
+    recipientLabel = new QLabel(tr("Destinatario"), this);
+    attachmentLabel = new QLabel(tr("Allegato"), this);
+    subjectLabel = new QLabel(tr("Oggetto"), this);
+    messageLabel = new QLabel(tr("TESTO DEL Messaggio"), this);
 
     // created in tab order
-    EtDestinatario = new QLineEdit(this);
-    EtDestinatario->setReadOnly(true);
-    QPalette grey = EtDestinatario->palette();
+    recipientField = new QLineEdit(this);
+    recipientField->setReadOnly(true);
+    QPalette grey = recipientField->palette();
     grey.setColor(QPalette::Base, QColor(Qt::lightGray));
-    EtDestinatario->setPalette(grey);
-    EtAllegato = new QLineEdit(this);
-    BtScegliAllegato = new QPushButton(tr("..."), this);
-    EtOggetto = new QLineEdit(this);
-    EtMessaggio = new QPlainTextEdit(this);
-    EtMessaggio->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    EtMessaggio->setTabChangesFocus(true); // Tab goes on to "Invia", as in every other field
-    BtInvia = new QPushButton(tr("Invia"), this);
-    BtInvia->setDefault(true);
-    BtChiudi = new QPushButton(tr("USCITA"), this);
+    recipientField->setPalette(grey);
+    attachmentField = new QLineEdit(this);
+    chooseAttachmentButton = new QPushButton(tr("..."), this);
+    subjectField = new QLineEdit(this);
+    messageField = new QPlainTextEdit(this);
+    messageField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    messageField->setTabChangesFocus(true); // Tab goes on to "Invia", as in every other field
+    sendButton = new QPushButton(tr("Invia"), this);
+    sendButton->setDefault(true);
+    closeButton = new QPushButton(tr("USCITA"), this);
     // only the default button answers Enter
-    for (QPushButton* b : {BtScegliAllegato, BtChiudi}) {
+    for (QPushButton* b : {chooseAttachmentButton, closeButton}) {
         b->setAutoDefault(false);
     }
-    QWidget* tabOrder[] = {EtDestinatario, EtAllegato, BtScegliAllegato, EtOggetto,
-                           EtMessaggio,    BtInvia,    BtChiudi};
+    QWidget* tabOrder[] = {recipientField, attachmentField, chooseAttachmentButton,
+                           subjectField,   messageField,    sendButton,
+                           closeButton};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
-    OdAllegati = new QFileDialog(this);
-    OdAllegati->setFileMode(QFileDialog::ExistingFile);
-    OdAllegati->setAcceptMode(QFileDialog::AcceptOpen);
+    attachmentDialog = new QFileDialog(this);
+    attachmentDialog->setFileMode(QFileDialog::ExistingFile);
+    attachmentDialog->setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own dialog, the same on every desktop; it has no read-only check box
-    OdAllegati->setOption(QFileDialog::DontUseNativeDialog);
+    attachmentDialog->setOption(QFileDialog::DontUseNativeDialog);
 
-    connect(BtScegliAllegato, &QPushButton::clicked, this, &TFmMail::BtScegliAllegatoClick);
-    connect(BtInvia, &QPushButton::clicked, this, &TFmMail::BtInviaClick);
-    connect(BtChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(chooseAttachmentButton, &QPushButton::clicked, this, &MailWindow::onChooseAttachment);
+    connect(sendButton, &QPushButton::clicked, this, &MailWindow::onSend);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFmMail::showEvent(QShowEvent* event) {
+void MailWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // a window coming back from the task bar is not a new opening
     if (!event->spontaneous()) {
-        inizia();
+        prepare();
     }
 }
 
-void TFmMail::inizia() {
+void MailWindow::prepare() {
     const QSize screen = coverScreen(this);
-    EtDestinatario->setText(toQt(authorEmail()));
-    EtOggetto->setText(toQt(text(TextId::MailInitialSubject)));
+    recipientField->setText(toQt(authorEmail()));
+    subjectField->setText(toQt(text(TextId::MailInitialSubject)));
 
     const MailLayout layout = layoutMailWindow(screen.width(), screen.height());
     QFont font = this->font();
@@ -90,54 +91,57 @@ void TFmMail::inizia() {
     setFont(font);
     QFont bold = font;
     bold.setBold(true);
-    BtInvia->setFont(bold);
-    BtChiudi->setFont(bold);
-    const std::pair<QLabel*, MailControl> labels[] = {{Label1, MailControl::Label1},
-                                                      {Label4, MailControl::Label4},
-                                                      {Label2, MailControl::Label2},
-                                                      {Label3, MailControl::Label3}};
+    sendButton->setFont(bold);
+    closeButton->setFont(bold);
+    const std::pair<QLabel*, MailControl> labels[] = {
+        {recipientLabel, MailControl::RecipientLabel},
+        {attachmentLabel, MailControl::AttachmentLabel},
+        {subjectLabel, MailControl::SubjectLabel},
+        {messageLabel, MailControl::MessageLabel}};
     for (auto [label, control] : labels) {
         label->adjustSize();
         label->move(layout[control].left, layout[control].top);
     }
     const std::pair<QWidget*, MailControl> controls[] = {
-        {EtDestinatario, MailControl::EtDestinatario},
-        {EtAllegato, MailControl::EtAllegato},
-        {BtScegliAllegato, MailControl::BtScegliAllegato},
-        {EtOggetto, MailControl::EtOggetto},
-        {EtMessaggio, MailControl::EtMessaggio},
-        {BtInvia, MailControl::BtInvia},
-        {BtChiudi, MailControl::BtChiudi}};
+        {recipientField, MailControl::RecipientField},
+        {attachmentField, MailControl::AttachmentField},
+        {chooseAttachmentButton, MailControl::ChooseAttachmentButton},
+        {subjectField, MailControl::SubjectField},
+        {messageField, MailControl::MessageField},
+        {sendButton, MailControl::SendButton},
+        {closeButton, MailControl::CloseButton}};
     for (auto [widget, control] : controls) {
         place(widget, layout[control]);
     }
-    const ControlBounds& message = layout[MailControl::EtMessaggio];
+    const ControlBounds& message = layout[MailControl::MessageField];
     messageRightGap_ = screen.width() - (message.left + message.width);
     messageBottomGap_ = screen.height() - (message.top + message.height);
 }
 
-void TFmMail::resizeEvent(QResizeEvent* event) {
+void MailWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (messageRightGap_ >= 0) {
-        const QRect m = EtMessaggio->geometry();
-        EtMessaggio->resize(width() - messageRightGap_ - m.left(),
-                            height() - messageBottomGap_ - m.top());
+        const QRect m = messageField->geometry();
+        messageField->resize(width() - messageRightGap_ - m.left(),
+                             height() - messageBottomGap_ - m.top());
     }
 }
 
-void TFmMail::BtScegliAllegatoClick() {
-    if (OdAllegati->exec() == QDialog::Accepted && !OdAllegati->selectedFiles().isEmpty()) {
-        EtAllegato->setText(OdAllegati->selectedFiles().constFirst());
+void MailWindow::onChooseAttachment() {
+    if (attachmentDialog->exec() == QDialog::Accepted &&
+        !attachmentDialog->selectedFiles().isEmpty()) {
+        attachmentField->setText(attachmentDialog->selectedFiles().constFirst());
     }
 }
 
-void TFmMail::BtInviaClick() {
+void MailWindow::onSend() {
     AuthorMail mail;
-    mail.address = EtDestinatario->text().toStdString();
-    mail.attachmentPath = EtAllegato->text().toStdString();
-    mail.subject = EtOggetto->text().toStdString();
-    mail.noteText =
-        EtMessaggio->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+    mail.address = recipientField->text().toStdString();
+    mail.attachmentPath = attachmentField->text().toStdString();
+    mail.subject = subjectField->text().toStdString();
+    mail.noteText = messageField->toPlainText()
+                        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+                        .toStdString();
 
     // sendmail may take its time (up to its limit): it runs on a thread of its own while the
     // window keeps painting, and "Annulla" stops it.

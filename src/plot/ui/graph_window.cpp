@@ -38,10 +38,10 @@ bool mayReplace(QWidget* parent, const std::string& file) {
         return true;
     }
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(ProgramName),
-                    TForm8::tr("Il file %1 esiste già. Sostituirlo?").arg(toQt(file)),
+                    GraphWindow::tr("Il file %1 esiste già. Sostituirlo?").arg(toQt(file)),
                     QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(TForm8::tr("&Sì"), QMessageBox::YesRole);
-    box.setDefaultButton(box.addButton(TForm8::tr("&No"), QMessageBox::NoRole));
+    QPushButton* yes = box.addButton(GraphWindow::tr("&Sì"), QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(GraphWindow::tr("&No"), QMessageBox::NoRole));
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -63,8 +63,8 @@ void setTextColour(QWidget* widget, Qt::GlobalColor colour) {
 
 } // namespace
 
-TForm8::TForm8(const CatalogueState& catalogue, CalculationState& calculation, PlotState& plot,
-               QWidget* parent)
+GraphWindow::GraphWindow(const CatalogueState& catalogue, CalculationState& calculation,
+                         PlotState& plot, QWidget* parent)
     : QDialog(parent), catalogue_(catalogue), calculation_(calculation), plot_(plot),
       messages_(this), plotter_(plot, messages_) {
     install();
@@ -77,43 +77,43 @@ TForm8::TForm8(const CatalogueState& catalogue, CalculationState& calculation, P
     // Smaller, the chart has no room between the buttons and the edges and cannot be drawn.
     setMinimumSize(MinimumWidth, MinimumHeight);
 
-    Button1 = new QPushButton(tr("continua"), this);
-    Button1->setFont(buttonFont(false));
-    setTextColour(Button1, Qt::blue);
-    BitBtn2 =
+    continueButton = new QPushButton(tr("continua"), this);
+    continueButton->setFont(buttonFont(false));
+    setTextColour(continueButton, Qt::blue);
+    printButton =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("STAMPA"), this);
-    BitBtn2->setFont(buttonFont(true));
-    setTextColour(BitBtn2, Qt::black);
-    BitBtn1 = new QPushButton(tr("dxf"), this);
+    printButton->setFont(buttonFont(true));
+    setTextColour(printButton, Qt::black);
+    dxfButton = new QPushButton(tr("dxf"), this);
     slopeLabel = new QLabel(tr("&J X 10000:"), this);
     slopeEdit = new QLineEdit(toQt(shortestDecimal(slope_ * 10000.0)), this);
     slopeLabel->setBuddy(slopeEdit);
-    setTabOrder(Button1, BitBtn2);
-    setTabOrder(BitBtn2, BitBtn1);
-    setTabOrder(BitBtn1, slopeEdit);
-    for (QPushButton* b : {Button1, BitBtn2, BitBtn1}) {
+    setTabOrder(continueButton, printButton);
+    setTabOrder(printButton, dxfButton);
+    setTabOrder(dxfButton, slopeEdit);
+    for (QPushButton* b : {continueButton, printButton, dxfButton}) {
         b->setAutoDefault(false); // Enter in the slope draws, and only draws
     }
     // Return or leaving the field draws the curve at the slope typed.
-    connect(slopeEdit, &QLineEdit::editingFinished, this, &TForm8::cambiapendenza);
-    connect(Button1, &QPushButton::clicked, this, &TForm8::termina);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm8::stampagrafico);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm8::faidxf);
+    connect(slopeEdit, &QLineEdit::editingFinished, this, &GraphWindow::onSlopeChanged);
+    connect(continueButton, &QPushButton::clicked, this, &GraphWindow::onContinue);
+    connect(printButton, &QPushButton::clicked, this, &GraphWindow::onPrint);
+    connect(dxfButton, &QPushButton::clicked, this, &GraphWindow::onSaveDxf);
 
     // Qt's own dialog, the same on every desktop.
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    saveDialog = new QFileDialog(this);
+    saveDialog->setOption(QFileDialog::DontUseNativeDialog);
+    saveDialog->setAcceptMode(QFileDialog::AcceptSave);
 }
 
-bool TForm8::event(QEvent* event) {
+bool GraphWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        inizia();
+        prepare();
     }
     return QDialog::event(event);
 }
 
-void TForm8::showEvent(QShowEvent* event) {
+void GraphWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Over the whole screen, frame included, when it opens (the frame's share is known once it
     // is shown); after that the size is the user's, also when the window comes back from the
@@ -124,42 +124,42 @@ void TForm8::showEvent(QShowEvent* event) {
         move(screen.topLeft());
         resize(screen.size() - (frameGeometry().size() - size()));
     }
-    inizia();
+    prepare();
 }
 
-void TForm8::resizeEvent(QResizeEvent* event) {
+void GraphWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     layOut();
 }
 
-void TForm8::install() {
+void GraphWindow::install() {
     installed_.reset();
     installed_.emplace(catalogue_, calculation_.RatingCurve, plotter_,
                        ratingCurveSubtitle(calculation_.roughness(), slope_));
 }
 
-void TForm8::inizia() {
-    Button1->show();
-    BitBtn2->show();
+void GraphWindow::prepare() {
+    continueButton->show();
+    printButton->show();
     setWindowTitle(toQt(ratingCurveTitle(catalogue_)));
     layOut();
-    BitBtn1->show();
+    dxfButton->show();
     update();
 }
 
-void TForm8::layOut() {
+void GraphWindow::layOut() {
     plot_.ScreenWidth = static_cast<std::uint16_t>(width());
     plot_.ScreenHeight = static_cast<std::uint16_t>(height());
     const int top = height() - ButtonRowFromBottom;
-    Button1->setGeometry(208, top, 145, ButtonHeight);
-    BitBtn2->setGeometry(392, top, 129, ButtonHeight);
-    BitBtn1->setGeometry(96, top, 81, ButtonHeight);
+    continueButton->setGeometry(208, top, 145, ButtonHeight);
+    printButton->setGeometry(392, top, 129, ButtonHeight);
+    dxfButton->setGeometry(96, top, 81, ButtonHeight);
     slopeLabel->adjustSize();
     slopeLabel->move(SlopeLeft, top + (ButtonHeight - slopeLabel->height()) / 2);
     slopeEdit->setGeometry(slopeLabel->geometry().right() + 5, top, SlopeFieldWidth, ButtonHeight);
 }
 
-void TForm8::cambiapendenza() {
+void GraphWindow::onSlopeChanged() {
     const auto typed = parseDecimal(slopeEdit->text().toStdString(), true);
     const auto keep = [this] { slopeEdit->setText(toQt(shortestDecimal(slope_ * 10000.0))); };
     if (!typed) {
@@ -190,7 +190,7 @@ void TForm8::cambiapendenza() {
     update();
 }
 
-void TForm8::paintEvent(QPaintEvent* event) {
+void GraphWindow::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     // A message shown in the middle of a printout or an export lets the window paint while
     // that device is current; the activation that follows the message paints the chart.
@@ -211,11 +211,11 @@ void TForm8::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TForm8::termina() {
+void GraphWindow::onContinue() {
     close();
 }
 
-void TForm8::stampagrafico() {
+void GraphWindow::onPrint() {
     QString error;
     const auto printer = openPrinter(windowTitle(), &error);
     if (!printer) {
@@ -233,13 +233,13 @@ void TForm8::stampagrafico() {
     }
 }
 
-void TForm8::faidxf() {
-    SaveDialog1->setNameFilter(toQt(texts::GraphDxfFilter));
-    SaveDialog1->setWindowTitle(tr("salva come dxf"));
-    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) {
+void GraphWindow::onSaveDxf() {
+    saveDialog->setNameFilter(toQt(texts::GraphDxfFilter));
+    saveDialog->setWindowTitle(tr("salva come dxf"));
+    if (saveDialog->exec() != QDialog::Accepted || saveDialog->selectedFiles().isEmpty()) {
         return;
     }
-    const std::string chosen = SaveDialog1->selectedFiles().constFirst().toStdString();
+    const std::string chosen = saveDialog->selectedFiles().constFirst().toStdString();
     if (dxfFileName(chosen) != chosen && !mayReplace(this, dxfFileName(chosen))) {
         return;
     }
@@ -260,7 +260,7 @@ void showRatingCurve(const CatalogueState& catalogue, CalculationState& calculat
 
 void visualizza(const CatalogueState& catalogue, CalculationState& calculation, PlotState& plot,
                 QWidget* parent) {
-    TForm8 window(catalogue, calculation, plot, parent);
+    GraphWindow window(catalogue, calculation, plot, parent);
     window.exec();
 }
 

@@ -17,28 +17,28 @@ namespace varenzo {
 // The graph window: the rating curve, over the whole screen when it opens, with the commands that
 // print it and save it as DXF, and the slope it is drawn at. It draws the installed PlotProcedure
 // whenever it paints, so the chart also survives being covered.
-class TForm8 : public QDialog {
+class GraphWindow : public QDialog {
     Q_OBJECT
   public:
     // Installs `calculation`'s RatingCurve, the curve of the selected section at GraphSlope,
     // with the formula, the coefficient and the slope under its title, as the PlotProcedure,
     // drawn through this window.
-    TForm8(const CatalogueState& catalogue, CalculationState& calculation, PlotState& plot,
-           QWidget* parent = nullptr);
+    GraphWindow(const CatalogueState& catalogue, CalculationState& calculation, PlotState& plot,
+                QWidget* parent = nullptr);
 
-    QPushButton* Button1; // "continua"
-    QPushButton* BitBtn2; // "STAMPA"
-    QPushButton* BitBtn1; // "dxf"
+    QPushButton* continueButton; // "continua"
+    QPushButton* printButton;    // "STAMPA"
+    QPushButton* dxfButton;      // "dxf"
     QLabel* slopeLabel;
     QLineEdit* slopeEdit; // J × 10000 of the curve
-    QFileDialog* SaveDialog1;
+    QFileDialog* saveDialog;
 
   public slots:
-    void termina();
-    void stampagrafico();
-    void faidxf();
+    void onContinue();
+    void onPrint();
+    void onSaveDxf();
     // Draws the curve at the slope typed, or says why it cannot and keeps the one shown.
-    void cambiapendenza();
+    void onSlopeChanged();
 
   protected:
     bool event(QEvent* event) override;
@@ -47,7 +47,7 @@ class TForm8 : public QDialog {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void inizia();
+    void prepare();
     // The screen size the chart is drawn for and the buttons' row follow the window's size.
     void layOut();
     // Installs the curve with the line that names its formula, coefficient and slope.

@@ -34,79 +34,79 @@ void place(QWidget* w, const Rect& r) {
 
 } // namespace
 
-TForm3::TForm3(const ProgramFiles& files, const ReferenceState& reference,
-               CalculationState& calculation, QWidget* parent)
+CoefficientViewer::CoefficientViewer(const ProgramFiles& files, const ReferenceState& reference,
+                                     CalculationState& calculation, QWidget* parent)
     : QDialog(parent), files_(files), reference_(reference), calculation_(calculation) {
     setWindowTitle(tr("Form3"));
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setFont(QFont(QStringLiteral("Courier New"), DocumentFontSize));
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    documentView = new QTextEdit(this);
+    documentView->setFont(QFont(QStringLiteral("Courier New"), DocumentFontSize));
+    documentView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tableBox = new QComboBox(this);
     for (const CoefficientTableChoice& choice : coefficientTables()) {
         tableBox->addItem(toQt(choice.formulaName), static_cast<int>(choice.table));
     }
-    connect(tableBox, &QComboBox::activated, this, &TForm3::showTable);
-    Label1 = new QLabel(tr("valore"), this);
-    Label1->setFont(valueFont(font()));
-    Edit1 = new QLineEdit(this);
-    Edit1->setFont(valueFont(font()));
-    BitBtn1 =
+    connect(tableBox, &QComboBox::activated, this, &CoefficientViewer::showTable);
+    valueLabel = new QLabel(tr("valore"), this);
+    valueLabel->setFont(valueFont(font()));
+    valueField = new QLineEdit(this);
+    valueField->setFont(valueFont(font()));
+    exitButton =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("&USCITA"), this);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm3::uscita);
+    connect(exitButton, &QPushButton::clicked, this, &CoefficientViewer::onExit);
 }
 
-void TForm3::showEvent(QShowEvent* event) {
+void CoefficientViewer::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // a window coming back from the task bar is not a new opening
     if (!event->spontaneous()) {
-        inizia();
+        prepare();
     }
 }
 
-void TForm3::inizia() {
+void CoefficientViewer::prepare() {
     const QSize screen = coverScreen(this);
     const int W = screen.width();
     const int H = screen.height();
     const Rect text{0, 0, part(0.8, W), part(0.9, H)};
-    place(RichEdit1, text);
-    Edit1->clear();
+    place(documentView, text);
+    valueField->clear();
     place(tableBox, {text.right() + 2, part(0.12, H), part(0.18, W), part(0.05, H)});
     shownTable_ = reference_.CoefficientTable;
     tableBox->setCurrentIndex(tableBox->findData(static_cast<int>(shownTable_)));
-    Label1->adjustSize();
-    const Rect label{text.right() + 2, part(0.25, H), Label1->width(), Label1->height()};
-    place(Label1, label);
+    valueLabel->adjustSize();
+    const Rect label{text.right() + 2, part(0.25, H), valueLabel->width(), valueLabel->height()};
+    place(valueLabel, label);
     const Rect value{text.right() + 2, label.bottom() + 3, part(0.12, W), part(0.06, H)};
-    place(Edit1, value);
-    place(BitBtn1, {text.right() + 5, value.bottom() + 2, part(0.18, W), part(0.1, H)});
+    place(valueField, value);
+    place(exitButton, {text.right() + 5, value.bottom() + 2, part(0.18, W), part(0.1, H)});
     loadDocument();
-    Edit1->setFocus();
+    valueField->setFocus();
 }
 
-void TForm3::showTable(int index) {
+void CoefficientViewer::showTable(int index) {
     shownTable_ = static_cast<CoefficientTableMode>(tableBox->itemData(index).toInt());
     loadDocument();
 }
 
-void TForm3::loadDocument() {
+void CoefficientViewer::loadDocument() {
     const auto document = coefficientDocument(shownTable_);
     if (!document) {
         return; // the text area keeps what it showed
     }
     std::string error;
     if (auto rtf = loadRtfFile(files_.dataPath(*document), &error)) {
-        writeRtfDocument(*rtf, *RichEdit1->document(), RichEdit1->logicalDpiX());
-        RichEdit1->moveCursor(QTextCursor::Start); // shown from its top
+        writeRtfDocument(*rtf, *documentView->document(), documentView->logicalDpiX());
+        documentView->moveCursor(QTextCursor::Start); // shown from its top
     } else {
         // an empty area rather than the other table under this one's name
-        RichEdit1->clear();
+        documentView->clear();
         MessageBoxSink(this).showMessage(error);
     }
 }
 
-void TForm3::uscita() {
+void CoefficientViewer::onExit() {
     // An empty value field takes nothing: the coefficient stays as it was.
-    if (const auto take = takeCoefficient(Edit1->text().toStdString(), shownTable_)) {
+    if (const auto take = takeCoefficient(valueField->text().toStdString(), shownTable_)) {
         calculation_.RoughnessCoefficient = take->RoughnessCoefficient;
         if (coefficientField_) {
             coefficientField_->setText(toQt(take->fieldText));

@@ -14,30 +14,30 @@ class QTextEdit;
 namespace varenzo {
 
 // "Form3": a reference table of roughness coefficients, and the value the user takes from it.
-class TForm3 : public QDialog {
+class CoefficientViewer : public QDialog {
     Q_OBJECT
   public:
     // Shows the document of `reference`'s table from `files`; the value taken becomes
     // `calculation`'s coefficient.
-    TForm3(const ProgramFiles& files, const ReferenceState& reference,
-           CalculationState& calculation, QWidget* parent = nullptr);
+    CoefficientViewer(const ProgramFiles& files, const ReferenceState& reference,
+                      CalculationState& calculation, QWidget* parent = nullptr);
     // The main window's coefficient field, which receives the value taken.
     void setCoefficientField(QLineEdit* field) { coefficientField_ = field; }
 
-    QTextEdit* RichEdit1;
+    QTextEdit* documentView;
     QComboBox* tableBox; // the table shown, one a formula
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1;
+    QLabel* valueLabel;
+    QLineEdit* valueField;
+    QPushButton* exitButton;
 
   public slots:
-    void uscita();
+    void onExit();
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void inizia();
+    void prepare();
     void loadDocument();
     void showTable(int index);
 

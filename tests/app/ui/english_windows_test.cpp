@@ -32,9 +32,9 @@ class EnglishWindowsTest : public QObject {
     ProgramWindows windows;
 
     QList<QWidget*> allWindows() const {
-        return {windows.form1.get(), windows.form2,          windows.form3,
-                windows.form4,       windows.form5,          windows.fmMail,
-                windows.sizing,      windows.surveyedEditor, windows.manual};
+        return {windows.mainWindow.get(), windows.chooser,        windows.coefficientViewer,
+                windows.editor,           windows.archiveViewer,  windows.mailWindow,
+                windows.sizing,           windows.surveyedEditor, windows.manual};
     }
 
   private slots:
@@ -52,7 +52,7 @@ class EnglishWindowsTest : public QObject {
 
     void f1AndHelpOpenTheEnglishManual() {
         QCOMPARE(windows.manual->windowTitle(), QStringLiteral("Varenzo manual"));
-        const QString problem = manualProblemByF1AndHelp(*windows.form1, windows.manual,
+        const QString problem = manualProblemByF1AndHelp(*windows.mainWindow, windows.manual,
                                                          QStringLiteral("manuale_en.html"),
                                                          QStringLiteral("Varenzo — user manual"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -60,19 +60,19 @@ class EnglishWindowsTest : public QObject {
 
     // One caption of each window's own translation context, and the core's texts beside them.
     void everyWindowSpeaksEnglish() {
-        TForm1* form = windows.form1.get();
+        MainWindow* form = windows.mainWindow.get();
         QVERIFY(form->windowTitle().startsWith(QStringLiteral("VARENZO FREE-SURFACE FLOW")));
         const QList<std::pair<QString, QString>> captions = {
-            {form->BitBtn[2]->text(), QStringLiteral("&Calculate")},
-            {form->Label1->text(), QStringLiteral(" &flow in m³/s:")},
-            {form->Label4->text(), QStringLiteral("&roughness parameter gamma")},
-            {form->Label5->text(), QStringLiteral("Section:")},
-            {form->Label6->text(), QStringLiteral("Ovoid code:      9 =110x165")},
+            {form->calculateButton->text(), QStringLiteral("&Calculate")},
+            {form->flowLabel->text(), QStringLiteral(" &flow in m³/s:")},
+            {form->coefficientLabel->text(), QStringLiteral("&roughness parameter gamma")},
+            {form->sectionTitle->text(), QStringLiteral("Section:")},
+            {form->sectionIndicator->text(), QStringLiteral("Ovoid code:      9 =110x165")},
             {form->detailsBox->text(), QStringLiteral("Hydraulic de&tails")},
-            {windows.form2->windowTitle(), QStringLiteral("Choose section")},
-            {windows.form2->RadioGroup1->title(), QStringLiteral("Choose the type")},
-            {windows.form3->windowTitle(), QStringLiteral("Roughness coefficients")},
-            {windows.fmMail->windowTitle(), QStringLiteral("send email")},
+            {windows.chooser->windowTitle(), QStringLiteral("Choose section")},
+            {windows.chooser->familyGroup->title(), QStringLiteral("Choose the type")},
+            {windows.coefficientViewer->windowTitle(), QStringLiteral("Roughness coefficients")},
+            {windows.mailWindow->windowTitle(), QStringLiteral("send email")},
             {windows.sizing->windowTitle(), QStringLiteral("Sizing")},
             {windows.surveyedEditor->addButton->text(), QStringLiteral("&Add point")},
         };
@@ -81,16 +81,16 @@ class EnglishWindowsTest : public QObject {
         }
         // the editor and the archive viewer take their caption when they open
         QString editorTitle, viewerTitle;
-        whenModal<TForm4>([&](TForm4* w) {
+        whenModal<SectionEditor>([&](SectionEditor* w) {
             editorTitle = w->windowTitle();
             w->reject();
         });
-        QTest::mouseClick(form->BitBtn[5], Qt::LeftButton);
-        whenModal<TForm5>([&](TForm5* w) {
+        QTest::mouseClick(form->trapezoidalButton, Qt::LeftButton);
+        whenModal<ArchiveViewer>([&](ArchiveViewer* w) {
             viewerTitle = w->windowTitle();
             w->reject();
         });
-        QTest::mouseClick(form->BitBtn[6], Qt::LeftButton);
+        QTest::mouseClick(form->pipeArchiveButton, Qt::LeftButton);
         QCOMPARE(editorTitle, QStringLiteral("Trapezoidal section data entry"));
         QCOMPARE(viewerTitle, QStringLiteral("Circular pipe archive"));
     }
@@ -103,7 +103,7 @@ class EnglishWindowsTest : public QObject {
     }
 
     void theKeyboardReachesEveryControl() {
-        const QString problem = keyboardWalkProblem(windows.form1.get());
+        const QString problem = keyboardWalkProblem(windows.mainWindow.get());
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
@@ -113,8 +113,8 @@ class EnglishWindowsTest : public QObject {
         QVERIFY(golden.open(QIODevice::ReadOnly));
         const QStringList expected =
             QString::fromUtf8(golden.readAll()).split(QLatin1Char('\n')).mid(0, 11);
-        QTest::mouseClick(windows.form1->BitBtn[2], Qt::LeftButton);
-        QCOMPARE(windows.form1->RichEdit1->toPlainText().split(QLatin1Char('\n')), expected);
+        QTest::mouseClick(windows.mainWindow->calculateButton, Qt::LeftButton);
+        QCOMPARE(windows.mainWindow->resultsView->toPlainText().split(QLatin1Char('\n')), expected);
     }
 };
 

@@ -47,11 +47,11 @@ using namespace varenzo;
 
 namespace {
 
-QStringList paneLines(TForm1& form) {
-    if (form.RichEdit1->document()->isEmpty()) {
+QStringList paneLines(MainWindow& form) {
+    if (form.resultsView->document()->isEmpty()) {
         return {};
     }
-    return form.RichEdit1->toPlainText().split(QLatin1Char('\n'));
+    return form.resultsView->toPlainText().split(QLatin1Char('\n'));
 }
 
 // What the window system sends a window restored from the task bar.
@@ -74,22 +74,22 @@ class MainWindowTest : public QObject {
     Q_OBJECT
     AppState state;
     ProgramWindows windows;
-    TForm1* form = nullptr;
-    TForm2* chooser = nullptr;
+    MainWindow* form = nullptr;
+    SectionChooser* chooser = nullptr;
 
     void setFields(const char* flow, const char* slope, const char* depth, const char* coef) {
-        form->Edit1->setText(QString::fromUtf8(flow));
-        form->Edit2->setText(QString::fromUtf8(slope));
-        form->Edit3->setText(QString::fromUtf8(depth));
-        form->Edit4->setText(QString::fromUtf8(coef));
+        form->flowField->setText(QString::fromUtf8(flow));
+        form->slopeField->setText(QString::fromUtf8(slope));
+        form->depthField->setText(QString::fromUtf8(depth));
+        form->coefficientField->setText(QString::fromUtf8(coef));
     }
 
   private slots:
     void init() {
         state = AppState{};
         windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
-        form = windows.form1.get();
-        chooser = windows.form2;
+        form = windows.mainWindow.get();
+        chooser = windows.chooser;
         QVERIFY(startMainWindow(windows));
     }
 
@@ -99,19 +99,19 @@ class MainWindowTest : public QObject {
     }
 
     void startUpState() {
-        QCOMPARE(form->Edit1->text(), QString());
-        QCOMPARE(form->Edit2->text(), QStringLiteral("1"));
-        QCOMPARE(form->Edit3->text(), QStringLiteral("20"));
-        QCOMPARE(form->Edit4->text(), QStringLiteral("0.16"));
-        QCOMPARE(form->Label1->text(), QStringLiteral(" &portata in mc/s:"));
-        QCOMPARE(form->Label4->text(), QStringLiteral("parametro sca&brezza gamma"));
+        QCOMPARE(form->flowField->text(), QString());
+        QCOMPARE(form->slopeField->text(), QStringLiteral("1"));
+        QCOMPARE(form->depthField->text(), QStringLiteral("20"));
+        QCOMPARE(form->coefficientField->text(), QStringLiteral("0.16"));
+        QCOMPARE(form->flowLabel->text(), QStringLiteral(" &portata in mc/s:"));
+        QCOMPARE(form->coefficientLabel->text(), QStringLiteral("parametro sca&brezza gamma"));
         QCOMPARE(form->formulaButtons->checkedId(), 1);
-        QCOMPARE(form->Label5->text(), QStringLiteral("Tubazione:"));
-        QCOMPARE(form->Label6->text(), QStringLiteral("Ovoidale codice: 9 =110x165"));
-        QCOMPARE(form->Label6->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(form->sectionTitle->text(), QStringLiteral("Tubazione:"));
+        QCOMPARE(form->sectionIndicator->text(), QStringLiteral("Ovoidale codice: 9 =110x165"));
+        QCOMPARE(form->sectionIndicator->palette().color(QPalette::WindowText), QColor(Qt::red));
         QVERIFY(form->windowTitle().startsWith(QStringLiteral("VARENZO A PELO LIBERO") +
                                                QString(41, QLatin1Char(' '))));
-        QCOMPARE(form->focusWidget(), form->Edit3);
+        QCOMPARE(form->focusWidget(), form->depthField);
         QVERIFY(paneLines(*form).isEmpty());
         QCOMPARE(state.RoughnessCoefficient, 0.16);
         QCOMPARE(state.SelectedSection.code, 9);
@@ -119,7 +119,7 @@ class MainWindowTest : public QObject {
     }
 
     void calculateStraightAfterStartUp() {
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         const QStringList lines = paneLines(*form);
         QCOMPARE(lines.size(), 11);
         QCOMPARE(lines[0], QStringLiteral("Ovoidale codice: 9 =110x165"));
@@ -133,7 +133,7 @@ class MainWindowTest : public QObject {
         QVERIFY(form->detailsBox->isVisible());
         QTest::mouseClick(form->detailsBox, Qt::LeftButton);
         QVERIFY(form->detailsBox->isChecked());
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         const QStringList lines = paneLines(*form);
         QCOMPARE(lines.size(), 11 + 20);
         QCOMPARE(lines[10], QStringLiteral("Velocità[m/s]=  0.193  portata[mc/sec]=  0.01529"));
@@ -143,9 +143,9 @@ class MainWindowTest : public QObject {
         QVERIFY(lines[19].endsWith(QStringLiteral("corrente lenta")));
 
         // a refused calculation writes no details
-        form->Edit3->setText(QStringLiteral("200"));
+        form->depthField->setText(QStringLiteral("200"));
         whenModal<QMessageBox>([](QMessageBox* box) { box->accept(); });
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         QCOMPARE(paneLines(*form).size(), 1);
     }
 
@@ -183,7 +183,7 @@ class MainWindowTest : public QObject {
         QFETCH(QString, depth);
         QFETCH(QString, message);
         setFields(flow.toUtf8(), slope.toUtf8(), depth.toUtf8(), "0.16");
-        QCOMPARE(messageAfterClicking(form->BitBtn[2]), message);
+        QCOMPARE(messageAfterClicking(form->calculateButton), message);
     }
 
     void formulaLabelFollowsTheSelection() {
@@ -197,10 +197,10 @@ class MainWindowTest : public QObject {
                         .startsWith(toQt(text(formula.item))));
             click(form->formulaButtons->button(item));
             QCOMPARE(formulaIndex(state.formulaSelection), item);
-            QCOMPARE(form->Label4->text().remove(QLatin1Char('&')),
+            QCOMPARE(form->coefficientLabel->text().remove(QLatin1Char('&')),
                      toQt(text(formula.coefficientLabel)));
-            QCOMPARE(form->Edit4->toolTip(), toQt(text(formula.hint)));
-            QCOMPARE(form->Edit4->isEnabled(), formula.takesCoefficient);
+            QCOMPARE(form->coefficientField->toolTip(), toQt(text(formula.hint)));
+            QCOMPARE(form->coefficientField->isEnabled(), formula.takesCoefficient);
         }
     }
 
@@ -211,28 +211,29 @@ class MainWindowTest : public QObject {
             int code;
         } picks[] = {{0, 3, 3}, {3, 5, 5}, {1, 2, 2}, {3, 31, 31}};
         for (const auto& p : picks) {
-            whenModal<TForm2>([&](TForm2* c) {
+            whenModal<SectionChooser>([&](SectionChooser* c) {
                 click(c->families->button(p.family));
-                c->ListBox1->setCurrentRow(p.row);
-                QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+                c->sectionList->setCurrentRow(p.row);
+                QTest::mouseClick(c->confirmButton, Qt::LeftButton);
             });
-            QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+            QTest::mouseClick(form->chooserButton, Qt::LeftButton);
             QCOMPARE(state.SelectedSection.code, p.code);
             QCOMPARE(static_cast<int>(state.SelectedSection.family), p.family);
         }
-        QVERIFY(form->Label6->text().startsWith(QStringLiteral("Circolare codice: 31  Dest=")));
+        QVERIFY(form->sectionIndicator->text().startsWith(
+            QStringLiteral("Circolare codice: 31  Dest=")));
     }
 
     void chooserSkipsEmptyChannels() {
         state.SectionTables.rectangular[2].width = 0; // code 3 is not offered
-        whenModal<TForm2>([&](TForm2* c) {
+        whenModal<SectionChooser>([&](SectionChooser* c) {
             click(c->families->button(1));
             QCOMPARE(c->lineCodes().at(3), 4);
-            QVERIFY(c->ListBox1->item(3)->text().startsWith(QStringLiteral("  4      ")));
-            c->ListBox1->setCurrentRow(3);
-            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+            QVERIFY(c->sectionList->item(3)->text().startsWith(QStringLiteral("  4      ")));
+            c->sectionList->setCurrentRow(3);
+            QTest::mouseClick(c->confirmButton, Qt::LeftButton);
         });
-        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+        QTest::mouseClick(form->chooserButton, Qt::LeftButton);
         QCOMPARE(state.SelectedSection.code, 4);
         QCOMPARE(state.SelectedSection.family, SectionFamily::Rectangular);
     }
@@ -240,76 +241,78 @@ class MainWindowTest : public QObject {
     // Whatever closes the chooser without a section's line confirmed keeps the section: the
     // family shown and the line picked count only with "&Uscita", Return or a double-click.
     void theChooserOpensOnTheSectionAndOnlyAPickChangesIt() {
-        whenModal<TForm2>([&](TForm2* c) {
+        whenModal<SectionChooser>([&](SectionChooser* c) {
             click(c->families->button(3));
-            c->ListBox1->setCurrentRow(31);
-            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+            c->sectionList->setCurrentRow(31);
+            QTest::mouseClick(c->confirmButton, Qt::LeftButton);
         });
-        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
-        const QString indicator = form->Label6->text();
+        QTest::mouseClick(form->chooserButton, Qt::LeftButton);
+        const QString indicator = form->sectionIndicator->text();
         QVERIFY(indicator.startsWith(QStringLiteral("Circolare codice: 31")));
 
-        const std::pair<const char*, std::function<void(TForm2*)>> closings[] = {
-            {"Escape", [](TForm2* c) { QTest::keyClick(c->ListBox1, Qt::Key_Escape); }},
-            {"close box", [](TForm2* c) { c->close(); }},
-            {"Annulla", [](TForm2* c) { QTest::mouseClick(c->cancelButton, Qt::LeftButton); }},
+        const std::pair<const char*, std::function<void(SectionChooser*)>> closings[] = {
+            {"Escape", [](SectionChooser* c) { QTest::keyClick(c->sectionList, Qt::Key_Escape); }},
+            {"close box", [](SectionChooser* c) { c->close(); }},
+            {"Annulla",
+             [](SectionChooser* c) { QTest::mouseClick(c->cancelButton, Qt::LeftButton); }},
             {"Uscita without a line",
-             [](TForm2* c) {
-                 c->ListBox1->clearSelection();
-                 QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+             [](SectionChooser* c) {
+                 c->sectionList->clearSelection();
+                 QTest::mouseClick(c->confirmButton, Qt::LeftButton);
              }},
             {"Enter on the header",
-             [](TForm2* c) {
-                 c->ListBox1->setCurrentRow(0);
-                 QTest::keyClick(c->ListBox1, Qt::Key_Return);
+             [](SectionChooser* c) {
+                 c->sectionList->setCurrentRow(0);
+                 QTest::keyClick(c->sectionList, Qt::Key_Return);
              }},
         };
         for (const auto& [how, closing] : closings) {
             for (const bool otherFamily : {false, true}) {
                 int shownFamily = -1;
                 QString current;
-                whenModal<TForm2>([&](TForm2* c) {
+                whenModal<SectionChooser>([&](SectionChooser* c) {
                     // the current family, its section's line picked and in view
                     shownFamily = c->families->checkedId();
-                    current = c->ListBox1->currentItem() && c->ListBox1->currentItem()->isSelected()
-                                  ? c->ListBox1->currentItem()->text()
-                                  : QString();
-                    QVERIFY(c->ListBox1->viewport()->rect().intersects(
-                        c->ListBox1->visualItemRect(c->ListBox1->currentItem())));
+                    current =
+                        c->sectionList->currentItem() && c->sectionList->currentItem()->isSelected()
+                            ? c->sectionList->currentItem()->text()
+                            : QString();
+                    QVERIFY(c->sectionList->viewport()->rect().intersects(
+                        c->sectionList->visualItemRect(c->sectionList->currentItem())));
                     if (otherFamily) {
                         click(c->families->button(0));
-                        c->ListBox1->setCurrentRow(5);
+                        c->sectionList->setCurrentRow(5);
                     }
                     closing(c);
                     QVERIFY(!c->isVisible());
                 });
-                QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+                QTest::mouseClick(form->chooserButton, Qt::LeftButton);
                 QCOMPARE(shownFamily, 3);
                 QVERIFY2(current.startsWith(QStringLiteral(" 31      ")), qPrintable(current));
                 QVERIFY2(state.SelectedSection.family == SectionFamily::Pipe &&
                              state.SelectedSection.code == 31,
                          how);
-                QCOMPARE(form->Label6->text(), indicator);
+                QCOMPARE(form->sectionIndicator->text(), indicator);
             }
         }
         // and the next "Calcolo" runs on pipe 31
-        form->Edit1->clear();
-        form->Edit3->setText(QStringLiteral("5"));
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        form->flowField->clear();
+        form->depthField->setText(QStringLiteral("5"));
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         QCOMPARE(paneLines(*form).value(0), indicator);
     }
 
     // The pipe lines show the whole name and the inner diameter under the list's header.
     void theChooserListsPipesWithTheirWholeNameAndBore() {
         QStringList lines;
-        whenModal<TForm2>([&](TForm2* c) {
+        whenModal<SectionChooser>([&](SectionChooser* c) {
             click(c->families->button(3));
-            for (int row = 0; row < c->ListBox1->count(); ++row) {
-                lines.append(c->ListBox1->item(row)->text());
+            for (int row = 0; row < c->sectionList->count(); ++row) {
+                lines.append(c->sectionList->item(row)->text());
             }
             c->reject();
         });
-        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+        QTest::mouseClick(form->chooserButton, Qt::LeftButton);
         QCOMPARE(lines.size(), 625);
         const qsizetype boreEnd = lines[0].indexOf(QStringLiteral("[mm]")) + 4;
         for (int code = 1; code <= 624; ++code) {
@@ -323,68 +326,69 @@ class MainWindowTest : public QObject {
     }
 
     void resetKeepsFormulaAndSection() {
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
-        QTest::mouseClick(form->BitBtn[9], Qt::LeftButton);
-        for (QLineEdit* e : {form->Edit1, form->Edit2, form->Edit3, form->Edit4}) {
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QTest::mouseClick(form->resetButton, Qt::LeftButton);
+        for (QLineEdit* e :
+             {form->flowField, form->slopeField, form->depthField, form->coefficientField}) {
             QVERIFY(e->text().isEmpty());
         }
         QVERIFY(paneLines(*form).isEmpty());
         QCOMPARE(form->formulaButtons->checkedId(), 1);
         QCOMPARE(state.SelectedSection.code, 9);
-        QCOMPARE(messageAfterClicking(form->BitBtn[2]), toQt(text(TextId::AllThreeEmpty)));
+        QCOMPARE(messageAfterClicking(form->calculateButton), toQt(text(TextId::AllThreeEmpty)));
         setFields("", "1", "20", "0.16");
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         QCOMPARE(paneLines(*form).size(), 11);
     }
 
     // After the examples the user's section, formula, coefficient and fields are back, and
     // "Calcolo" gives what it gave before.
     void theDemoGivesBackTheUsersWork() {
-        whenModal<TForm2>([&](TForm2* c) {
+        whenModal<SectionChooser>([&](SectionChooser* c) {
             click(c->families->button(3));
-            c->ListBox1->setCurrentRow(31);
-            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+            c->sectionList->setCurrentRow(31);
+            QTest::mouseClick(c->confirmButton, Qt::LeftButton);
         });
-        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+        QTest::mouseClick(form->chooserButton, Qt::LeftButton);
         click(form->formulaButtons->button(2)); // Pvc
         setFields("", "12", "8", "0.5");
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         const QStringList before = paneLines(*form);
-        const QString indicator = form->Label6->text();
+        const QString indicator = form->sectionIndicator->text();
         QCOMPARE(before.size(), 11);
 
-        QTest::mouseClick(form->BitBtn[14], Qt::LeftButton);
+        QTest::mouseClick(form->demoButton, Qt::LeftButton);
         const QStringList lines = paneLines(*form);
         QCOMPARE(lines.first(), toQt(text(TextId::ExamplesFlowHeading)));
         QVERIFY(lines.contains(QStringLiteral("Esempio 6")));
         QCOMPARE(form->formulaButtons->checkedId(), 2);
         QCOMPARE(state.formulaSelection, ResistanceFormula::Pvc);
-        QCOMPARE(form->Label4->text().remove(QLatin1Char('&')),
+        QCOMPARE(form->coefficientLabel->text().remove(QLatin1Char('&')),
                  toQt(text(TextId::CoefficientLabelPvc)));
-        QCOMPARE(form->Label6->text(), indicator);
+        QCOMPARE(form->sectionIndicator->text(), indicator);
         QCOMPARE(state.SelectedSection.code, 31);
         QCOMPARE(state.RoughnessCoefficient, 0.5);
-        QCOMPARE(form->Edit2->text(), QStringLiteral("12"));
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QCOMPARE(form->slopeField->text(), QStringLiteral("12"));
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         QCOMPARE(paneLines(*form), before);
     }
 
     // Pvc takes no coefficient: the field is out of use while it is chosen, and the report
     // says what Pvc works with.
     void pvcDisablesTheCoefficientAndNamesItsRoughness() {
-        QVERIFY(form->Edit4->isEnabled());
+        QVERIFY(form->coefficientField->isEnabled());
         click(form->formulaButtons->button(2));
-        QVERIFY(!form->Edit4->isEnabled());
-        QCOMPARE(form->Edit4->text(), QStringLiteral("0.16"));
-        QCOMPARE(form->Edit4->toolTip(), toQt(text(TextId::ReportPvcRoughness)));
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QVERIFY(!form->coefficientField->isEnabled());
+        QCOMPARE(form->coefficientField->text(), QStringLiteral("0.16"));
+        QCOMPARE(form->coefficientField->toolTip(), toQt(text(TextId::ReportPvcRoughness)));
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         const QStringList lines = paneLines(*form);
         QCOMPARE(lines.size(), 11);
         QCOMPARE(lines[8], QStringLiteral("Formula di calcolo:Pvc"));
         QCOMPARE(lines[9], QStringLiteral("scabrezza k= 0.25 mm, acqua: 10 °C"));
         click(form->formulaButtons->button(0));
-        QVERIFY(form->Edit4->isEnabled());
-        QCOMPARE(form->Edit4->toolTip(), toQt(text(TextId::CoefficientHintManning)));
+        QVERIFY(form->coefficientField->isEnabled());
+        QCOMPARE(form->coefficientField->toolTip(), toQt(text(TextId::CoefficientHintManning)));
     }
 
     // The flow and slope fields and the report in the units chosen beside them; the same
@@ -392,13 +396,13 @@ class MainWindowTest : public QObject {
     void unitsAndTemperatureReachTheFieldsAndTheReport() {
         click(form->formulaButtons->button(formulaIndex(ResistanceFormula::Colebrook)));
         setFields("0.02", "10", "", "0.6");
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         const QStringList si = paneLines(*form);
         form->flowUnitBox->setCurrentIndex(static_cast<int>(FlowUnit::Litres));
         form->slopeUnitBox->setCurrentIndex(static_cast<int>(SlopeUnit::PerMille));
-        QVERIFY(form->Label1->text().contains(QStringLiteral("l/s")));
+        QVERIFY(form->flowLabel->text().contains(QStringLiteral("l/s")));
         setFields("20", "1", "", "0.6");
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         const QStringList units = paneLines(*form);
         QCOMPARE(units[2], si[2]); // the depth
         QVERIFY(units.join('\n').contains(QStringLiteral("portata[l/s]=    20.00")));
@@ -406,12 +410,12 @@ class MainWindowTest : public QObject {
         // a warmer water is less viscous: Colebrook-White carries the flow at another depth
         form->temperatureBox->setValue(30.0);
         QCOMPARE(state.waterTemperature, 30.0);
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         QVERIFY(paneLines(*form)[2] != si[2]);
         form->temperatureBox->setValue(WaterTemperature);
         form->flowUnitBox->setCurrentIndex(0);
         form->slopeUnitBox->setCurrentIndex(0);
-        QCOMPARE(form->Label1->text(), QStringLiteral(" &portata in mc/s:"));
+        QCOMPARE(form->flowLabel->text(), QStringLiteral(" &portata in mc/s:"));
         click(form->formulaButtons->button(0));
     }
 
@@ -430,15 +434,15 @@ class MainWindowTest : public QObject {
                              qPrintable(w->objectName() + w->metaObject()->className()));
                 }
             }
-            QVERIFY(form->BitBtn[4]->geometry().bottom() > size.height() * 3 / 4);
+            QVERIFY(form->exitButton->geometry().bottom() > size.height() * 3 / 4);
         }
     }
 
     void theReportIsInAFixedPitchFont() {
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
-        QVERIFY(QFontInfo(form->RichEdit1->font()).fixedPitch());
-        QVERIFY(QFontInfo(form->RichEdit1->document()->defaultFont()).fixedPitch());
-        const QTextCursor start(form->RichEdit1->document());
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QVERIFY(QFontInfo(form->resultsView->font()).fixedPitch());
+        QVERIFY(QFontInfo(form->resultsView->document()->defaultFont()).fixedPitch());
+        const QTextCursor start(form->resultsView->document());
         QVERIFY(QFontInfo(start.charFormat().font()).fixedPitch());
     }
 
@@ -451,7 +455,7 @@ class MainWindowTest : public QObject {
             d->reject();
         });
         MessageWatcher messages;
-        QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+        QTest::mouseClick(form->printButton, Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("Risultati"));
         QCOMPARE(messages.texts, QStringList{});
     }
@@ -467,45 +471,50 @@ class MainWindowTest : public QObject {
     void aMissingManualIsNamedInAMessage() {
         QTemporaryDir dir;
         state.ProgramDirectory = dir.path().toStdString() + "/";
-        QCOMPARE(messageAfterClicking(form->BitBtn[13]),
+        QCOMPARE(messageAfterClicking(form->helpButton),
                  toQt(text(TextId::ManualMissing)) + dir.filePath(QStringLiteral("manuale.html")));
         QVERIFY(!windows.manual->isVisible());
     }
 
     void enterInAnyFieldCalculates() {
-        for (QLineEdit* field : {form->Edit1, form->Edit2, form->Edit3, form->Edit4}) {
+        for (QLineEdit* field :
+             {form->flowField, form->slopeField, form->depthField, form->coefficientField}) {
             for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-                form->RichEdit1->clear();
+                form->resultsView->clear();
                 setFields("", "1", "20", "0.16");
                 QTest::keyClick(field, key);
                 QCOMPARE(paneLines(*form).size(), 11);
             }
         }
-        QVERIFY(form->BitBtn[2]->isDefault());
+        QVERIFY(form->calculateButton->isDefault());
     }
 
     void tabLeavesTheReportAndAltCCalculates() {
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
-        form->RichEdit1->setFocus();
-        QTest::keyClick(form->RichEdit1, Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != form->RichEdit1);
-        QVERIFY(form->RichEdit1->document()->isEmpty());
-        QVERIFY(!form->RichEdit1->isReadOnly());
+        form->resultsView->setFocus();
+        QTest::keyClick(form->resultsView, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != form->resultsView);
+        QVERIFY(form->resultsView->document()->isEmpty());
+        QVERIFY(!form->resultsView->isReadOnly());
         QTest::keyClick(form, Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(paneLines(*form).size(), 11); // a shortcut's click comes when it is let go
     }
 
     void everyWindowGivesEachControlItsOwnLetter() {
-        const QList<QWidget*> all = {form,          chooser,       windows.form3,
-                                     windows.form4, windows.form5, windows.fmMail};
+        const QList<QWidget*> all = {form,
+                                     chooser,
+                                     windows.coefficientViewer,
+                                     windows.editor,
+                                     windows.archiveViewer,
+                                     windows.mailWindow};
         for (QWidget* window : all) {
             const QString shared = sharedMnemonic(window);
             QVERIFY2(shared.isEmpty(), qPrintable(shared));
         }
-        QCOMPARE(QKeySequence::mnemonic(form->BitBtn[2]->text()),
+        QCOMPARE(QKeySequence::mnemonic(form->calculateButton->text()),
                  QKeySequence(Qt::ALT | Qt::Key_C));
-        QCOMPARE(QKeySequence::mnemonic(form->BitBtn[10]->text()),
+        QCOMPARE(QKeySequence::mnemonic(form->printButton->text()),
                  QKeySequence(Qt::ALT | Qt::Key_S));
     }
 
@@ -528,21 +537,23 @@ class MainWindowTest : public QObject {
                 }
                 chooser->reject();
             });
-            whenModal<TForm2>([&](TForm2* c) {
+            whenModal<SectionChooser>([&](SectionChooser* c) {
                 click(c->families->button(3));
-                c->ListBox1->setCurrentRow(5);
+                c->sectionList->setCurrentRow(5);
                 guard.start(1000);
                 if (doubleClick) {
-                    const QRect line = c->ListBox1->visualItemRect(c->ListBox1->item(5));
+                    const QRect line = c->sectionList->visualItemRect(c->sectionList->item(5));
                     // A double-click is a click and then the second press.
-                    QTest::mouseClick(c->ListBox1->viewport(), Qt::LeftButton, {}, line.center());
-                    QTest::mouseDClick(c->ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+                    QTest::mouseClick(c->sectionList->viewport(), Qt::LeftButton, {},
+                                      line.center());
+                    QTest::mouseDClick(c->sectionList->viewport(), Qt::LeftButton, {},
+                                       line.center());
                 } else {
-                    QTest::keyClick(c->ListBox1, Qt::Key_Return);
+                    QTest::keyClick(c->sectionList, Qt::Key_Return);
                 }
             });
             state.SelectedSection.code = -2;
-            QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+            QTest::mouseClick(form->chooserButton, Qt::LeftButton);
             QVERIFY(!otherWindow);
             QCOMPARE(state.SelectedSection.code, 5);
         }
@@ -551,35 +562,35 @@ class MainWindowTest : public QObject {
     void comingBackFromTheTaskBarIsNotANewOpening() {
         QString chooserLine;
         int family = -1;
-        whenModal<TForm2>([&](TForm2* c) {
+        whenModal<SectionChooser>([&](SectionChooser* c) {
             click(c->families->button(3));
             restoreFromTaskBar(c);
             family = c->families->checkedId();
-            chooserLine = c->ListBox1->item(0)->text();
+            chooserLine = c->sectionList->item(0)->text();
             c->reject();
         });
-        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+        QTest::mouseClick(form->chooserButton, Qt::LeftButton);
         QCOMPARE(family, 3);
         QCOMPARE(chooserLine, toQt(text(TextId::ListHeaderPipes)));
 
         QString cell;
-        whenModal<TForm4>([&](TForm4* e) {
-            e->StringGrid1->item(0, 1)->setText(QStringLiteral("99"));
+        whenModal<SectionEditor>([&](SectionEditor* e) {
+            e->grid->item(0, 1)->setText(QStringLiteral("99"));
             restoreFromTaskBar(e);
-            cell = e->StringGrid1->item(0, 1)->text();
+            cell = e->grid->item(0, 1)->text();
             e->done(QDialog::Rejected); // closed without the question about the edit
         });
-        QTest::mouseClick(form->BitBtn[7], Qt::LeftButton);
+        QTest::mouseClick(form->specialButton, Qt::LeftButton);
         QCOMPARE(cell, QStringLiteral("99"));
 
         QString listing;
-        whenModal<TForm5>([&](TForm5* v) {
-            v->RichEdit2->setPlainText(QStringLiteral("annotato"));
+        whenModal<ArchiveViewer>([&](ArchiveViewer* v) {
+            v->listingView->setPlainText(QStringLiteral("annotato"));
             restoreFromTaskBar(v);
-            listing = v->RichEdit2->toPlainText();
+            listing = v->listingView->toPlainText();
             v->reject();
         });
-        QTest::mouseClick(form->BitBtn[6], Qt::LeftButton);
+        QTest::mouseClick(form->pipeArchiveButton, Qt::LeftButton);
         QCOMPARE(listing, QStringLiteral("annotato"));
     }
 
@@ -596,7 +607,8 @@ class MainWindowTest : public QObject {
         bool shown = false;
         QString text;
         whenModal<QMessageBox>([&](QMessageBox* box) {
-            shown = other.form1->windowHandle() && other.form1->windowHandle()->isVisible();
+            shown =
+                other.mainWindow->windowHandle() && other.mainWindow->windowHandle()->isVisible();
             text = box->text();
             box->accept();
         });
@@ -610,14 +622,14 @@ class MainWindowTest : public QObject {
     }
 
     void theGraphTakesTheCoefficientInTheFieldNow() {
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton); // with gamma 0.16
-        form->Edit4->setText(QStringLiteral("0.5"));
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton); // with gamma 0.16
+        form->coefficientField->setText(QStringLiteral("0.5"));
         QString caption;
-        whenModal<TForm8>([&](TForm8* w) {
+        whenModal<GraphWindow>([&](GraphWindow* w) {
             caption = w->windowTitle();
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
-        QTest::mouseClick(form->BitBtn[12], Qt::LeftButton);
+        QTest::mouseClick(form->graphButton, Qt::LeftButton);
         QCOMPARE(caption, QStringLiteral("Ovoidale codice: 9 =110x165"));
         QCOMPARE(state.RoughnessCoefficient, 0.5);
         const RatingCurveTable expected =
@@ -629,8 +641,8 @@ class MainWindowTest : public QObject {
             {"abc", text(TextId::CoefficientNotANumber)},
             {"-1", text(TextId::CoefficientNegative)}};
         for (const auto& [field, message] : refused) {
-            form->Edit4->setText(QString::fromUtf8(field));
-            QCOMPARE(messageAfterClicking(form->BitBtn[12]), toQt(message));
+            form->coefficientField->setText(QString::fromUtf8(field));
+            QCOMPARE(messageAfterClicking(form->graphButton), toQt(message));
         }
         QCOMPARE(state.RoughnessCoefficient, 0.5);
     }
@@ -640,12 +652,12 @@ class MainWindowTest : public QObject {
         if (const QString why = cups.start(); !why.isEmpty()) {
             QSKIP(qPrintable(why));
         }
-        QTest::mouseClick(form->BitBtn[2], Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         const QString velocity = paneLines(*form).last();
         {
             MessageWatcher messages;
             whenModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
-            QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+            QTest::mouseClick(form->printButton, Qt::LeftButton);
             QCOMPARE(messages.texts, QStringList{});
         }
         const QString printed = cups.waitForPdfWith(QStringLiteral("portata[mc/sec]"));
@@ -658,7 +670,7 @@ class MainWindowTest : public QObject {
             cups.run(fault, {QStringLiteral("PDF")});
             MessageWatcher messages;
             whenModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
-            QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+            QTest::mouseClick(form->printButton, Qt::LeftButton);
             QCOMPARE(messages.texts,
                      QStringList{toQt(std::string(text(TextId::PrintFailed)) +
                                       "\nPDF: " + std::string(text(TextId::PrintJobRefused)))});
@@ -670,8 +682,8 @@ class MainWindowTest : public QObject {
         QTemporaryDir dir;
         const QString empty = dir.filePath(QStringLiteral("empty.pdf"));
         qputenv("VARENZO_PRINT_PDF", empty.toUtf8());
-        QTest::mouseClick(form->BitBtn[9], Qt::LeftButton);
-        QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+        QTest::mouseClick(form->resetButton, Qt::LeftButton);
+        QTest::mouseClick(form->printButton, Qt::LeftButton);
         const QString info = pdfTool(QStringLiteral("pdfinfo"), {empty});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Risultati"))),
                  qPrintable(info));
@@ -679,8 +691,8 @@ class MainWindowTest : public QObject {
 
         const QString demo = dir.filePath(QStringLiteral("demo.pdf"));
         qputenv("VARENZO_PRINT_PDF", demo.toUtf8());
-        QTest::mouseClick(form->BitBtn[14], Qt::LeftButton);
-        QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+        QTest::mouseClick(form->demoButton, Qt::LeftButton);
+        QTest::mouseClick(form->printButton, Qt::LeftButton);
         const QString demoInfo = pdfTool(QStringLiteral("pdfinfo"), {demo});
         const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(demoInfo);
         QVERIFY(pages.hasMatch());
@@ -691,7 +703,7 @@ class MainWindowTest : public QObject {
         const QString heading = QStringLiteral("Varenzo - Risultati");
         QVERIFY2(text.count(heading) == pages.captured(1).toInt(), qPrintable(text));
         QVERIFY(text.contains(QDate::currentDate().toString(Qt::ISODate)));
-        QVERIFY(text.contains(form->Label6->text()));
+        QVERIFY(text.contains(form->sectionIndicator->text()));
         // and the report in a fixed-pitch font
         const QString fonts = pdfTool(QStringLiteral("pdffonts"), {demo});
         QVERIFY2(fonts.contains(QRegularExpression(QStringLiteral("Mono|Courier"))),
@@ -709,9 +721,9 @@ class MainWindowTest : public QObject {
         const std::string file = disk.file("risultati.pdf");
         QVERIFY(!writeFileAtomically(file, "old"));
         qputenv("VARENZO_PRINT_PDF", QByteArray::fromStdString(file));
-        QTest::mouseClick(form->BitBtn[14], Qt::LeftButton); // the demo: several pages
+        QTest::mouseClick(form->demoButton, Qt::LeftButton); // the demo: several pages
         MessageWatcher messages;
-        QTest::mouseClick(form->BitBtn[10], Qt::LeftButton);
+        QTest::mouseClick(form->printButton, Qt::LeftButton);
         QCOMPARE(messages.texts,
                  QStringList{toQt(std::string(text(TextId::PrintFailed)) + "\n" + file + ": " +
                                   std::string(text(TextId::SystemDiskFull)))});
@@ -733,8 +745,8 @@ class MainWindowTest : public QObject {
         qunsetenv("VARENZO_AUTHOR_NAME");
         QTRY_COMPARE(shown, QStringList{QStringLiteral("VARENZO_AUTHOR_NAME") +
                                         toQt(text(TextId::SettingControlCharacters))});
-        QVERIFY2(other.form1->windowTitle().endsWith(QStringLiteral("Mario  Rossi")),
-                 qPrintable(other.form1->windowTitle()));
+        QVERIFY2(other.mainWindow->windowTitle().endsWith(QStringLiteral("Mario  Rossi")),
+                 qPrintable(other.mainWindow->windowTitle()));
     }
 };
 

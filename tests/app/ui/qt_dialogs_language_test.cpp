@@ -40,7 +40,7 @@ class QtDialogsLanguageTest : public QObject {
             }
             d->reject();
         });
-        QTest::mouseClick(windows.form1->BitBtn[10], Qt::LeftButton);
+        QTest::mouseClick(windows.mainWindow->printButton, Qt::LeftButton);
         return captions;
     }
 

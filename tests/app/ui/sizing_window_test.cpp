@@ -33,20 +33,20 @@ class SizingWindowTest : public QObject {
     Q_OBJECT
     AppState state;
     ProgramWindows windows;
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
 
     // Opens the window from the main window's button and runs `act` in its modal loop; the
     // window must have closed when the button's command returns.
-    void withSizingWindow(std::function<void(TFormDimensionamento*)> act) {
+    void withSizingWindow(std::function<void(SizingWindow*)> act) {
         bool acted = false;
-        whenModal<TFormDimensionamento>([&](TFormDimensionamento* w) {
+        whenModal<SizingWindow>([&](SizingWindow* w) {
             acted = true;
             act(w);
             if (w->isVisible()) {
                 QTest::mouseClick(w->closeButton, Qt::LeftButton);
             }
         });
-        QTest::mouseClick(form->BitBtn[15], Qt::LeftButton);
+        QTest::mouseClick(form->sizingButton, Qt::LeftButton);
         QVERIFY(acted);
         QVERIFY(!windows.sizing->isVisible());
     }
@@ -55,25 +55,25 @@ class SizingWindowTest : public QObject {
     void init() {
         state = AppState{};
         windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
-        form = windows.form1.get();
+        form = windows.mainWindow.get();
         QVERIFY(startMainWindow(windows));
     }
 
     void cleanup() { windows = ProgramWindows{}; }
 
     void theButtonStandsBelowHelpAndOpensTheWindow() {
-        QVERIFY(form->BitBtn[15]->isVisible());
-        QCOMPARE(form->BitBtn[15]->size(), form->BitBtn[13]->size());
-        QVERIFY(form->BitBtn[15]->geometry().top() > form->BitBtn[13]->geometry().bottom());
-        QVERIFY(form->BitBtn[15]->geometry().bottom() < form->BitBtn[2]->geometry().top());
-        QVERIFY(form->rect().contains(form->BitBtn[15]->geometry()));
+        QVERIFY(form->sizingButton->isVisible());
+        QCOMPARE(form->sizingButton->size(), form->helpButton->size());
+        QVERIFY(form->sizingButton->geometry().top() > form->helpButton->geometry().bottom());
+        QVERIFY(form->sizingButton->geometry().bottom() < form->calculateButton->geometry().top());
+        QVERIFY(form->rect().contains(form->sizingButton->geometry()));
     }
 
     void choosingACandidateSelectsThePipe() {
         QString series;
         int code = 0;
         QString description;
-        withSizingWindow([&](TFormDimensionamento* w) {
+        withSizingWindow([&](SizingWindow* w) {
             // the archive's series follow the choice of all of them
             QCOMPARE(w->seriesBox->count(), int(state.SectionTables.series.size()) + 1);
             QCOMPARE(w->seriesBox->itemText(0), QStringLiteral("tutte le serie"));
@@ -105,16 +105,16 @@ class SizingWindowTest : public QObject {
         QCOMPARE(state.SelectedSection.family, SectionFamily::Pipe);
         QCOMPARE(state.SelectedSection.code, code);
         QVERIFY(!description.isEmpty());
-        QCOMPARE(form->Label6->text(), description);
+        QCOMPARE(form->sectionIndicator->text(), description);
     }
 
     // The window starts from the main window's flow and slope, gives depths in cm as the main
     // window does and whole pipe names, and a table stands only for the inputs it was found
     // for.
     void startsFromTheMainWindowAndKeepsNoTableForOtherInputs() {
-        form->Edit1->setText(QStringLiteral("0,05"));
-        form->Edit2->setText(QStringLiteral("50"));
-        withSizingWindow([&](TFormDimensionamento* w) {
+        form->flowField->setText(QStringLiteral("0,05"));
+        form->slopeField->setText(QStringLiteral("50"));
+        withSizingWindow([&](SizingWindow* w) {
             QCOMPARE(w->flowEdit->text(), QStringLiteral("0,05"));
             QCOMPARE(w->slopeEdit->text(), QStringLiteral("50"));
             QTableWidget* list = w->candidates;
@@ -160,7 +160,7 @@ class SizingWindowTest : public QObject {
         const ProblemResult measured =
             solveFlow(*shape, {ResistanceFormula::Manning, 0.013}, 0.005, depth);
         QVERIFY(measured.solved);
-        withSizingWindow([&](TFormDimensionamento* w) {
+        withSizingWindow([&](SizingWindow* w) {
             w->calibrationFlowEdit->setText(
                 QString::number(measured.solved->flow, 'f', 9).replace('.', ','));
             w->calibrationSlopeEdit->setText(QStringLiteral("50"));
@@ -168,38 +168,38 @@ class SizingWindowTest : public QObject {
             QTest::mouseClick(w->calibrateButton, Qt::LeftButton);
             QVERIFY(!w->calibrationResult->text().isEmpty());
         });
-        const auto found = parseDecimal(form->Edit4->text().toStdString(), true);
+        const auto found = parseDecimal(form->coefficientField->text().toStdString(), true);
         QVERIFY(found);
         QVERIFY(std::abs(*found - 0.013) < 1e-5);
     }
 
     void aCoefficientBeyondTheTablesIsShownWithAWarningBeforeItIsUsed() {
         click(form->formulaButtons->button(formulaIndex(ResistanceFormula::Manning)));
-        form->Edit4->setText(QStringLiteral("0,013"));
+        form->coefficientField->setText(QStringLiteral("0,013"));
         state.SelectedSection = {SectionFamily::Pipe, 40};
         QString warning;
         QString fieldWhileWarned;
-        withSizingWindow([&](TFormDimensionamento* w) {
+        withSizingWindow([&](SizingWindow* w) {
             // a trickle at half the pipe's depth: only an n of about 1 gives so little
             w->calibrationFlowEdit->setText(QStringLiteral("0,0001"));
             w->calibrationSlopeEdit->setText(QStringLiteral("10"));
             w->calibrationDepthEdit->setText(QStringLiteral("10"));
             whenModal<QMessageBox>([&](QMessageBox* box) {
                 warning = box->text();
-                fieldWhileWarned = form->Edit4->text();
+                fieldWhileWarned = form->coefficientField->text();
                 box->accept();
             });
             QTest::mouseClick(w->calibrateButton, Qt::LeftButton);
         });
         QVERIFY(warning.startsWith(toQt(text(TextId::CoefficientBeyondTables))));
         QCOMPARE(fieldWhileWarned, QStringLiteral("0,013"));
-        const auto used = parseDecimal(form->Edit4->text().toStdString(), true);
+        const auto used = parseDecimal(form->coefficientField->text().toStdString(), true);
         QVERIFY(used && *used > 0.15);
     }
 
     void limitsThatLeaveNothingToSearchAreRefusedFirst() {
         QStringList messages;
-        withSizingWindow([&](TFormDimensionamento* w) {
+        withSizingWindow([&](SizingWindow* w) {
             w->flowEdit->setText(QStringLiteral("0,05"));
             w->slopeEdit->setText(QStringLiteral("50"));
             for (const char* fill : {"0", "2"}) {
@@ -219,7 +219,7 @@ class SizingWindowTest : public QObject {
 
     void aFlowThatNoPipeCarriesIsRefused() {
         QString message;
-        withSizingWindow([&](TFormDimensionamento* w) {
+        withSizingWindow([&](SizingWindow* w) {
             w->flowEdit->setText(QStringLiteral("500"));
             w->slopeEdit->setText(QStringLiteral("50"));
             answerMessage(&message);

@@ -15,30 +15,31 @@
 using namespace varenzo;
 
 namespace {
-constexpr int PipeArchiveButton = 6;
-constexpr int OvoidArchiveButton = 8;
+constexpr auto PipeArchiveButton = &MainWindow::pipeArchiveButton;
+constexpr auto OvoidArchiveButton = &MainWindow::ovoidArchiveButton;
 } // namespace
 
 class ArchiveViewerTest : public QObject {
     Q_OBJECT
     AppState state;
     ProgramWindows windows;
-    TForm1* form = nullptr;
-    TForm5* viewer = nullptr;
+    MainWindow* form = nullptr;
+    ArchiveViewer* viewer = nullptr;
 
     // Opens the viewer with a main-window button; returns the lines it shows.
-    QStringList openWith(int button, const std::function<void(TForm5*)>& check = {}) {
+    QStringList openWith(QPushButton* MainWindow::*button,
+                         const std::function<void(ArchiveViewer*)>& check = {}) {
         QStringList lines;
-        whenModal<TForm5>([&](TForm5* v) {
-            for (QTextBlock b = v->RichEdit2->document()->begin(); b.isValid(); b = b.next()) {
+        whenModal<ArchiveViewer>([&](ArchiveViewer* v) {
+            for (QTextBlock b = v->listingView->document()->begin(); b.isValid(); b = b.next()) {
                 lines.append(b.text());
             }
             if (check) {
                 check(v);
             }
-            QTest::mouseClick(v->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(v->exitButton, Qt::LeftButton);
         });
-        QTest::mouseClick(form->BitBtn[button], Qt::LeftButton);
+        QTest::mouseClick(form->*button, Qt::LeftButton);
         return lines;
     }
 
@@ -46,23 +47,23 @@ class ArchiveViewerTest : public QObject {
     void init() {
         state = AppState{};
         windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
-        form = windows.form1.get();
-        viewer = windows.form5;
+        form = windows.mainWindow.get();
+        viewer = windows.archiveViewer;
         QVERIFY(startMainWindow(windows));
     }
 
     void cleanup() { windows = ProgramWindows{}; }
 
     void ovoidsAreElevenLinesInAShortListing() {
-        const QStringList lines = openWith(OvoidArchiveButton, [](TForm5* v) {
+        const QStringList lines = openWith(OvoidArchiveButton, [](ArchiveViewer* v) {
             QCOMPARE(v->windowTitle(), QStringLiteral("Archivio sezioni ovoidali"));
             const QRect screen = v->screen()->geometry();
-            QCOMPARE(v->RichEdit2->geometry(), QRect(2, 2, static_cast<int>(0.85 * screen.width()),
-                                                     static_cast<int>(0.35 * screen.height())));
-            QCOMPARE(v->BitBtn1->text(), QStringLiteral("&Uscita"));
-            QCOMPARE(v->BitBtn1->geometry().left(), v->RichEdit2->geometry().right() + 3);
-            QCOMPARE(v->BitBtn1->geometry().top(), static_cast<int>(0.4 * screen.height()));
-            QVERIFY(v->BitBtn1->geometry().right() < screen.width());
+            QCOMPARE(v->listingView->geometry(), QRect(2, 2, static_cast<int>(0.85 * screen.width()),
+                                                   static_cast<int>(0.35 * screen.height())));
+            QCOMPARE(v->exitButton->text(), QStringLiteral("&Uscita"));
+            QCOMPARE(v->exitButton->geometry().left(), v->listingView->geometry().right() + 3);
+            QCOMPARE(v->exitButton->geometry().top(), static_cast<int>(0.4 * screen.height()));
+            QVERIFY(v->exitButton->geometry().right() < screen.width());
         });
         QCOMPARE(lines.size(), 11);
         QCOMPARE(lines[0],
@@ -74,14 +75,14 @@ class ArchiveViewerTest : public QObject {
     }
 
     void pipesAreListedWholeInAFixedPitchFont() {
-        const QStringList lines = openWith(PipeArchiveButton, [](TForm5* v) {
+        const QStringList lines = openWith(PipeArchiveButton, [](ArchiveViewer* v) {
             QCOMPARE(v->windowTitle(), QStringLiteral("Archivio sezioni circolari"));
-            QCOMPARE(v->RichEdit2->height(),
+            QCOMPARE(v->listingView->height(),
                      static_cast<int>(0.8 * v->screen()->geometry().height()));
-            QCOMPARE(v->RichEdit2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-            QVERIFY(v->RichEdit2->verticalScrollBar()->maximum() > 0);
-            QVERIFY(!v->RichEdit2->isReadOnly());
-            const QFontInfo font(v->RichEdit2->font());
+            QCOMPARE(v->listingView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+            QVERIFY(v->listingView->verticalScrollBar()->maximum() > 0);
+            QVERIFY(!v->listingView->isReadOnly());
+            const QFontInfo font(v->listingView->font());
             QVERIFY2(font.fixedPitch(), qPrintable(font.family()));
             QCOMPARE(font.pointSize(), 10);
         });
@@ -97,10 +98,10 @@ class ArchiveViewerTest : public QObject {
     }
 
     void typedTextIsDroppedAtTheNextOpening() {
-        openWith(OvoidArchiveButton, [](TForm5* v) {
-            v->RichEdit2->selectAll();
-            QTest::keyClicks(v->RichEdit2, QStringLiteral("cancellato"));
-            QCOMPARE(v->RichEdit2->toPlainText(), QStringLiteral("cancellato"));
+        openWith(OvoidArchiveButton, [](ArchiveViewer* v) {
+            v->listingView->selectAll();
+            QTest::keyClicks(v->listingView, QStringLiteral("cancellato"));
+            QCOMPARE(v->listingView->toPlainText(), QStringLiteral("cancellato"));
         });
         QCOMPARE(openWith(OvoidArchiveButton).size(), 11);
     }

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 
 #include "app/ui/main_window.h"
 #include "base/texts.h"
@@ -30,10 +31,10 @@ using namespace varenzo;
 
 namespace {
 
-constexpr int RectangularButton = 3;
-constexpr int TrapezoidalButton = 5;
-constexpr int SpecialButton = 7;
-constexpr int ChooserButton = 1;
+// The main window's buttons that open the editor, as the data columns carry them.
+constexpr int RectangularButton = 0;
+constexpr int TrapezoidalButton = 1;
+constexpr int SpecialButton = 2;
 
 // The archive that the editor opened by `button` writes.
 const char* archiveOf(int button) {
@@ -48,17 +49,17 @@ const char* archiveOf(int button) {
 }
 
 // Row and column as the editor names them: grid row 1 is the table's row 0.
-QString cell(TForm4* editor, int row, int column) {
-    const QTableWidgetItem* item = editor->StringGrid1->item(row - 1, column);
+QString cell(SectionEditor* editor, int row, int column) {
+    const QTableWidgetItem* item = editor->grid->item(row - 1, column);
     return item ? item->text() : QString();
 }
 
-void setCell(TForm4* editor, int row, int column, const QString& text) {
-    editor->StringGrid1->item(row - 1, column)->setText(text);
+void setCell(SectionEditor* editor, int row, int column, const QString& text) {
+    editor->grid->item(row - 1, column)->setText(text);
 }
 
 // The window is still the one the user works in.
-void verifyStillOpen(TForm4* editor) {
+void verifyStillOpen(SectionEditor* editor) {
     QVERIFY(editor->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), editor);
 }
@@ -75,9 +76,9 @@ class SectionEditorTest : public QObject {
     QTemporaryDir dir;
     AppState state;
     ProgramWindows windows;
-    TForm1* form = nullptr;
-    TForm2* chooser = nullptr;
-    TForm4* editor = nullptr;
+    MainWindow* form = nullptr;
+    SectionChooser* chooser = nullptr;
+    SectionEditor* editor = nullptr;
 
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
@@ -96,23 +97,25 @@ class SectionEditorTest : public QObject {
     }
 
     // Opens the editor with a main-window button and lets `act` work in it.
-    void withEditor(int button, const std::function<void(TForm4*)>& act) {
-        QVERIFY(actInWindowOpenedBy(form->BitBtn[button], act));
+    void withEditor(int button, const std::function<void(SectionEditor*)>& act) {
+        const std::array<QPushButton*, 3> buttons = {form->rectangularButton,
+                                                     form->trapezoidalButton, form->specialButton};
+        QVERIFY(actInWindowOpenedBy(buttons.at(static_cast<std::size_t>(button)), act));
         QVERIFY(!editor->isVisible());
     }
 
     // Picks a family and the line of `code` in the chooser and confirms.
     void pickInChooser(int family, int code, QString* line) {
-        whenModal<TForm2>([&](TForm2* c) {
+        whenModal<SectionChooser>([&](SectionChooser* c) {
             click(c->families->button(family));
             const auto& codes = c->lineCodes();
             const int row =
                 static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin());
-            *line = c->ListBox1->item(row)->text();
-            c->ListBox1->setCurrentRow(row);
-            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+            *line = c->sectionList->item(row)->text();
+            c->sectionList->setCurrentRow(row);
+            QTest::mouseClick(c->confirmButton, Qt::LeftButton);
         });
-        QTest::mouseClick(form->BitBtn[ChooserButton], Qt::LeftButton);
+        QTest::mouseClick(form->chooserButton, Qt::LeftButton);
     }
 
   private slots:
@@ -128,7 +131,7 @@ class SectionEditorTest : public QObject {
     void twoCopiesSavingTheSameArchive() {
         QFETCH(QString, answer);
         const QList<QByteArray> before = lines("rettangolari.txt");
-        withEditor(RectangularButton, [&](TForm4* e) {
+        withEditor(RectangularButton, [&](SectionEditor* e) {
             setCell(e, 2, 1, QStringLiteral("222"));
             QProcess other;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -141,7 +144,7 @@ class SectionEditorTest : public QObject {
 
             QString question;
             answerWith(&question, answer);
-            click(e->BitBtn1);
+            click(e->exitButton);
             QVERIFY2(question.startsWith("il file " + path("rettangolari.txt") +
                                          " è stato cambiato da un altro programma"),
                      qPrintable(question));
@@ -151,7 +154,7 @@ class SectionEditorTest : public QObject {
                 QCOMPARE(cell(e, 2, 1), QString::fromLatin1(before.value(3)));
                 setCell(e, 2, 1, QStringLiteral("222"));
                 MessageWatcher watcher;
-                click(e->BitBtn1);
+                click(e->exitButton);
                 QCOMPARE(watcher.texts, QStringList());
             }
             QVERIFY(!e->isVisible());
@@ -167,9 +170,9 @@ class SectionEditorTest : public QObject {
         QVERIFY(copyDeliveredData(dir));
         state = AppState{};
         windows = makeProgramWindows(state, dir.path().toStdString() + "/");
-        form = windows.form1.get();
-        chooser = windows.form2;
-        editor = windows.form4;
+        form = windows.mainWindow.get();
+        chooser = windows.chooser;
+        editor = windows.editor;
         QVERIFY(startMainWindow(windows));
     }
 
@@ -202,9 +205,9 @@ class SectionEditorTest : public QObject {
         QFETCH(int, rows);
         QFETCH(QStringList, firstRow);
         QFETCH(bool, special);
-        withEditor(button, [&](TForm4* e) {
+        withEditor(button, [&](SectionEditor* e) {
             QCOMPARE(e->windowTitle(), caption);
-            QTableWidget* grid = e->StringGrid1;
+            QTableWidget* grid = e->grid;
             QCOMPARE(grid->rowCount(), rows);
             QCOMPARE(grid->columnCount(), 4);
             for (int c = 0; c < 4; ++c) {
@@ -215,18 +218,20 @@ class SectionEditorTest : public QObject {
             // the fixed column is not for typing
             QVERIFY(!grid->item(0, 0)->flags().testFlag(Qt::ItemIsEditable));
             QVERIFY(grid->item(0, 1)->flags().testFlag(Qt::ItemIsEditable));
-            QCOMPARE(e->Image1->isVisible(), !special);
-            QCOMPARE(e->Image1->pixmap().isNull(), special);
-            for (QWidget* w : {static_cast<QWidget*>(e->BitBtn2), static_cast<QWidget*>(e->BitBtn3),
-                               static_cast<QWidget*>(e->Label1), static_cast<QWidget*>(e->Edit1)}) {
+            QCOMPARE(e->picture->isVisible(), !special);
+            QCOMPARE(e->picture->pixmap().isNull(), special);
+            for (QWidget* w :
+                 {static_cast<QWidget*>(e->nextButton), static_cast<QWidget*>(e->previousButton),
+                  static_cast<QWidget*>(e->descriptionLabel),
+                  static_cast<QWidget*>(e->descriptionField)}) {
                 QCOMPARE(w->isVisible(), special);
             }
-            QCOMPARE(e->BitBtn1->text(), QStringLiteral("&Uscita"));
-            QVERIFY(e->BitBtn2->text().isEmpty());
-            QVERIFY(!e->BitBtn2->icon().isNull());
+            QCOMPARE(e->exitButton->text(), QStringLiteral("&Uscita"));
+            QVERIFY(e->nextButton->text().isEmpty());
+            QVERIFY(!e->nextButton->icon().isNull());
             if (special) {
-                QCOMPARE(e->Edit1->text(), QStringLiteral("Ferro di cavallo 200"));
-                QCOMPARE(e->Label1->text(), QStringLiteral("Descrizione"));
+                QCOMPARE(e->descriptionField->text(), QStringLiteral("Ferro di cavallo 200"));
+                QCOMPARE(e->descriptionLabel->text(), QStringLiteral("Descrizione"));
             }
             const QRect screen = e->screen()->geometry();
             const int W = screen.width();
@@ -239,7 +244,7 @@ class SectionEditorTest : public QObject {
             QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
             QVERIFY(grid->columnViewportPosition(3) + grid->columnWidth(3) <=
                     grid->viewport()->width());
-            QCOMPARE(e->BitBtn1->geometry(),
+            QCOMPARE(e->exitButton->geometry(),
                      QRect(grid->geometry().right() + 3, static_cast<int>(0.8 * H),
                            static_cast<int>(0.12 * W), static_cast<int>(0.075 * H)));
         });
@@ -247,9 +252,9 @@ class SectionEditorTest : public QObject {
 
     void aMissingPictureLeavesTheFrameEmptyAndTheGridFilled() {
         QVERIFY(QFile::remove(path("sezrett.bmp")));
-        withEditor(RectangularButton, [&](TForm4* e) {
-            QVERIFY(e->Image1->isVisible());
-            QVERIFY(e->Image1->pixmap().isNull());
+        withEditor(RectangularButton, [&](SectionEditor* e) {
+            QVERIFY(e->picture->isVisible());
+            QVERIFY(e->picture->pixmap().isNull());
             QCOMPARE(cell(e, 2, 1), QStringLiteral("  60.0"));
         });
     }
@@ -260,15 +265,15 @@ class SectionEditorTest : public QObject {
         QString line;
         pickInChooser(1, 1, &line);
         const QString before = QStringLiteral("Rettangolare codice: 1  = 50.0X 50.0");
-        QCOMPARE(form->Label6->text(), before);
+        QCOMPARE(form->sectionIndicator->text(), before);
         QCOMPARE(line, QStringLiteral("  1       50.0X 50.0"));
 
-        withEditor(RectangularButton, [&](TForm4* e) {
+        withEditor(RectangularButton, [&](SectionEditor* e) {
             // b of code 1 typed into the cell, saved with the keyboard while still typing
             QVERIFY(QTest::qWaitForWindowActive(e)); // for the keyboard shortcut
-            e->StringGrid1->setCurrentCell(0, 1);
-            QTest::keyClick(e->StringGrid1, Qt::Key_7);
-            auto* cellEditor = e->StringGrid1->findChild<QLineEdit*>();
+            e->grid->setCurrentCell(0, 1);
+            QTest::keyClick(e->grid, Qt::Key_7);
+            auto* cellEditor = e->grid->findChild<QLineEdit*>();
             QVERIFY(cellEditor);
             QTest::keyClicks(cellEditor, QStringLiteral("7.0"));
             setCell(e, 2, 3, QStringLiteral(" 90 "));
@@ -281,7 +286,7 @@ class SectionEditorTest : public QObject {
             QTest::keyClick(cellEditor, Qt::Key_U, Qt::AltModifier);
             // The mnemonic pressed the button, which clicks from a timer: wait for the window
             // to finish, however long that takes.
-            QVERIFY(e->BitBtn1->isDown());
+            QVERIFY(e->exitButton->isDown());
             if (e->isVisible()) {
                 finished.exec();
             }
@@ -300,7 +305,8 @@ class SectionEditorTest : public QObject {
         QCOMPARE(state.SectionTables.rectangular[0].width, 77.0);
         QCOMPARE(state.SectionTables.rectangular[1].maxDepth, 90.0);
         QCOMPARE(state.SectionTables.rectangular[2].sideAngle, 0.0);
-        QCOMPARE(form->Label6->text(), QStringLiteral("Rettangolare codice: 1  = 77.0X 50.0"));
+        QCOMPARE(form->sectionIndicator->text(),
+                 QStringLiteral("Rettangolare codice: 1  = 77.0X 50.0"));
         pickInChooser(1, 1, &line);
         QCOMPARE(line, QStringLiteral("  1       77.0X 50.0"));
     }
@@ -308,29 +314,29 @@ class SectionEditorTest : public QObject {
     void specialPagesAreStoredOnEachPageChangeAndAllFiftyWritten() {
         const QList<QByteArray> original = lines("speciali.txt");
         const QString thirty = QStringLiteral("Sezione di prova lunga trenta");
-        withEditor(SpecialButton, [&](TForm4* e) {
-            click(e->BitBtn3); // previous, already on the first
+        withEditor(SpecialButton, [&](SectionEditor* e) {
+            click(e->previousButton); // previous, already on the first
             QCOMPARE(e->currentSpecialSection(), 1);
             QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale: 1"));
-            e->Edit1->clear();
-            QTest::keyClicks(e->Edit1, thirty + QStringLiteral("X"));
+            e->descriptionField->clear();
+            QTest::keyClicks(e->descriptionField, thirty + QStringLiteral("X"));
             // the field takes no more than the archive keeps
-            QCOMPARE(e->Edit1->text(), thirty.left(20));
+            QCOMPARE(e->descriptionField->text(), thirty.left(20));
             setCell(e, 1, 1, QStringLiteral("  12.0"));
-            click(e->BitBtn2);
+            click(e->nextButton);
             QCOMPARE(e->currentSpecialSection(), 2);
             QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale: 2"));
-            QCOMPARE(e->Edit1->text(), QStringLiteral("Scatol. cun. 200x150"));
+            QCOMPARE(e->descriptionField->text(), QStringLiteral("Scatol. cun. 200x150"));
             QCOMPARE(state.SectionTables.special[0].name, thirty.left(20).toStdString());
             QCOMPARE(state.SectionTables.special[0].rows[0].depth, std::uint32_t{12});
             for (int i = 0; i < 30; ++i) {
-                click(e->BitBtn2);
+                click(e->nextButton);
             }
             QCOMPARE(e->currentSpecialSection(), 25);
             QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale:25"));
-            click(e->BitBtn3);
+            click(e->previousButton);
             QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale:24"));
-            click(e->BitBtn1);
+            click(e->exitButton);
             QVERIFY(!e->isVisible());
         });
         const QList<QByteArray> saved = lines("speciali.txt");
@@ -347,8 +353,8 @@ class SectionEditorTest : public QObject {
 
     void closingUnchangedAsksNothing() {
         const QByteArray before = bytes("speciali.txt");
-        withEditor(SpecialButton, [&](TForm4* e) {
-            click(e->BitBtn2); // a page turned but not edited
+        withEditor(SpecialButton, [&](SectionEditor* e) {
+            click(e->nextButton); // a page turned but not edited
             MessageWatcher messages;
             e->close();
             QVERIFY(!e->isVisible());
@@ -380,15 +386,15 @@ class SectionEditorTest : public QObject {
         const SectionCatalogue tablesBefore = state.SectionTables;
         const bool special = button == SpecialButton;
         QString question;
-        withEditor(button, [&](TForm4* e) {
+        withEditor(button, [&](SectionEditor* e) {
             setCell(e, 1, 1, QStringLiteral("99"));
             if (special) {
-                click(e->BitBtn2); // page 1 goes to the table
+                click(e->nextButton); // page 1 goes to the table
                 setCell(e, 1, 1, QStringLiteral("98"));
             }
             answerWith(answer, &question);
             if (escape) {
-                QTest::keyClick(e->StringGrid1, Qt::Key_Escape);
+                QTest::keyClick(e->grid, Qt::Key_Escape);
             } else {
                 e->close();
             }
@@ -454,19 +460,19 @@ class SectionEditorTest : public QObject {
         const char* file = archiveOf(button);
         const QByteArray before = bytes(file);
         const auto specialBefore = state.SectionTables.special;
-        withEditor(button, [&](TForm4* e) {
+        withEditor(button, [&](SectionEditor* e) {
             setCell(e, row, column, text);
             if (button == SpecialButton) {
                 // the page buttons refuse it too and stay on the page
-                for (QPushButton* b : {e->BitBtn2, e->BitBtn3}) {
+                for (QPushButton* b : {e->nextButton, e->previousButton}) {
                     QCOMPARE(messageAfterClicking(b), message);
                     QCOMPARE(e->windowTitle(), QStringLiteral("sezione speciale: 1"));
                 }
             }
-            QCOMPARE(messageAfterClicking(e->BitBtn1), message);
+            QCOMPARE(messageAfterClicking(e->exitButton), message);
             verifyStillOpen(e);
-            QCOMPARE(e->StringGrid1->currentRow(), row - 1);
-            QCOMPARE(e->StringGrid1->currentColumn(), column);
+            QCOMPARE(e->grid->currentRow(), row - 1);
+            QCOMPARE(e->grid->currentColumn(), column);
             QCOMPARE(cell(e, row, column), text);
         });
         QCOMPARE(bytes(file), before);
@@ -475,19 +481,19 @@ class SectionEditorTest : public QObject {
 
     void aNameTheArchiveCannotHoldIsRefusedAndALineBreakNeverReachesIt() {
         const QByteArray before = bytes("speciali.txt");
-        withEditor(SpecialButton, [&](TForm4* e) {
-            e->Edit1->setText(QStringLiteral("Sezione ✓"));
-            QCOMPARE(messageAfterClicking(e->BitBtn1),
+        withEditor(SpecialButton, [&](SectionEditor* e) {
+            e->descriptionField->setText(QStringLiteral("Sezione ✓"));
+            QCOMPARE(messageAfterClicking(e->exitButton),
                      QStringLiteral("carattere «✓» non memorizzabile nella descrizione, riga 1, "
                                     "colonna 9!"));
             verifyStillOpen(e);
             QCOMPARE(bytes("speciali.txt"), before);
             // A pasted text of two lines stays on one.
-            e->Edit1->clear();
+            e->descriptionField->clear();
             QApplication::clipboard()->setText(QStringLiteral("prima\nseconda"));
-            e->Edit1->paste();
-            QCOMPARE(e->Edit1->text(), QStringLiteral("prima seconda"));
-            click(e->BitBtn1);
+            e->descriptionField->paste();
+            QCOMPARE(e->descriptionField->text(), QStringLiteral("prima seconda"));
+            click(e->exitButton);
         });
         const QList<QByteArray> saved = lines("speciali.txt");
         QCOMPARE(saved.size(), 3050);
@@ -507,9 +513,9 @@ class SectionEditorTest : public QObject {
         const QByteArray before = bytes(name);
         QVERIFY(QFile(path(name))
                     .setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        withEditor(button, [&](TForm4* e) {
+        withEditor(button, [&](SectionEditor* e) {
             setCell(e, 1, 1, QStringLiteral("42"));
-            const QString message = messageAfterClicking(e->BitBtn1);
+            const QString message = messageAfterClicking(e->exitButton);
             QVERIFY2(message.startsWith(path(name)), qPrintable(message));
             QVERIFY2(message.contains(toQt(text(TextId::SystemPermissionDenied))),
                      qPrintable(message));
@@ -528,10 +534,10 @@ int otherCopy(int argc, char** argv, const QString& folder) {
     CatalogueState state;
     state.ProgramDirectory = folder.toStdString() + "/";
     state.EditorMode = SectionEditorMode::Rectangular;
-    TForm4 editor(state);
+    SectionEditor editor(state);
     editor.show();
-    editor.StringGrid1->item(0, 1)->setText(QStringLiteral("111"));
-    editor.fine();
+    editor.grid->item(0, 1)->setText(QStringLiteral("111"));
+    editor.onExit();
     return editor.result() == QDialog::Accepted ? 0 : 1;
 }
 

@@ -29,15 +29,15 @@ using namespace varenzo;
 
 namespace {
 
-constexpr int SurveyedButton = 16;
-constexpr int ChooserButton = 1;
-constexpr int CalculateButton = 2;
+constexpr auto SurveyedButton = &MainWindow::surveyedButton;
+constexpr auto ChooserButton = &MainWindow::chooserButton;
+constexpr auto CalculateButton = &MainWindow::calculateButton;
 
-void setCell(TFormRilevate* e, int row, int column, const QString& text) {
+void setCell(SurveyedEditor* e, int row, int column, const QString& text) {
     e->grid->item(row - 1, column - 1)->setText(text);
 }
 
-QString cell(TFormRilevate* e, int row, int column) {
+QString cell(SurveyedEditor* e, int row, int column) {
     const QTableWidgetItem* item = e->grid->item(row - 1, column - 1);
     return item ? item->text() : QString();
 }
@@ -61,7 +61,7 @@ class SurveyedEditorTest : public QObject {
     QTemporaryDir dir;
     AppState state;
     ProgramWindows windows;
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
 
     QByteArray bytes() const {
         QFile f(dir.filePath(QStringLiteral("rilevate.txt")));
@@ -69,8 +69,8 @@ class SurveyedEditorTest : public QObject {
     }
 
     // Opens the editor with its main-window button and lets `act` work in it.
-    void withEditor(const std::function<void(TFormRilevate*)>& act) {
-        QVERIFY(actInWindowOpenedBy(form->BitBtn[SurveyedButton], act));
+    void withEditor(const std::function<void(SurveyedEditor*)>& act) {
+        QVERIFY(actInWindowOpenedBy(form->*SurveyedButton, act));
     }
 
   private slots:
@@ -79,16 +79,16 @@ class SurveyedEditorTest : public QObject {
         QVERIFY(copyDeliveredData(dir));
         state = AppState{};
         windows = makeProgramWindows(state, dir.path().toStdString() + "/");
-        form = windows.form1.get();
+        form = windows.mainWindow.get();
         QVERIFY(startMainWindow(windows));
     }
 
     void cleanup() { windows = ProgramWindows{}; }
 
     void opensOnTheDeliveredSectionsWithTheWaterAtTheMainWindowsDepth() {
-        QCOMPARE(form->BitBtn[SurveyedButton]->text(), QStringLiteral("Sezioni ri&levate"));
-        form->Edit3->setText(QStringLiteral("150"));
-        withEditor([&](TFormRilevate* e) {
+        QCOMPARE((form->*SurveyedButton)->text(), QStringLiteral("Sezioni ri&levate"));
+        form->depthField->setText(QStringLiteral("150"));
+        withEditor([&](SurveyedEditor* e) {
             QCOMPARE(e->windowTitle(), QStringLiteral("sezione rilevata: 1"));
             QCOMPARE(e->nameEdit->text(), QStringLiteral("Torrente Brembo sez. 12"));
             QCOMPARE(e->grid->rowCount(), 13);
@@ -102,13 +102,13 @@ class SurveyedEditorTest : public QObject {
             const int shallow = waterPixels(e->drawing);
             QVERIFY2(shallow < deep, qPrintable(QString::number(shallow)));
         });
-        form->Edit3->clear();
-        withEditor([&](TFormRilevate* e) { QCOMPARE(waterPixels(e->drawing), 0); });
+        form->depthField->clear();
+        withEditor([&](SurveyedEditor* e) { QCOMPARE(waterPixels(e->drawing), 0); });
     }
 
     void theDrawingFollowsACellWhileItIsTyped() {
-        form->Edit3->setText(QStringLiteral("100"));
-        withEditor([&](TFormRilevate* e) {
+        form->depthField->setText(QStringLiteral("100"));
+        withEditor([&](SurveyedEditor* e) {
             QVERIFY(QTest::qWaitForWindowActive(e));
             const int before = waterPixels(e->drawing);
             e->grid->setCurrentCell(6, 1); // z of the lowest point, 0
@@ -124,7 +124,7 @@ class SurveyedEditorTest : public QObject {
     }
 
     void pointsAddedRemovedAndEditedAreSavedWithTheName() {
-        withEditor([&](TFormRilevate* e) {
+        withEditor([&](SurveyedEditor* e) {
             click(e->nextButton); // the canal, 4 points
             QCOMPARE(e->windowTitle(), QStringLiteral("sezione rilevata: 2"));
             QCOMPARE(e->grid->rowCount(), 4);
@@ -157,7 +157,7 @@ class SurveyedEditorTest : public QObject {
 
     void cellsThatMakeNoSectionAreRefusedAndNothingIsSaved() {
         const QByteArray before = bytes();
-        withEditor([&](TFormRilevate* e) {
+        withEditor([&](SurveyedEditor* e) {
             setCell(e, 4, 3, QStringLiteral("ghiaia"));
             QCOMPARE(messageAfterClicking(e->exitButton),
                      QStringLiteral("valore non numerico alla riga 4, colonna n!"));
@@ -192,7 +192,7 @@ class SurveyedEditorTest : public QObject {
         QCOMPARE(messages.messages.size(), std::size_t{1});
         QVERIFY2(messages.messages[0].find("riga 2, numero di punti") != std::string::npos,
                  messages.messages[0].c_str());
-        withEditor([&](TFormRilevate* e) {
+        withEditor([&](SurveyedEditor* e) {
             QCOMPARE(e->grid->rowCount(), 0); // the damaged section stays empty
             click(e->nextButton);
             QCOMPARE(e->nameEdit->text(), QStringLiteral("Canale irriguo in terra"));
@@ -220,7 +220,7 @@ class SurveyedEditorTest : public QObject {
         const QByteArray before = bytes();
         QVERIFY(QFile(dir.filePath(QStringLiteral("rilevate.txt")))
                     .setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        withEditor([&](TFormRilevate* e) {
+        withEditor([&](SurveyedEditor* e) {
             e->nameEdit->setText(QStringLiteral("altro nome"));
             const QString message = messageAfterClicking(e->exitButton);
             QVERIFY2(message.contains(toQt(text(TextId::SystemPermissionDenied))),
@@ -237,7 +237,7 @@ class SurveyedEditorTest : public QObject {
         const auto tableBefore = state.SectionTables.surveyed;
         for (const QString answer : {QStringLiteral("&No"), QStringLiteral("&Sì")}) {
             QString question;
-            withEditor([&](TFormRilevate* e) {
+            withEditor([&](SurveyedEditor* e) {
                 e->nameEdit->setText(QStringLiteral("primo rinominato"));
                 click(e->nextButton);
                 e->nameEdit->setText(QStringLiteral("secondo rinominato"));
@@ -258,23 +258,23 @@ class SurveyedEditorTest : public QObject {
     }
 
     void aSurveyedSectionPickedInTheChooserIsCalculatedWithItsOwnN() {
-        whenModal<TForm2>([&](TForm2* c) {
+        whenModal<SectionChooser>([&](SectionChooser* c) {
             click(c->families->button(static_cast<int>(SectionFamily::Surveyed)));
-            QCOMPARE(c->ListBox1->count(), 7); // the header and the six delivered sections
-            c->ListBox1->setCurrentRow(4);
-            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+            QCOMPARE(c->sectionList->count(), 7); // the header and the six delivered sections
+            c->sectionList->setCurrentRow(4);
+            QTest::mouseClick(c->confirmButton, Qt::LeftButton);
         });
-        QTest::mouseClick(form->BitBtn[ChooserButton], Qt::LeftButton);
-        QCOMPARE(form->Label6->text(),
+        QTest::mouseClick(form->*ChooserButton, Qt::LeftButton);
+        QCOMPARE(form->sectionIndicator->text(),
                  QStringLiteral("Rilevata codice: 4  =Fiume Serio con golene"));
         form->setFormulaSelection(ResistanceFormula::Manning);
-        form->Edit1->clear();
-        form->Edit2->setText(QStringLiteral("5"));
-        form->Edit3->setText(QStringLiteral("420"));
-        QCOMPARE(form->Edit4->placeholderText(), QStringLiteral("n dei punti"));
-        form->Edit4->clear(); // the points' own n
-        QTest::mouseClick(form->BitBtn[CalculateButton], Qt::LeftButton);
-        const QStringList report = form->RichEdit1->toPlainText().split('\n');
+        form->flowField->clear();
+        form->slopeField->setText(QStringLiteral("5"));
+        form->depthField->setText(QStringLiteral("420"));
+        QCOMPARE(form->coefficientField->placeholderText(), QStringLiteral("n dei punti"));
+        form->coefficientField->clear(); // the points' own n
+        QTest::mouseClick(form->*CalculateButton, Qt::LeftButton);
+        const QStringList report = form->resultsView->toPlainText().split('\n');
         QCOMPARE(report.value(0), QStringLiteral("Rilevata codice: 4  =Fiume Serio con golene"));
         // the flow and n of the parts, as the engine gives them
         const ProblemResult own = solveFlow(state.selectedShape().value(),
@@ -284,9 +284,9 @@ class SurveyedEditorTest : public QObject {
         QVERIFY2(report.value(10).endsWith(toQt(fixedField(own.solved->flow, 9, 5))),
                  qPrintable(report.join('\n')));
         // a coefficient typed serves the whole section
-        form->Edit4->setText(QStringLiteral("0.035"));
-        QTest::mouseClick(form->BitBtn[CalculateButton], Qt::LeftButton);
-        QCOMPARE(form->RichEdit1->toPlainText().split('\n').value(9),
+        form->coefficientField->setText(QStringLiteral("0.035"));
+        QTest::mouseClick(form->*CalculateButton, Qt::LeftButton);
+        QCOMPARE(form->resultsView->toPlainText().split('\n').value(9),
                  QStringLiteral("coefficiente enne= 0.0350"));
     }
 };

@@ -89,8 +89,8 @@ class MailWindowTest : public QObject {
     Q_OBJECT
     AppState state;
     ProgramWindows windows;
-    TForm1* form = nullptr;
-    TFmMail* mail = nullptr;
+    MainWindow* form = nullptr;
+    MailWindow* mail = nullptr;
     std::unique_ptr<QTemporaryDir> dir;
 
     QString sentDir() const { return dir->filePath(QStringLiteral("sent")); }
@@ -107,9 +107,9 @@ class MailWindowTest : public QObject {
     }
 
     // Opens the mail window with "Sc&rivi autore" and lets `act` work on it.
-    void openMail(std::function<void(TFmMail*)> act) {
-        whenModal<TFmMail>(act);
-        QTest::mouseClick(form->BitBtn[11], Qt::LeftButton);
+    void openMail(std::function<void(MailWindow*)> act) {
+        whenModal<MailWindow>(act);
+        QTest::mouseClick(form->mailButton, Qt::LeftButton);
     }
 
     QStringList sent() const { return QDir(sentDir()).entryList(QDir::Files, QDir::Name); }
@@ -123,8 +123,8 @@ class MailWindowTest : public QObject {
         qputenv("VARENZO_SENDMAIL", sendmail().toUtf8());
         state = AppState{};
         windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
-        form = windows.form1.get();
-        mail = windows.fmMail;
+        form = windows.mainWindow.get();
+        mail = windows.mailWindow;
         QVERIFY(startMainWindow(windows));
     }
 
@@ -138,24 +138,24 @@ class MailWindowTest : public QObject {
         QList<QRect> controls;
         QList<QWidget*> tabbed;
         QRect messageAfterResize;
-        openMail([&](TFmMail* m) {
+        openMail([&](MailWindow* m) {
             window = m->geometry();
             for (QWidget* w :
-                 {(QWidget*)m->EtDestinatario, (QWidget*)m->EtAllegato,
-                  (QWidget*)m->BtScegliAllegato, (QWidget*)m->EtOggetto, (QWidget*)m->EtMessaggio,
-                  (QWidget*)m->BtInvia, (QWidget*)m->BtChiudi}) {
+                 {(QWidget*)m->recipientField, (QWidget*)m->attachmentField,
+                  (QWidget*)m->chooseAttachmentButton, (QWidget*)m->subjectField,
+                  (QWidget*)m->messageField, (QWidget*)m->sendButton, (QWidget*)m->closeButton}) {
                 controls.append(w->geometry());
             }
             // The order Tab follows: the focus chain from the recipient, skipping what takes
             // no focus by Tab. Read from the chain rather than by pressing Tab, which depends
             // on the window system having made the window active yet.
-            for (QWidget* w = m->EtDestinatario; tabbed.size() < 7; w = w->nextInFocusChain()) {
+            for (QWidget* w = m->recipientField; tabbed.size() < 7; w = w->nextInFocusChain()) {
                 if (w->focusPolicy() & Qt::TabFocus) {
                     tabbed.append(w);
                 }
             }
             m->resize(900, 700);
-            messageAfterResize = m->EtMessaggio->geometry();
+            messageAfterResize = m->messageField->geometry();
             QTest::keyClick(m, Qt::Key_Escape);
         });
         QVERIFY(!mail->isVisible());
@@ -168,47 +168,48 @@ class MailWindowTest : public QObject {
         // the memo keeps its distance from the right and bottom edges: 48 and 111 pixels
         QCOMPARE(messageAfterResize, QRect(12, 240, 900 - 48 - 12, 700 - 111 - 240));
 
-        const QList<std::pair<QLabel*, QPoint>> labels = {{mail->Label1, {12, 0}},
-                                                          {mail->Label4, {12, 76}},
-                                                          {mail->Label2, {12, 153}},
-                                                          {mail->Label3, {684, 188}}};
+        const QList<std::pair<QLabel*, QPoint>> labels = {{mail->recipientLabel, {12, 0}},
+                                                          {mail->attachmentLabel, {12, 76}},
+                                                          {mail->subjectLabel, {12, 153}},
+                                                          {mail->messageLabel, {684, 188}}};
         for (auto [label, at] : labels) {
             QCOMPARE(label->pos(), at);
             QCOMPARE(label->size(), label->sizeHint());
             QCOMPARE(label->font().pointSize(), 12);
         }
-        QCOMPARE(mail->Label3->text(), QStringLiteral("TESTO DEL Messaggio"));
+        QCOMPARE(mail->messageLabel->text(), QStringLiteral("TESTO DEL Messaggio"));
         for (QWidget* w : tabbed) {
             QCOMPARE(w->font().pointSize(), 12);
         }
-        QVERIFY(mail->BtInvia->font().bold());
-        QVERIFY(mail->BtChiudi->font().bold());
-        QVERIFY(!mail->EtOggetto->font().bold());
-        QVERIFY(mail->BtInvia->isDefault());
-        QVERIFY(mail->EtDestinatario->isReadOnly());
-        QVERIFY(mail->EtDestinatario->palette().color(QPalette::Base) !=
-                mail->EtAllegato->palette().color(QPalette::Base));
+        QVERIFY(mail->sendButton->font().bold());
+        QVERIFY(mail->closeButton->font().bold());
+        QVERIFY(!mail->subjectField->font().bold());
+        QVERIFY(mail->sendButton->isDefault());
+        QVERIFY(mail->recipientField->isReadOnly());
+        QVERIFY(mail->recipientField->palette().color(QPalette::Base) !=
+                mail->attachmentField->palette().color(QPalette::Base));
         const QList<QWidget*> order = {
-            mail->EtDestinatario, mail->EtAllegato, mail->BtScegliAllegato, mail->EtOggetto,
-            mail->EtMessaggio,    mail->BtInvia,    mail->BtChiudi};
+            mail->recipientField, mail->attachmentField, mail->chooseAttachmentButton,
+            mail->subjectField,   mail->messageField,    mail->sendButton,
+            mail->closeButton};
         QCOMPARE(tabbed, order);
     }
 
     void reopeningResetsRecipientAndSubjectOnly() {
         const QString attachment = dir->filePath(QStringLiteral("dati.txt"));
-        openMail([&](TFmMail* m) {
-            QTest::keyClicks(m->EtAllegato, attachment);
-            QTest::keyClicks(m->EtMessaggio, QStringLiteral("prima riga"));
-            m->EtOggetto->clear();
-            QTest::keyClicks(m->EtOggetto, QStringLiteral("altro oggetto"));
-            m->EtDestinatario->setText(QStringLiteral("altro@example.com"));
-            QTest::mouseClick(m->BtChiudi, Qt::LeftButton);
+        openMail([&](MailWindow* m) {
+            QTest::keyClicks(m->attachmentField, attachment);
+            QTest::keyClicks(m->messageField, QStringLiteral("prima riga"));
+            m->subjectField->clear();
+            QTest::keyClicks(m->subjectField, QStringLiteral("altro oggetto"));
+            m->recipientField->setText(QStringLiteral("altro@example.com"));
+            QTest::mouseClick(m->closeButton, Qt::LeftButton);
         });
         QVERIFY(!mail->isVisible());
         QStringList fields;
-        openMail([&](TFmMail* m) {
-            fields = {m->EtDestinatario->text(), m->EtAllegato->text(), m->EtOggetto->text(),
-                      m->EtMessaggio->toPlainText()};
+        openMail([&](MailWindow* m) {
+            fields = {m->recipientField->text(), m->attachmentField->text(),
+                      m->subjectField->text(), m->messageField->toPlainText()};
             m->close();
         });
         QCOMPARE(fields, (QStringList{Author, attachment, QStringLiteral("programma VARENZO 1.0"),
@@ -220,7 +221,7 @@ class MailWindowTest : public QObject {
         writeFile(chosen, "0\r\nEOF\r\n");
         QString afterChoice, afterCancel;
         QFileDialog::FileMode mode{};
-        openMail([&](TFmMail* m) {
+        openMail([&](MailWindow* m) {
             whenModal<QFileDialog>([&](QFileDialog* d) {
                 mode = d->fileMode();
                 // the user puts the path into the name field and presses "Open"
@@ -234,11 +235,11 @@ class MailWindowTest : public QObject {
                     d->reject(); // "Open" did not take the file
                 }
             });
-            QTest::mouseClick(m->BtScegliAllegato, Qt::LeftButton);
-            afterChoice = m->EtAllegato->text();
+            QTest::mouseClick(m->chooseAttachmentButton, Qt::LeftButton);
+            afterChoice = m->attachmentField->text();
             whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
-            QTest::mouseClick(m->BtScegliAllegato, Qt::LeftButton);
-            afterCancel = m->EtAllegato->text();
+            QTest::mouseClick(m->chooseAttachmentButton, Qt::LeftButton);
+            afterCancel = m->attachmentField->text();
             m->close();
         });
         QCOMPARE(mode, QFileDialog::ExistingFile);
@@ -266,17 +267,17 @@ class MailWindowTest : public QObject {
                                              "riga con spazi   \n.\nSaluti");
         Answer first, second;
         QStringList fields;
-        openMail([&](TFmMail* m) {
-            m->EtAllegato->setText(attachment);
-            m->EtMessaggio->setPlainText(typed);
-            m->EtOggetto->clear();
-            QTest::keyClicks(m->EtOggetto, QStringLiteral("il mio oggetto"));
+        openMail([&](MailWindow* m) {
+            m->attachmentField->setText(attachment);
+            m->messageField->setPlainText(typed);
+            m->subjectField->clear();
+            QTest::keyClicks(m->subjectField, QStringLiteral("il mio oggetto"));
             answerBox(&first);
-            QTest::mouseClick(m->BtInvia, Qt::LeftButton);
+            QTest::mouseClick(m->sendButton, Qt::LeftButton);
             answerBox(&second);
-            QTest::mouseClick(m->BtInvia, Qt::LeftButton);
-            fields = {m->EtDestinatario->text(), m->EtAllegato->text(), m->EtOggetto->text(),
-                      m->EtMessaggio->toPlainText()};
+            QTest::mouseClick(m->sendButton, Qt::LeftButton);
+            fields = {m->recipientField->text(), m->attachmentField->text(),
+                      m->subjectField->text(), m->messageField->toPlainText()};
             m->close();
         });
         for (const Answer& a : {first, second}) {
@@ -341,14 +342,14 @@ class MailWindowTest : public QObject {
         Answer answer;
         QStringList fields;
         bool stillOpen = false;
-        openMail([&](TFmMail* m) {
-            QTest::keyClicks(m->EtAllegato, path);
-            QTest::keyClicks(m->EtMessaggio, QStringLiteral("testo da non perdere"));
+        openMail([&](MailWindow* m) {
+            QTest::keyClicks(m->attachmentField, path);
+            QTest::keyClicks(m->messageField, QStringLiteral("testo da non perdere"));
             answerBox(&answer);
-            QTest::mouseClick(m->BtInvia, Qt::LeftButton);
+            QTest::mouseClick(m->sendButton, Qt::LeftButton);
             stillOpen = QApplication::activeModalWidget() == m;
-            fields = {m->EtDestinatario->text(), m->EtAllegato->text(), m->EtOggetto->text(),
-                      m->EtMessaggio->toPlainText()};
+            fields = {m->recipientField->text(), m->attachmentField->text(),
+                      m->subjectField->text(), m->messageField->toPlainText()};
             m->close();
         });
         QCOMPARE(answer.text, QString(message)
@@ -370,17 +371,17 @@ class MailWindowTest : public QObject {
         Answer answer;
         bool painted = false;
         QElapsedTimer clock;
-        openMail([&](TFmMail* m) {
+        openMail([&](MailWindow* m) {
             whenModal<QProgressDialog>([&](QProgressDialog* progress) {
                 // the mail window still paints under the progress dialog
-                m->EtMessaggio->setPlainText(QStringLiteral("ridisegnato"));
+                m->messageField->setPlainText(QStringLiteral("ridisegnato"));
                 m->repaint();
-                painted = m->EtMessaggio->toPlainText() == QStringLiteral("ridisegnato");
+                painted = m->messageField->toPlainText() == QStringLiteral("ridisegnato");
                 answerBox(&answer);
                 clock.start();
                 progress->cancel();
             });
-            QTest::mouseClick(m->BtInvia, Qt::LeftButton);
+            QTest::mouseClick(m->sendButton, Qt::LeftButton);
             m->close();
         });
         QVERIFY(painted);

@@ -88,23 +88,23 @@ class GraphWindowTest : public QObject {
         QString caption, texts[3];
         std::uint16_t width = 0, height = 0;
         bool glyph = false, tabOrder = false;
-        whenModal<TForm8>([&](TForm8* w) {
+        whenModal<GraphWindow>([&](GraphWindow* w) {
             window = w->frameGeometry();
             screen = w->screen()->geometry();
             caption = w->windowTitle();
             width = state.plot.ScreenWidth;
             height = state.plot.ScreenHeight;
             int i = 0;
-            for (QPushButton* b : {w->Button1, w->BitBtn2, w->BitBtn1}) {
+            for (QPushButton* b : {w->continueButton, w->printButton, w->dxfButton}) {
                 buttons[i] = b->geometry().translated(0, -w->height());
                 texts[i++] = b->text();
             }
-            glyph = !w->BitBtn2->icon().isNull();
-            tabOrder = w->Button1->nextInFocusChain() == w->BitBtn2 &&
-                       w->BitBtn2->nextInFocusChain() == w->BitBtn1;
+            glyph = !w->printButton->icon().isNull();
+            tabOrder = w->continueButton->nextInFocusChain() == w->printButton &&
+                       w->printButton->nextInFocusChain() == w->dxfButton;
             height -= w->height();
             width -= w->width();
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
         QVERIFY2(!state.plot.PlotProcedure, "nothing draws through the closed window");
@@ -145,9 +145,9 @@ class GraphWindowTest : public QObject {
         }
         select(static_cast<SectionFamily>(family), code, formula, coefficient);
         QImage image;
-        whenModal<TForm8>([&](TForm8* w) {
+        whenModal<GraphWindow>([&](GraphWindow* w) {
             image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
         if (qEnvironmentVariableIsSet("VARENZO_KEEP_GRAPH")) {
@@ -217,10 +217,10 @@ class GraphWindowTest : public QObject {
         const QString pdf = dir.filePath(QStringLiteral("grafico.pdf"));
         qputenv("VARENZO_PRINT_PDF", pdf.toUtf8());
         PlotDevice after = PlotDevice::DxfFile;
-        whenModal<TForm8>([&](TForm8* w) {
-            QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+        whenModal<GraphWindow>([&](GraphWindow* w) {
+            QTest::mouseClick(w->printButton, Qt::LeftButton);
             after = state.plot.PlotDevice;
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
         QCOMPARE(after, PlotDevice::Screen);
@@ -241,14 +241,14 @@ class GraphWindowTest : public QObject {
             QSKIP(qPrintable(why));
         }
         QStringList messages[2];
-        whenModal<TForm8>([&](TForm8* w) {
+        whenModal<GraphWindow>([&](GraphWindow* w) {
             for (QStringList& shown : messages) {
                 MessageWatcher watcher;
-                QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+                QTest::mouseClick(w->printButton, Qt::LeftButton);
                 shown = watcher.texts;
                 cups.run("cupsreject", {QStringLiteral("PDF")});
             }
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
         QCOMPARE(messages[0], QStringList{});
@@ -262,7 +262,7 @@ class GraphWindowTest : public QObject {
     void shrinkingTheWindowShowsNoMessage() {
         QStringList shown;
         QSize smallest;
-        whenModal<TForm8>([&](TForm8* w) {
+        whenModal<GraphWindow>([&](GraphWindow* w) {
             MessageWatcher watcher;
             for (const QSize size : {QSize(300, 70), QSize(40, 30), QSize(600, 100)}) {
                 w->resize(size);
@@ -271,7 +271,7 @@ class GraphWindowTest : public QObject {
                 smallest = smallest.isValid() ? smallest.boundedTo(w->size()) : w->size();
             }
             shown = watcher.texts;
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
         QCOMPARE(shown, QStringList{});
@@ -285,7 +285,7 @@ class GraphWindowTest : public QObject {
         const std::string existing = dir.file("curva.DXF");
         std::ofstream(existing) << "vecchio";
         QStringList questions;
-        whenModal<TForm8>([&](TForm8* w) {
+        whenModal<GraphWindow>([&](GraphWindow* w) {
             for (const bool replace : {false, true}) {
                 whenModal<QFileDialog>([&](QFileDialog* d) {
                     auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -301,12 +301,12 @@ class GraphWindowTest : public QObject {
                     });
                     QTest::keyClick(name, Qt::Key_Return);
                 });
-                QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+                QTest::mouseClick(w->dxfButton, Qt::LeftButton);
                 if (!replace) {
                     QCOMPARE(readWholeFile(existing), std::optional<std::string>("vecchio"));
                 }
             }
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
         const QString question = QStringLiteral("Il file ") + QString::fromStdString(existing) +
@@ -322,11 +322,11 @@ class GraphWindowTest : public QObject {
         }
         QString message;
         PlotDevice after = PlotDevice::DxfFile;
-        whenModal<TForm8>([&](TForm8* w) {
+        whenModal<GraphWindow>([&](GraphWindow* w) {
             answerMessage(&message);
-            QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(w->printButton, Qt::LeftButton);
             after = state.plot.PlotDevice;
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
         QCOMPARE(message, toQt(text(TextId::NoPrinter)));
@@ -356,14 +356,14 @@ class GraphWindowTest : public QObject {
                 }
             });
         };
-        whenModal<TForm8>([&](TForm8* w) {
+        whenModal<GraphWindow>([&](GraphWindow* w) {
             answer(dir.file("curva"), Qt::Key_Return);
-            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(w->dxfButton, Qt::LeftButton);
             afterSaving = state.plot.PlotDevice;
             answer(dir.file("annullato"), Qt::Key_Escape);
-            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(w->dxfButton, Qt::LeftButton);
             afterCancelling = state.plot.PlotDevice;
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
 
@@ -393,7 +393,7 @@ class GraphWindowTest : public QObject {
         qputenv("VARENZO_PRINT_PDF", pdf.toUtf8());
         QString initial;
         QStringList refusals;
-        whenModal<TForm8>([&](TForm8* w) {
+        whenModal<GraphWindow>([&](GraphWindow* w) {
             initial = w->slopeEdit->text();
             w->slopeEdit->setText(QStringLiteral("25"));
             QTest::keyClick(w->slopeEdit, Qt::Key_Return);
@@ -410,9 +410,9 @@ class GraphWindowTest : public QObject {
                 name->setText(QString::fromStdString(dir.file("curva")));
                 QTest::keyClick(name, Qt::Key_Return);
             });
-            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
-            QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(w->dxfButton, Qt::LeftButton);
+            QTest::mouseClick(w->printButton, Qt::LeftButton);
+            QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
         QCOMPARE(initial, QStringLiteral("1"));
@@ -434,7 +434,7 @@ class GraphWindowTest : public QObject {
     // restoring.
     void keepsTheUsersSizeAfterMinimiseAndRestore() {
         QSize opened, restored, screen;
-        whenModal<TForm8>([&](TForm8* w) {
+        whenModal<GraphWindow>([&](GraphWindow* w) {
             opened = w->frameGeometry().size();
             screen = w->screen()->geometry().size();
             w->showNormal();
@@ -447,7 +447,7 @@ class GraphWindowTest : public QObject {
             QApplication::sendEvent(w, &activate);
             QTest::qWait(20);
             restored = w->size();
-            QTest::mouseClick(w->Button1, Qt::LeftButton);
+            QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
         QCOMPARE(opened, screen);

@@ -58,30 +58,31 @@ class CoefficientViewerTest : public QObject {
     Q_OBJECT
     AppState state;
     ProgramWindows windows;
-    TForm1* form = nullptr;
-    TForm2* chooser = nullptr;
-    TForm3* viewer = nullptr;
+    MainWindow* form = nullptr;
+    SectionChooser* chooser = nullptr;
+    CoefficientViewer* viewer = nullptr;
 
     // Opens the chooser from the main window, presses one of its coefficient buttons, lets
     // `act` work on the viewer, then closes the chooser. Says whether the chooser was the
     // active window again once the viewer had closed.
-    bool throughChooser(QPushButton* TForm2::*button, std::function<void(TForm3*)> act) {
+    bool throughChooser(QPushButton* SectionChooser::*button,
+                        std::function<void(CoefficientViewer*)> act) {
         bool chooserActiveAfter = false;
-        whenModal<TForm2>([&](TForm2* c) {
-            whenModal<TForm3>(act);
+        whenModal<SectionChooser>([&](SectionChooser* c) {
+            whenModal<CoefficientViewer>(act);
             QTest::mouseClick(c->*button, Qt::LeftButton);
             chooserActiveAfter = QApplication::activeModalWidget() == c;
             c->reject();
         });
-        QTest::mouseClick(form->BitBtn[1], Qt::LeftButton);
+        QTest::mouseClick(form->chooserButton, Qt::LeftButton);
         return chooserActiveAfter;
     }
 
     // Types `value` into the viewer's value field and leaves by "&USCITA".
     bool takeThroughChooser(const QString& value) {
-        return throughChooser(&TForm2::BitBtn2, [value](TForm3* v) {
-            QTest::keyClicks(v->Edit1, value);
-            QTest::mouseClick(v->BitBtn1, Qt::LeftButton);
+        return throughChooser(&SectionChooser::manningButton, [value](CoefficientViewer* v) {
+            QTest::keyClicks(v->valueField, value);
+            QTest::mouseClick(v->exitButton, Qt::LeftButton);
         });
     }
 
@@ -89,9 +90,9 @@ class CoefficientViewerTest : public QObject {
     void init() {
         state = AppState{};
         windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
-        form = windows.form1.get();
-        chooser = windows.form2;
-        viewer = windows.form3;
+        form = windows.mainWindow.get();
+        chooser = windows.chooser;
+        viewer = windows.coefficientViewer;
         QVERIFY(startMainWindow(windows));
     }
 
@@ -147,18 +148,20 @@ class CoefficientViewerTest : public QObject {
         int tables = 0;
         QList<QTextLength> columns;
         const bool chooserActive =
-            throughChooser(manning ? &TForm2::BitBtn2 : &TForm2::BitBtn3, [&](TForm3* v) {
-                QTextDocument* doc = v->RichEdit1->document();
-                shownTitle = doc->firstBlock().text();
-                titleFont = doc->firstBlock().begin().fragment().charFormat().font();
-                shownText = doc->toPlainText();
-                shownValue = valueBeside(doc, material);
-                tables = tablesOf(doc).size();
-                if (tables > 0) {
-                    columns = tablesOf(doc).first()->format().columnWidthConstraints();
-                }
-                v->close();
-            });
+            throughChooser(manning ? &SectionChooser::manningButton : &SectionChooser::bazinButton,
+                           [&](CoefficientViewer* v) {
+                               QTextDocument* doc = v->documentView->document();
+                               shownTitle = doc->firstBlock().text();
+                               titleFont = doc->firstBlock().begin().fragment().charFormat().font();
+                               shownText = doc->toPlainText();
+                               shownValue = valueBeside(doc, material);
+                               tables = tablesOf(doc).size();
+                               if (tables > 0) {
+                                   columns =
+                                       tablesOf(doc).first()->format().columnWidthConstraints();
+                               }
+                               v->close();
+                           });
         QVERIFY(chooserActive);
         QCOMPARE(int(state.CoefficientTable), table);
         QCOMPARE(shownTitle, title);
@@ -177,15 +180,15 @@ class CoefficientViewerTest : public QObject {
     void layoutOnTheScreen() {
         QRect window, text, label, edit, button;
         QFont textFont, labelFont, editFont;
-        throughChooser(&TForm2::BitBtn3, [&](TForm3* v) {
+        throughChooser(&SectionChooser::bazinButton, [&](CoefficientViewer* v) {
             window = v->geometry();
-            text = v->RichEdit1->geometry();
-            label = v->Label1->geometry();
-            edit = v->Edit1->geometry();
-            button = v->BitBtn1->geometry();
-            textFont = v->RichEdit1->font();
-            labelFont = v->Label1->font();
-            editFont = v->Edit1->font();
+            text = v->documentView->geometry();
+            label = v->valueLabel->geometry();
+            edit = v->valueField->geometry();
+            button = v->exitButton->geometry();
+            textFont = v->documentView->font();
+            labelFont = v->valueLabel->font();
+            editFont = v->valueField->font();
             v->close();
         });
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Form3"));
@@ -194,16 +197,16 @@ class CoefficientViewerTest : public QObject {
         QCOMPARE(textFont.family(), QStringLiteral("Courier New"));
         QCOMPARE(textFont.pointSize(), 10);
         QCOMPARE(label.topLeft(), QPoint(821, 192));
-        QCOMPARE(label.size(), viewer->Label1->sizeHint());
-        QCOMPARE(viewer->Label1->text(), QStringLiteral("valore"));
+        QCOMPARE(label.size(), viewer->valueLabel->sizeHint());
+        QCOMPARE(viewer->valueLabel->text(), QStringLiteral("valore"));
         QCOMPARE(edit, QRect(821, 192 + label.height() + 3, 122, 46));
         QCOMPARE(button, QRect(824, edit.y() + 46 + 2, 184, 76));
         QCOMPARE(labelFont.pointSize(), 16);
         QCOMPARE(editFont.pointSize(), 16);
-        QCOMPARE(viewer->BitBtn1->text(), QStringLiteral("&USCITA"));
-        QVERIFY(!viewer->BitBtn1->icon().isNull());
-        QVERIFY(!viewer->RichEdit1->isReadOnly());
-        QCOMPARE(viewer->RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(viewer->exitButton->text(), QStringLiteral("&USCITA"));
+        QVERIFY(!viewer->exitButton->icon().isNull());
+        QVERIFY(!viewer->documentView->isReadOnly());
+        QCOMPARE(viewer->documentView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
     void exitTakesTheTypedValue_data() {
@@ -227,46 +230,46 @@ class CoefficientViewerTest : public QObject {
         setLanguage(language);
         QVERIFY(takeThroughChooser(typed));
         QCOMPARE(state.RoughnessCoefficient, coefficient);
-        QCOMPARE(form->Edit4->text(), typed);
+        QCOMPARE(form->coefficientField->text(), typed);
         QVERIFY(!viewer->isVisible());
     }
 
     // "&USCITA" with the value field left empty takes nothing: the coefficient stays.
     void anEmptyValueLeavesTheCoefficient() {
-        form->Edit4->setText(QStringLiteral("0.2"));
+        form->coefficientField->setText(QStringLiteral("0.2"));
         state.RoughnessCoefficient = 0.2;
         for (const QString empty : {QString(), QStringLiteral("   ")}) {
             QVERIFY(takeThroughChooser(empty));
             QCOMPARE(state.RoughnessCoefficient, 0.2);
-            QCOMPARE(form->Edit4->text(), QStringLiteral("0.2"));
+            QCOMPARE(form->coefficientField->text(), QStringLiteral("0.2"));
             QVERIFY(!viewer->isVisible());
         }
     }
 
     void closeBoxTakesNothing() {
-        QCOMPARE(form->Edit4->text(), QStringLiteral("0.16"));
-        throughChooser(&TForm2::BitBtn2, [](TForm3* v) {
-            QTest::keyClicks(v->Edit1, QStringLiteral("0.5"));
+        QCOMPARE(form->coefficientField->text(), QStringLiteral("0.16"));
+        throughChooser(&SectionChooser::manningButton, [](CoefficientViewer* v) {
+            QTest::keyClicks(v->valueField, QStringLiteral("0.5"));
             v->close();
         });
         QCOMPARE(state.RoughnessCoefficient, 0.16);
-        QCOMPARE(form->Edit4->text(), QStringLiteral("0.16"));
+        QCOMPARE(form->coefficientField->text(), QStringLiteral("0.16"));
     }
 
     void eachOpeningReloadsAndEmptiesTheValue() {
         const QString typed = QStringLiteral("appunto mio");
         QString valueAtSecondOpening = QStringLiteral("not seen");
         QString textAtSecondOpening;
-        throughChooser(&TForm2::BitBtn2, [&](TForm3* v) {
-            QTest::keyClicks(v->Edit1, QStringLiteral("0.02"));
-            v->RichEdit1->moveCursor(QTextCursor::Start);
-            QTest::keyClicks(v->RichEdit1, typed);
+        throughChooser(&SectionChooser::manningButton, [&](CoefficientViewer* v) {
+            QTest::keyClicks(v->valueField, QStringLiteral("0.02"));
+            v->documentView->moveCursor(QTextCursor::Start);
+            QTest::keyClicks(v->documentView, typed);
             v->close();
         });
-        throughChooser(&TForm2::BitBtn2, [&](TForm3* v) {
-            valueAtSecondOpening = v->Edit1->text();
-            textAtSecondOpening = v->RichEdit1->toPlainText();
-            QTest::keyClicks(v->RichEdit1, typed);
+        throughChooser(&SectionChooser::manningButton, [&](CoefficientViewer* v) {
+            valueAtSecondOpening = v->valueField->text();
+            textAtSecondOpening = v->documentView->toPlainText();
+            QTest::keyClicks(v->documentView, typed);
             v->close();
         });
         QCOMPARE(valueAtSecondOpening, QString());
@@ -276,8 +279,8 @@ class CoefficientViewerTest : public QObject {
         // a table number that names no document keeps what the area held, typing included
         state.CoefficientTable = CoefficientTableMode::None;
         QString kept;
-        whenModal<TForm3>([&](TForm3* v) {
-            kept = v->RichEdit1->toPlainText();
+        whenModal<CoefficientViewer>([&](CoefficientViewer* v) {
+            kept = v->documentView->toPlainText();
             v->close();
         });
         viewer->exec();
@@ -302,22 +305,22 @@ class CoefficientViewerTest : public QObject {
             file.write(contents);
         }
         state.ProgramDirectory = (dir.path() + QLatin1Char('/')).toStdString();
-        viewer->RichEdit1->setPlainText(QStringLiteral("la tabella di prima"));
+        viewer->documentView->setPlainText(QStringLiteral("la tabella di prima"));
 
         QString message;
         answerMessage(&message);
         bool opened = false;
         QString shown = QStringLiteral("not seen");
-        throughChooser(&TForm2::BitBtn2, [&](TForm3* v) {
+        throughChooser(&SectionChooser::manningButton, [&](CoefficientViewer* v) {
             opened = v->isVisible();
-            shown = v->RichEdit1->toPlainText();
-            QTest::keyClicks(v->Edit1, QStringLiteral("0.012"));
-            QTest::mouseClick(v->BitBtn1, Qt::LeftButton);
+            shown = v->documentView->toPlainText();
+            QTest::keyClicks(v->valueField, QStringLiteral("0.012"));
+            QTest::mouseClick(v->exitButton, Qt::LeftButton);
         });
         QVERIFY(opened);
         QVERIFY2(message.contains(path), qPrintable(message));
         QCOMPARE(shown, QString());
-        QCOMPARE(form->Edit4->text(), QStringLiteral("0.012"));
+        QCOMPARE(form->coefficientField->text(), QStringLiteral("0.012"));
     }
 };
 
