@@ -55,7 +55,9 @@ bench: deps
 	bench/ratios.py build-bench/bench build-bench/bin
 
 format:
-	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	# the peers in bench/peers are the reference programs as they were given
+	find src tests bench fuzz -path bench/peers -prune -o \( -name '*.cpp' -o -name '*.h' \) -print \
+		| xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) build-asan build-bench build-fuzz

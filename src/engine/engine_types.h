@@ -18,8 +18,8 @@ enum class SectionFamily : int {
 };
 inline constexpr int SectionFamilyCount = 6;
 
-// The formula number: the main window's formula item index plus 1. What each one is and says stands in the
-// formula table (engine/formulas.h).
+// The formula number: the main window's formula item index plus 1. What each one is and says stands
+// in the formula table (engine/formulas.h).
 enum class ResistanceFormula : int {
     Manning = 1,
     Chezy = 2,

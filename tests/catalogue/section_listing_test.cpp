@@ -21,7 +21,7 @@ SectionCatalogue pipeCatalogue() {
     return tables;
 }
 
-std::vector<std::string> texts(const std::vector<SectionListLine>& lines) {
+std::vector<std::string> lineTexts(const std::vector<SectionListLine>& lines) {
     std::vector<std::string> result;
     for (const auto& line : lines) {
         result.push_back(line.text);
@@ -94,7 +94,7 @@ TEST(SectionList, OvoidsAndPipesListEveryEntryUnderTheirHeader) {
     EXPECT_EQ(pipes[624].code, 624);
     EXPECT_EQ(pipes[1].text.find("235.4") + 5, pipes[0].text.find("]") + 1);
 
-    EXPECT_EQ(texts(sectionListLines(SectionCatalogue{}, SectionFamily::Pipe)),
+    EXPECT_EQ(lineTexts(sectionListLines(SectionCatalogue{}, SectionFamily::Pipe)),
               std::vector<std::string>{pipes[0].text});
 }
 
@@ -114,7 +114,7 @@ TEST(SectionList, ChannelsNarrowerThan1cmAreLeftOut) {
     EXPECT_EQ(rectangular[4].text, "  5        1.0X  5.0");
 
     const auto trapezoidal = sectionListLines(tables, SectionFamily::Trapezoidal);
-    EXPECT_EQ(texts(trapezoidal),
+    EXPECT_EQ(lineTexts(trapezoidal),
               (std::vector<std::string>{"codice   Largh X altezza", "  7      1000.0X500.0"}));
 }
 
@@ -124,7 +124,7 @@ TEST(SectionList, SpecialSectionsWithoutANameAreLeftOut) {
     tables.special[4].name = "U";
     tables.special[0].rows[0] = {10, 50, 300}; // rows but no name
     const auto lines = sectionListLines(tables, SectionFamily::Special);
-    EXPECT_EQ(texts(lines),
+    EXPECT_EQ(lineTexts(lines),
               (std::vector<std::string>{"Codice   Descrizione ", "  2      Ferro di cavallo 200",
                                         "  5      U                   "}));
     EXPECT_EQ(codes(lines), (std::vector<int>{0, 2, 5}));
@@ -140,9 +140,9 @@ TEST(SectionList, EnglishKeepsTheColumns) {
          {SectionFamily::Ovoid, SectionFamily::Rectangular, SectionFamily::Trapezoidal,
           SectionFamily::Pipe, SectionFamily::Special}) {
         setLanguage(Language::Italian);
-        const auto italian = texts(sectionListLines(tables, family));
+        const auto italian = lineTexts(sectionListLines(tables, family));
         setLanguage(Language::English);
-        const auto english = texts(sectionListLines(tables, family));
+        const auto english = lineTexts(sectionListLines(tables, family));
         ASSERT_EQ(italian.size(), english.size());
         EXPECT_NE(italian[0], english[0]);
         for (std::size_t i = 0; i < italian.size(); ++i) {

@@ -129,8 +129,7 @@ TEST(FlowDepthProperty, TheRatesOfPerimeterVelocityAndNAreTheirDerivatives) {
                     return std::log(flowVelocity(roughness, r, 0.003));
                 };
                 const double r = at.radius;
-                EXPECT_PRED2(nearly,
-                             velocityElasticity(roughness, r, 0.003),
+                EXPECT_PRED2(nearly, velocityElasticity(roughness, r, 0.003),
                              (lnV(r * (1 + 1e-6)) - lnV(r * (1 - 1e-6))) /
                                  (std::log1p(1e-6) - std::log1p(-1e-6)))
                     << where << ", formula " << static_cast<int>(roughness.formula);

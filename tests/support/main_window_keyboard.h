@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,13 +59,16 @@ inline QString keyboardWalkProblem(MainWindow* form) {
     if (const QString shared = sharedMnemonic(form); !shared.isEmpty()) {
         return QStringLiteral("one letter for two controls: ") + shared;
     }
-    // Tab: the fields, the chosen formula, the details, the reset and the report down the left,
-    // then the right column, then the bottom row.
+    // Tab: the fields, the chosen formula, the units and the water's temperature, the details,
+    // the reset and the report down the left, then the right column, then the bottom row.
     QList<QWidget*> expected = {form->flowField,
                                 form->slopeField,
                                 form->depthField,
                                 form->coefficientField,
                                 form->formulaButtons->checkedButton(),
+                                form->flowUnitBox,
+                                form->slopeUnitBox,
+                                form->temperatureBox,
                                 form->detailsBox,
                                 form->resetButton,
                                 form->resultsView};
@@ -80,11 +85,13 @@ inline QString keyboardWalkProblem(MainWindow* form) {
         }
         return QStringLiteral("Tab visits ") + seen.join(QStringLiteral(", "));
     }
-    // Nothing that takes the keyboard is left out (the other formulas are one arrow away).
+    // Nothing that takes the keyboard is left out (the other formulas are one arrow away; a
+    // spin box's own line edit is the spin box's).
     for (QWidget* w : form->findChildren<QWidget*>()) {
         const bool formula = form->formulaButtons->buttons().contains(w);
+        const bool part = walk.contains(w->parentWidget());
         if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-            !walk.contains(w) && !formula) {
+            !walk.contains(w) && !formula && !part) {
             return describe(w) + QStringLiteral(" is out of Tab's reach");
         }
     }

@@ -362,9 +362,9 @@ void MainWindow::showUnits() {
             ? tr(" &portata in mc/s:")
             : tr(" &portata in %1:").arg(toQt(text(unitEntry(state_.units.flow).fieldLabel))));
     slopeLabel->setText(state_.units.slope == SlopeUnit::TenThousandths
-                        ? tr(" pendenza &X 10000:")
-                        : tr(" pendenza in %1 (&X):")
-                              .arg(toQt(text(unitEntry(state_.units.slope).fieldLabel))));
+                            ? tr(" pendenza &X 10000:")
+                            : tr(" pendenza in %1 (&X):")
+                                  .arg(toQt(text(unitEntry(state_.units.slope).fieldLabel))));
     flowLabel->adjustSize();
     slopeLabel->adjustSize();
 }
@@ -372,7 +372,7 @@ void MainWindow::showUnits() {
 void MainWindow::onFormulaChanged() {
     const FormulaEntry& formula = formulaEntry(state_.formulaSelection);
     coefficientLabel->setText(withLetter(toQt(text(formula.coefficientLabel)),
-                               tr("b", "keyboard letter of the coefficient's label")));
+                                         tr("b", "keyboard letter of the coefficient's label")));
     coefficientLabel->adjustSize();
     // A formula without a coefficient (Pvc): the field keeps its text for the other formulas
     // but is out of use, and says what the formula works with instead.

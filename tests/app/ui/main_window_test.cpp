@@ -135,7 +135,7 @@ class MainWindowTest : public QObject {
         QVERIFY(form->detailsBox->isChecked());
         QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         const QStringList lines = paneLines(*form);
-        QCOMPARE(lines.size(), 11 + 20);
+        QCOMPARE(lines.size(), 11 + 21);
         QCOMPARE(lines[10], QStringLiteral("Velocità[m/s]=  0.193  portata[mc/sec]=  0.01529"));
         QCOMPARE(lines[11], QString());
         QCOMPARE(lines[12], QStringLiteral("Dettagli idraulici"));
@@ -405,7 +405,7 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         const QStringList units = paneLines(*form);
         QCOMPARE(units[2], si[2]); // the depth
-        QVERIFY(units.join('\n').contains(QStringLiteral("portata[l/s]=    20.00")));
+        QVERIFY(units.join('\n').contains(QStringLiteral("portata[l/s]=       20.00")));
         QVERIFY(units.join('\n').contains(QStringLiteral("pendenza[‰]:      1.0000")));
         // a warmer water is less viscous: Colebrook-White carries the flow at another depth
         form->temperatureBox->setValue(30.0);

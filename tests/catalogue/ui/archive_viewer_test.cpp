@@ -58,8 +58,9 @@ class ArchiveViewerTest : public QObject {
         const QStringList lines = openWith(OvoidArchiveButton, [](ArchiveViewer* v) {
             QCOMPARE(v->windowTitle(), QStringLiteral("Archivio sezioni ovoidali"));
             const QRect screen = v->screen()->geometry();
-            QCOMPARE(v->listingView->geometry(), QRect(2, 2, static_cast<int>(0.85 * screen.width()),
-                                                   static_cast<int>(0.35 * screen.height())));
+            QCOMPARE(v->listingView->geometry(),
+                     QRect(2, 2, static_cast<int>(0.85 * screen.width()),
+                           static_cast<int>(0.35 * screen.height())));
             QCOMPARE(v->exitButton->text(), QStringLiteral("&Uscita"));
             QCOMPARE(v->exitButton->geometry().left(), v->listingView->geometry().right() + 3);
             QCOMPARE(v->exitButton->geometry().top(), static_cast<int>(0.4 * screen.height()));

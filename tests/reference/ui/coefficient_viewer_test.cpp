@@ -219,7 +219,7 @@ class CoefficientViewerTest : public QObject {
             QTest::addRow("zero%s", suffix) << language << "0" << 0.1;
             QTest::addRow("negative%s", suffix) << language << "-1" << 0.1;
             QTest::addRow("letters%s", suffix) << language << "abc" << 0.1;
-            QTest::addRow("comma%s", suffix) << language << "0,013" << 0.1;
+            QTest::addRow("comma%s", suffix) << language << "0,013" << 0.013;
         }
     }
 
