@@ -13,7 +13,7 @@ namespace varenzo {
 // permission for the real user; a file with no write bit at all is refused whoever runs the
 // program. When the folder forbids the temporary but the file may be written, the file is
 // written in place, and its old bytes are put back when that write fails. Returns the reason,
-// in Italian, naming the file or the folder that refused, when it fails.
+// in the interface's language, naming the file or the folder that refused, when it fails.
 std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes);
 
 // Whether writeFileAtomically could write the file at `path` now; a new file's folder is tried

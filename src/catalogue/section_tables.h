@@ -38,6 +38,9 @@ struct PipeSection {
 
 struct PipeSeries {
     std::string name; // up to 40 characters
+    // Two decimals and two whole numbers the series file keeps after each name: read and
+    // checked so a damaged file is told, kept so the series compare whole, used by no
+    // calculation or listing.
     double decimal1 = 0.0;
     double decimal2 = 0.0;
     std::uint16_t whole1 = 0;

@@ -23,7 +23,7 @@ struct SectionSpec {
 // Why a text names no section: a text of the wrong form, or sizes no section can have (a side
 // angle outside 0 <= alfa < 90 among them).
 struct SpecError {
-    std::string message; // in Italian
+    std::string message; // in the interface's language
     bool malformed = true;
 };
 

@@ -13,10 +13,6 @@ namespace varenzo {
 
 namespace {
 
-double ratioOrZero(double numerator, double denominator) {
-    return denominator > 0.0 ? numerator / denominator : 0.0;
-}
-
 std::optional<double> ratio(double numerator, double denominator) {
     if (!(denominator > 0.0)) {
         return std::nullopt;

@@ -8,10 +8,6 @@ namespace varenzo {
 
 namespace {
 
-double ratio(double numerator, double denominator) {
-    return denominator > 0.0 ? numerator / denominator : 0.0;
-}
-
 // What the water fills at a depth.
 struct Wet {
     double area = 0.0;          // m²
@@ -152,7 +148,7 @@ Wet specialAt(const SpecialRows& rows, double h) {
 }
 
 DepthValues valuesOf(const Wet& wet, std::optional<double> maxDepth) {
-    return {wet.area,         ratio(wet.area, wet.perimeter),
+    return {wet.area,         ratioOrZero(wet.area, wet.perimeter),
             maxDepth,         std::nullopt,
             wet.topWidth,     wet.perimeterRate,
             wet.topWidthRate, std::nullopt};
@@ -272,7 +268,7 @@ FullSectionValues fullSection(const SectionShape& shape) {
         const SurveyedWater water = surveyedWater(surveyed, full.maxDepth);
         full.area = water.area;
         full.perimeter = water.perimeter;
-        full.radius = ratio(full.area, full.perimeter);
+        full.radius = ratioOrZero(full.area, full.perimeter);
         if (water.conveyance > 0.0) {
             full.manningN = equivalentManningN(full.area, full.radius, water.conveyance);
         }
@@ -281,7 +277,7 @@ FullSectionValues fullSection(const SectionShape& shape) {
     }
     full.area = wet.area;
     full.perimeter = wet.perimeter;
-    full.radius = ratio(full.area, full.perimeter);
+    full.radius = ratioOrZero(full.area, full.perimeter);
     return full;
 }
 

@@ -98,6 +98,11 @@ bool sameDepth(double a, double b);
 // Channel side angles are given in degrees.
 inline constexpr double RadiansPerDegree = std::numbers::pi / 180.0;
 
+// numerator / denominator, or 0 where the denominator is not positive (a dry section).
+inline double ratioOrZero(double numerator, double denominator) {
+    return denominator > 0.0 ? numerator / denominator : 0.0;
+}
+
 // Whether a channel's side angle (degrees) makes a section: 0 <= alfa < 90.
 bool usableSideAngle(double degrees);
 

@@ -30,10 +30,6 @@ constexpr int PeakRefinements = 60;
 // two depths merge at the largest flow.
 constexpr double SameDepthShare = 1e-6;
 
-double ratio(double numerator, double denominator) {
-    return denominator > 0.0 ? numerator / denominator : 0.0;
-}
-
 ProblemResult refused(std::string_view message) {
     return {std::nullopt, std::string(message)};
 }
@@ -543,11 +539,11 @@ const std::vector<std::vector<ReportField>> ReportLines = {
      {TextId::ReportMaxPerimeter, [](const ReportValues& v) { return 100.0 * v.s.full.perimeter; },
       2, 3}},
     {{TextId::ReportDepthRatio,
-      [](const ReportValues& v) { return ratio(v.s.depth, v.s.maxDepth); }, 5, 2},
-     {TextId::ReportAreaRatio, [](const ReportValues& v) { return ratio(v.s.area, v.s.full.area); },
-      5, 2},
+      [](const ReportValues& v) { return ratioOrZero(v.s.depth, v.s.maxDepth); }, 5, 2},
+     {TextId::ReportAreaRatio,
+      [](const ReportValues& v) { return ratioOrZero(v.s.area, v.s.full.area); }, 5, 2},
      {TextId::ReportPerimeterRatio,
-      [](const ReportValues& v) { return ratio(v.perimeter, v.s.full.perimeter); }, 5, 2}},
+      [](const ReportValues& v) { return ratioOrZero(v.perimeter, v.s.full.perimeter); }, 5, 2}},
     {{TextId::ReportRadius, [](const ReportValues& v) { return 100.0 * v.s.radius; }, 9, 2}},
 };
 
@@ -565,7 +561,7 @@ void appendInUnit(std::string& line, const UnitEntry& unit, double si) {
 } // namespace
 
 void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& pane, Units units) {
-    const ReportValues values{s, ratio(s.area, s.radius)};
+    const ReportValues values{s, ratioOrZero(s.area, s.radius)};
     const FormulaEntry& formula = formulaEntry(roughness.formula);
 
     std::string line;
