@@ -400,17 +400,26 @@ int problem(AppState& state, const std::string& command, const SectionSpec& spec
     return messages.shown() ? 1 : 0;
 }
 
+// The sheet at `path`, or nothing when it is refused, the reason told.
+std::optional<CalculationSheet> sheetOrRefusal(const std::string& path, MessageSink& messages) {
+    auto loaded = loadSheet(path);
+    if (const auto* refusal = std::get_if<std::string>(&loaded)) {
+        messages.showMessage(*refusal);
+        return std::nullopt;
+    }
+    return std::get<CalculationSheet>(std::move(loaded));
+}
+
 // The sheet's problem solved again: its report, and status 1 naming the figures that differ.
 int sheet(const std::vector<std::string>& args, std::ostream& out, MessageSink& messages) {
     if (args.size() != 2) {
         throw UsageError{"sheet takes one FILE"};
     }
-    const auto loaded = loadSheet(args[1]);
-    if (const auto* refusal = std::get_if<std::string>(&loaded)) {
-        messages.showMessage(*refusal);
+    const auto loaded = sheetOrRefusal(args[1], messages);
+    if (!loaded) {
         return 1;
     }
-    const CalculationSheet& sheet = std::get<CalculationSheet>(loaded);
+    const CalculationSheet& sheet = *loaded;
     const ProblemResult again = recomputeSheet(sheet);
     if (!again.solved) {
         messages.showMessage(again.refusal);
@@ -811,12 +820,11 @@ int report(const std::vector<std::string>& args, MessageSink& messages, const Pa
     if (pictureFormat(args[3]) != PictureFormat::Pdf) {
         throw UsageError{"report writes FILE.pdf"};
     }
-    const auto loaded = loadSheet(args[1]);
-    if (const auto* refusal = std::get_if<std::string>(&loaded)) {
-        messages.showMessage(*refusal);
+    const auto loaded = sheetOrRefusal(args[1], messages);
+    if (!loaded) {
         return 1;
     }
-    const CalculationSheet& sheet = std::get<CalculationSheet>(loaded);
+    const CalculationSheet& sheet = *loaded;
     return pages(
                args[3], sheetReportTitle(sheet),
                [&](DrawingSurface& page) { drawSheetReport(sheet, page); }, messages)
