@@ -85,4 +85,34 @@ std::string describeSection(const SectionCatalogue& tables, int family, int code
     return {};
 }
 
+std::string describeSelectedSection(const CatalogueState& state) {
+    if (const StandaloneSection* own = state.selectedStandalone()) {
+        return own->description;
+    }
+    return describeSection(state.SectionTables, static_cast<int>(state.SelectedSection.family),
+                           state.SelectedSection.code);
+}
+
+std::string describeGivenSection(const SectionShape& shape, std::string_view name) {
+    switch (shape.family) {
+    case SectionFamily::Rectangular:
+    case SectionFamily::Trapezoidal: {
+        const auto prefix = shape.family == SectionFamily::Rectangular
+                                ? text(TextId::DescribeGivenRectangular)
+                                : text(TextId::DescribeGivenTrapezoidal);
+        return std::string(prefix) + " =" +
+               channelSizeText(std::get<ChannelShape>(shape.dimensions));
+    }
+    case SectionFamily::Pipe:
+        return std::string(text(TextId::DescribeGivenPipe)) + " =" + std::string(name);
+    case SectionFamily::Surveyed:
+        return std::string(text(TextId::DescribeGivenSurveyed)) + " =" + std::string(name);
+    case SectionFamily::Ovoid:
+    case SectionFamily::Special:
+        break;
+    }
+    // the catalogue's own families are never given on the spot
+    return std::string(name);
+}
+
 } // namespace varenzo
