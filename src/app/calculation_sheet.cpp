@@ -443,6 +443,8 @@ CalculationSheet readSheet(Fields& top) {
         }
     }
     results.finish();
+    // the results were solved in the sheet's water
+    sheet.results.waterTemperature = sheet.waterTemperature;
     top.finish();
     return sheet;
 }

@@ -484,14 +484,16 @@ std::optional<CalculationSheet> MainWindow::calculatedSheet() {
 }
 
 QString MainWindow::chooseFile(bool save, const QString& filter, const QString& caption,
-                               const QString& suggested) {
+                               const QString& name) {
     sheetDialog->setWindowTitle(caption);
     sheetDialog->setNameFilter(filter);
     sheetDialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     sheetDialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!suggested.isEmpty()) {
-        sheetDialog->selectFile(suggested);
+    // in the folder of the last sheet, a name of its own: an existing file is not proposed
+    if (!sheetPath_.isEmpty()) {
+        sheetDialog->setDirectory(QFileInfo(sheetPath_).absolutePath());
     }
+    sheetDialog->selectFile(name);
     if (sheetDialog->exec() != QDialog::Accepted || sheetDialog->selectedFiles().isEmpty()) {
         return {};
     }
@@ -542,8 +544,7 @@ bool MainWindow::openSheet(const QString& path) {
 }
 
 void MainWindow::onOpenSheet() {
-    const QString path = chooseFile(false, tr("Calcoli (*.varenzo)"), tr("Apri calcolo"),
-                                    QFileInfo(sheetPath_).absolutePath());
+    const QString path = chooseFile(false, tr("Calcoli (*.varenzo)"), tr("Apri calcolo"), {});
     if (!path.isEmpty()) {
         openSheet(path);
     }
@@ -563,10 +564,8 @@ void MainWindow::onSaveSheet() {
         sheet->title = texts.titleField->text().trimmed().toStdString();
         sheet->notes = texts.notesField->toPlainText().toStdString();
     }
-    const QString suggested = !sheetPath_.isEmpty()
-                                  ? sheetPath_
-                                  : QString::fromStdString(sheet->title) + toQt(SheetExtension);
-    QString path = chooseFile(true, tr("Calcoli (*.varenzo)"), tr("Salva calcolo"), suggested);
+    QString path = chooseFile(true, tr("Calcoli (*.varenzo)"), tr("Salva calcolo"),
+                              QString::fromStdString(sheet->title) + toQt(SheetExtension));
     if (path.isEmpty()) {
         return;
     }
@@ -604,10 +603,8 @@ void MainWindow::onReportPdf() {
     if (!sheet) {
         return;
     }
-    const QString suggested =
-        sheetPath_.isEmpty() ? QString()
-                             : QFileInfo(sheetPath_).completeBaseName() + QStringLiteral(".pdf");
-    QString path = chooseFile(true, tr("PDF (*.pdf)"), tr("Relazione in PDF"), suggested);
+    QString path = chooseFile(true, tr("PDF (*.pdf)"), tr("Relazione in PDF"),
+                              toQt(sheetReportTitle(*sheet)) + QStringLiteral(".pdf"));
     if (path.isEmpty()) {
         return;
     }

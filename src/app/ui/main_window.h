@@ -128,7 +128,7 @@ class MainWindow : public QWidget {
     std::optional<SolvedState> calculate();
     std::optional<CalculationSheet> calculatedSheet();
     QString chooseFile(bool save, const QString& filter, const QString& caption,
-                       const QString& suggested);
+                       const QString& name);
     void rememberSheet(const QString& path);
     void showRecentSheets();
     void showSheetTitle();

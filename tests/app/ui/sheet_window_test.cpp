@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -33,25 +34,36 @@ namespace {
 
 // What the window shows of a calculation, one line a control.
 QStringList viewOf(const MainWindow& form) {
-    return {QStringLiteral("flow ") + form.flowField->text(),
-            QStringLiteral("slope ") + form.slopeField->text(),
-            QStringLiteral("depth ") + form.depthField->text(),
-            QStringLiteral("coefficient ") + form.coefficientField->text(),
-            QStringLiteral("formula %1").arg(form.formulaButtons->checkedId()),
-            QStringLiteral("flow unit ") + form.flowUnitBox->currentText(),
-            QStringLiteral("slope unit ") + form.slopeUnitBox->currentText(),
-            QStringLiteral("temperature ") + form.temperatureBox->text(),
-            QStringLiteral("section ") + form.sectionIndicator->text(),
-            QStringLiteral("results\n") + form.resultsView->toPlainText()};
+    return QStringList{QStringLiteral("flow ") + form.flowField->text(),
+                       QStringLiteral("slope ") + form.slopeField->text(),
+                       QStringLiteral("depth ") + form.depthField->text(),
+                       QStringLiteral("coefficient ") + form.coefficientField->text(),
+                       QStringLiteral("formula %1").arg(form.formulaButtons->checkedId()),
+                       QStringLiteral("flow unit ") + form.flowUnitBox->currentText(),
+                       QStringLiteral("slope unit ") + form.slopeUnitBox->currentText(),
+                       QStringLiteral("temperature ") + form.temperatureBox->text(),
+                       QStringLiteral("section ") + form.sectionIndicator->text()} +
+           form.resultsView->toPlainText().split(QLatin1Char('\n'));
 }
 
 // Answers the next file dialog with `path`, typed into its own name field.
 void answerFileDialog(const QString& path) {
     whenModal<QFileDialog>([path](QFileDialog* d) {
+        // the name goes in whole, and the dialog's own "Open" or "Save" takes it
         auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
+        auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (name && buttons) {
+            name->setText(path);
+            for (QAbstractButton* b : buttons->buttons()) {
+                if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    break;
+                }
+            }
+        }
+        if (d->isVisible()) {
+            d->reject(); // the dialog did not take the name: the test fails on what follows
+        }
     });
 }
 
