@@ -21,29 +21,40 @@
     </message>
 </context>
 <context>
-    <name>varenzo::ManualWindow</name>
+    <name>varenzo::ArchiveViewer</name>
     <message>
-        <source>Manuale di Varenzo</source>
-        <translation>Varenzo manual</translation>
+        <source>&amp;Uscita</source>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
-        <source>&amp;Indice</source>
-        <translation>&amp;Contents</translation>
+        <source>Archivio sezioni ovoidali</source>
+        <translation>Ovoid section archive</translation>
     </message>
     <message>
-        <source>I&amp;ndietro</source>
-        <translation>&amp;Back</translation>
-    </message>
-    <message>
-        <source>&amp;Chiudi</source>
-        <translation>C&amp;lose</translation>
+        <source>Archivio sezioni circolari</source>
+        <translation>Circular pipe archive</translation>
     </message>
 </context>
 <context>
-    <name>varenzo::SaveQuestion</name>
+    <name>varenzo::CoefficientViewer</name>
     <message>
-        <source>Salvare le modifiche?</source>
-        <translation>Save the changes?</translation>
+        <source>Form3</source>
+        <translation>Roughness coefficients</translation>
+    </message>
+    <message>
+        <source>valore</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>&amp;USCITA</source>
+        <translation>E&amp;XIT</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::GraphWindow</name>
+    <message>
+        <source>Il file %1 esiste già. Sostituirlo?</source>
+        <translation>The file %1 exists already. Replace it?</translation>
     </message>
     <message>
         <source>&amp;Sì</source>
@@ -54,15 +65,24 @@
         <translation>&amp;No</translation>
     </message>
     <message>
-        <source>&amp;Annulla</source>
-        <translation>&amp;Cancel</translation>
+        <source>continua</source>
+        <translation>continue</translation>
     </message>
-</context>
-<context>
-    <name>varenzo::SurveyedSectionView</name>
     <message>
-        <source>altezza d&apos;acqua [cm]: </source>
-        <translation>water depth [cm]: </translation>
+        <source>STAMPA</source>
+        <translation>PRINT</translation>
+    </message>
+    <message>
+        <source>dxf</source>
+        <translation>dxf</translation>
+    </message>
+    <message>
+        <source>salva come dxf</source>
+        <translation>save as dxf</translation>
+    </message>
+    <message>
+        <source>&amp;J X 10000:</source>
+        <translation>&amp;J X 10000:</translation>
     </message>
 </context>
 <context>
@@ -231,6 +251,92 @@
         <source> pendenza in %1 (&amp;X):</source>
         <translation> s&amp;lope in %1:</translation>
     </message>
+    <message>
+        <source>Apri calcolo</source>
+        <translation>Open calculation</translation>
+    </message>
+    <message>
+        <source>Apri un calcolo salvato (Ctrl+O); la freccia elenca gli ultimi calcoli</source>
+        <translation>Open a saved calculation (Ctrl+O); the arrow lists the latest calculations</translation>
+    </message>
+    <message>
+        <source>Salva calcolo</source>
+        <translation>Save calculation</translation>
+    </message>
+    <message>
+        <source>Salva il calcolo in un foglio di calcolo (Ctrl+S)</source>
+        <translation>Save the calculation in a calculation sheet (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Relazione</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Relazione di calcolo su carta o in PDF</source>
+        <translation>Calculation report on paper or as PDF</translation>
+    </message>
+    <message>
+        <source>Stampa la relazione...</source>
+        <translation>Print the report...</translation>
+    </message>
+    <message>
+        <source>Relazione in PDF...</source>
+        <translation>Report as PDF...</translation>
+    </message>
+    <message>
+        <source>Calcoli (*.varenzo)</source>
+        <translation>Calculations (*.varenzo)</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Relazione in PDF</source>
+        <translation>Report as PDF</translation>
+    </message>
+    <message>
+        <source>(nessun calcolo recente)</source>
+        <translation>(no recent calculation)</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::ManualWindow</name>
+    <message>
+        <source>Manuale di Varenzo</source>
+        <translation>Varenzo manual</translation>
+    </message>
+    <message>
+        <source>&amp;Indice</source>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <source>I&amp;ndietro</source>
+        <translation>&amp;Back</translation>
+    </message>
+    <message>
+        <source>&amp;Chiudi</source>
+        <translation>C&amp;lose</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::SaveQuestion</name>
+    <message>
+        <source>Salvare le modifiche?</source>
+        <translation>Save the changes?</translation>
+    </message>
+    <message>
+        <source>&amp;Sì</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Cancel</translation>
+    </message>
 </context>
 <context>
     <name>varenzo::SectionChooser</name>
@@ -284,21 +390,6 @@
     </message>
 </context>
 <context>
-    <name>varenzo::CoefficientViewer</name>
-    <message>
-        <source>Form3</source>
-        <translation>Roughness coefficients</translation>
-    </message>
-    <message>
-        <source>valore</source>
-        <translation>value</translation>
-    </message>
-    <message>
-        <source>&amp;USCITA</source>
-        <translation>E&amp;XIT</translation>
-    </message>
-</context>
-<context>
     <name>varenzo::SectionEditor</name>
     <message>
         <source>&amp;Uscita</source>
@@ -318,53 +409,18 @@
     </message>
 </context>
 <context>
-    <name>varenzo::ArchiveViewer</name>
+    <name>varenzo::SheetTextsDialog</name>
     <message>
-        <source>&amp;Uscita</source>
-        <translation>E&amp;xit</translation>
+        <source>Salva calcolo</source>
+        <translation>Save calculation</translation>
     </message>
     <message>
-        <source>Archivio sezioni ovoidali</source>
-        <translation>Ovoid section archive</translation>
+        <source>&amp;Titolo:</source>
+        <translation>&amp;Title:</translation>
     </message>
     <message>
-        <source>Archivio sezioni circolari</source>
-        <translation>Circular pipe archive</translation>
-    </message>
-</context>
-<context>
-    <name>varenzo::GraphWindow</name>
-    <message>
-        <source>Il file %1 esiste già. Sostituirlo?</source>
-        <translation>The file %1 exists already. Replace it?</translation>
-    </message>
-    <message>
-        <source>&amp;Sì</source>
-        <translation>&amp;Yes</translation>
-    </message>
-    <message>
-        <source>&amp;No</source>
-        <translation>&amp;No</translation>
-    </message>
-    <message>
-        <source>continua</source>
-        <translation>continue</translation>
-    </message>
-    <message>
-        <source>STAMPA</source>
-        <translation>PRINT</translation>
-    </message>
-    <message>
-        <source>dxf</source>
-        <translation>dxf</translation>
-    </message>
-    <message>
-        <source>salva come dxf</source>
-        <translation>save as dxf</translation>
-    </message>
-    <message>
-        <source>&amp;J X 10000:</source>
-        <translation>&amp;J X 10000:</translation>
+        <source>&amp;Note:</source>
+        <translation>&amp;Notes:</translation>
     </message>
 </context>
 <context>
@@ -495,6 +551,13 @@
     <message>
         <source>&amp;Uscita</source>
         <translation>E&amp;xit</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::SurveyedSectionView</name>
+    <message>
+        <source>altezza d&apos;acqua [cm]: </source>
+        <translation>water depth [cm]: </translation>
     </message>
 </context>
 </TS>
