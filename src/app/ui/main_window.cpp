@@ -246,6 +246,7 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
         button->setText(caption);
         button->setIcon(style()->standardIcon(icon));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setFont(designFont());
         button->setFocusPolicy(Qt::StrongFocus);
         return button;
     };
