@@ -391,7 +391,7 @@ int problem(AppState& state, const std::string& command, const SectionSpec& spec
     }
     const auto solved = calcola(state, fields, pane, messages);
     if (solved && details) {
-        writeHydraulicDetails(selectedSectionDetails(state, *solved), pane);
+        appendLines(pane, hydraulicDetailsLines(selectedSectionDetails(state, *solved)));
     }
     printPane(pane, out);
     if (solved && sheetPath) {

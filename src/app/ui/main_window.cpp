@@ -411,7 +411,7 @@ void MainWindow::onCalculate() {
         depthField->text().toStdString(), coefficientField->text().toStdString()};
     const auto solved = varenzo::calcola(state_, fields, pane_, messages_);
     if (solved && detailsBox->isChecked()) {
-        writeHydraulicDetails(selectedSectionDetails(state_, *solved), pane_);
+        appendLines(pane_, hydraulicDetailsLines(selectedSectionDetails(state_, *solved)));
     }
 }
 
