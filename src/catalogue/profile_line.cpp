@@ -1,4 +1,4 @@
-#include "cli/profile_line.h"
+#include "catalogue/profile_line.h"
 
 #include <array>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "base/csv_reader.h"
 #include "base/number_format.h"
 #include "base/texts.h"
-#include "cli/section_spec.h"
+#include "catalogue/section_form.h"
 #include "engine/formulas.h"
 
 namespace varenzo {

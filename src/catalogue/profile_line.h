@@ -1,7 +1,8 @@
 #pragma once
-// A line of reaches for varenzo-calc profile: a CSV read by the batch's rules, one reach a row
-// from upstream to downstream, with the columns name, section, length_m, invert_up_m,
-// invert_down_m, formula, coef and flow, and optional ground_up_m, ground_down_m and loss_k.
+// A line of reaches for a water-surface profile (varenzo-calc profile, the profile window): a CSV
+// read by the batch's rules, one reach a row from upstream to downstream, with the columns name,
+// section, length_m, invert_up_m, invert_down_m, formula, coef and flow, and optional ground_up_m,
+// ground_down_m and loss_k.
 #include <istream>
 #include <string>
 #include <variant>
