@@ -1,11 +1,13 @@
 #include "catalogue/profile_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 
 #include "base/csv_reader.h"
 #include "base/number_format.h"
+#include "base/text_encoding.h"
 #include "base/texts.h"
 #include "catalogue/section_form.h"
 #include "engine/formulas.h"
@@ -28,41 +30,40 @@ enum Column {
     LossK,
     ColumnCount
 };
-constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
-    "name", "section", "length_m",    "invert_up_m",   "invert_down_m", "formula",
-    "coef", "flow",    "ground_up_m", "ground_down_m", "loss_k"};
-constexpr std::size_t RequiredColumns = GroundUp;
+static_assert(ColumnCount == ProfileLineColumnCount && GroundUp == ProfileLineRequiredColumns);
+constexpr const auto& ColumnNames = ProfileLineColumns;
 
 // Why a row makes no reach.
 struct RowError {
     std::string message;
 };
 
-ProfileReach readRow(const SectionCatalogue& tables,
-                     const std::array<std::optional<std::string_view>, ColumnCount>& row,
-                     bool decimalComma) {
+// A row's cells, trimmed; empty where the file has not the column.
+using RowCells = std::array<std::string_view, ColumnCount>;
+
+ProfileReach readRow(const SectionCatalogue& tables, const RowCells& row, bool decimalComma) {
     ProfileReach reach;
-    reach.name = std::string(*row[Name]);
-    reach.section = std::string(*row[Section]);
-    const auto spec = parseSectionSpec(*row[Section]);
+    reach.name = std::string(row[Name]);
+    reach.section = std::string(row[Section]);
+    const auto spec = parseSectionSpec(row[Section]);
     if (const auto* error = std::get_if<SpecError>(&spec)) {
         throw RowError{error->message};
     }
     const auto shape = specShape(tables, std::get<SectionSpec>(spec));
     if (!shape) {
-        throw RowError{std::string(text(TextId::BatchNoSuchSection)) + std::string(*row[Section])};
+        throw RowError{std::string(text(TextId::BatchNoSuchSection)) + std::string(row[Section])};
     }
     reach.shape = *shape;
-    const auto formula = formulaNamed(*row[Formula]);
+    const auto formula = formulaNamed(row[Formula]);
     if (!formula) {
-        throw RowError{std::string(text(TextId::BatchUnknownFormula)) + std::string(*row[Formula])};
+        throw RowError{std::string(text(TextId::BatchUnknownFormula)) + std::string(row[Formula])};
     }
     // a number of the row, or nothing when its cell is empty or the column absent
     const auto number = [&](Column c) -> std::optional<double> {
-        if (!row[c] || row[c]->empty()) {
+        if (row[c].empty()) {
             return std::nullopt;
         }
-        const auto value = parseDecimal(*row[c], decimalComma);
+        const auto value = parseDecimal(row[c], decimalComma);
         if (!value || !std::isfinite(*value)) {
             throw RowError{std::string(ColumnNames[c]) +
                            std::string(text(TextId::ProfileNotANumber))};
@@ -100,10 +101,10 @@ ProfileReach readRow(const SectionCatalogue& tables,
     return reach;
 }
 
-} // namespace
-
-std::variant<std::vector<ProfileReach>, std::string> readProfileLine(const SectionCatalogue& tables,
-                                                                     std::istream& in) {
+// Reads the CSV in `in` row by row, handing each row that is not blank to `take` with its line
+// and whether its numbers may have a decimal comma. The message that refuses the file, naming
+// its line, or the first that `take` returns; nothing when every row was taken.
+template <typename Take> std::optional<std::string> readRows(std::istream& in, Take take) {
     std::streambuf& input = *in.rdbuf();
     auto opened = readCsvHeader(input);
     if (auto* failure = std::get_if<std::string>(&opened)) {
@@ -114,11 +115,10 @@ std::variant<std::vector<ProfileReach>, std::string> readProfileLine(const Secti
     std::array<std::optional<std::size_t>, ColumnCount> where{};
     for (std::size_t c = 0; c < ColumnCount; ++c) {
         where[c] = findCsvColumn(names, ColumnNames[c]);
-        if (!where[c] && c < RequiredColumns) {
+        if (!where[c] && c < ProfileLineRequiredColumns) {
             return csvLineMessage(1, text(TextId::BatchMissingColumn), ColumnNames[c]);
         }
     }
-    std::vector<ProfileReach> line;
     CsvRecord record;
     CsvReader reader(input, header.separator);
     long lineNumber = 1;
@@ -134,19 +134,145 @@ std::variant<std::vector<ProfileReach>, std::string> readProfileLine(const Secti
         if (fields.size() != names.size()) {
             return csvLineMessage(lineNumber, text(TextId::BatchFieldCount));
         }
-        std::array<std::optional<std::string_view>, ColumnCount> row;
+        RowCells row{};
         for (std::size_t c = 0; c < ColumnCount; ++c) {
             if (where[c]) {
                 row[c] = trimmedField(fields[*where[c]]);
             }
         }
-        try {
-            line.push_back(readRow(tables, row, header.separator == ';'));
-        } catch (const RowError& e) {
-            return csvLineMessage(lineNumber, ": ", e.message);
+        if (auto refusal = take(row, lineNumber, header.separator == ';')) {
+            return refusal;
         }
     }
+    return std::nullopt;
+}
+
+// The reach of `row`, or nothing after the message naming `line` is put into `refusal`.
+std::optional<ProfileReach> reachOf(const SectionCatalogue& tables, const RowCells& row, long line,
+                                    bool decimalComma, std::string& refusal) {
+    try {
+        return readRow(tables, row, decimalComma);
+    } catch (const RowError& e) {
+        refusal = csvLineMessage(line, ": ", e.message);
+        return std::nullopt;
+    }
+}
+
+bool hasDecimalComma(const ProfileLineCells::Row& row) {
+    for (std::size_t c = Length; c < ColumnCount; ++c) {
+        if (c != Formula && row[c].find(',') != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// `cell` as a field of a CSV separated by `separator`.
+std::string csvField(std::string_view cell, char separator) {
+    if (cell.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string_view::npos) {
+        return std::string(cell);
+    }
+    std::string quoted = "\"";
+    for (const char c : cell) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + '"';
+}
+
+} // namespace
+
+std::variant<ProfileLineCells, std::string> readProfileLineCells(std::istream& in) {
+    ProfileLineCells cells;
+    const auto refusal = readRows(in, [&](const RowCells& row, long line, bool decimalComma) {
+        ProfileLineCells::Row& kept = cells.rows.emplace_back();
+        std::ranges::copy(row, kept.begin());
+        cells.lines.push_back(line);
+        cells.decimalComma = decimalComma;
+        return std::optional<std::string>();
+    });
+    if (refusal) {
+        return *refusal;
+    }
+    return cells;
+}
+
+std::variant<std::vector<ProfileReach>, std::string> profileReaches(const SectionCatalogue& tables,
+                                                                    const ProfileLineCells& cells) {
+    std::vector<ProfileReach> line;
+    std::string refusal;
+    for (std::size_t i = 0; i < cells.rows.size(); ++i) {
+        RowCells row;
+        for (std::size_t c = 0; c < ColumnCount; ++c) {
+            row[c] = trimmedField(cells.rows[i][c]);
+        }
+        const long where = i < cells.lines.size() ? cells.lines[i] : static_cast<long>(i) + 1;
+        auto reach = reachOf(tables, row, where, cells.decimalComma, refusal);
+        if (!reach) {
+            return refusal;
+        }
+        line.push_back(std::move(*reach));
+    }
     return line;
+}
+
+std::variant<std::vector<ProfileReach>, std::string> readProfileLine(const SectionCatalogue& tables,
+                                                                     std::istream& in) {
+    std::vector<ProfileReach> line;
+    std::string refusal;
+    const auto failure = readRows(in, [&](const RowCells& row, long where, bool decimalComma) {
+        auto reach = reachOf(tables, row, where, decimalComma, refusal);
+        if (!reach) {
+            return std::optional(refusal);
+        }
+        line.push_back(std::move(*reach));
+        return std::optional<std::string>();
+    });
+    if (failure) {
+        return *failure;
+    }
+    return line;
+}
+
+std::string profileLineCsv(const ProfileLineCells& cells) {
+    const bool comma = std::ranges::any_of(cells.rows, hasDecimalComma);
+    const char separator = comma ? ';' : ',';
+    std::string csv;
+    for (std::size_t c = 0; c < ColumnCount; ++c) {
+        csv += (c > 0 ? std::string(1, separator) : std::string()) + std::string(ColumnNames[c]);
+    }
+    csv += '\n';
+    for (const ProfileLineCells::Row& row : cells.rows) {
+        for (std::size_t c = 0; c < ColumnCount; ++c) {
+            csv +=
+                (c > 0 ? std::string(1, separator) : std::string()) + csvField(row[c], separator);
+        }
+        csv += '\n';
+    }
+    return csv;
+}
+
+std::vector<std::vector<std::string>> tabSeparatedCells(std::string_view text) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : splitLines(text)) {
+        std::vector<std::string>& row = rows.emplace_back();
+        std::string_view rest = line;
+        while (true) {
+            const std::size_t tab = rest.find('\t');
+            row.emplace_back(rest.substr(0, tab));
+            if (tab == std::string_view::npos) {
+                break;
+            }
+            rest.remove_prefix(tab + 1);
+        }
+    }
+    // a spreadsheet ends its copy with a line break
+    while (!rows.empty() && rows.back().size() == 1 && rows.back()[0].empty()) {
+        rows.pop_back();
+    }
+    return rows;
 }
 
 } // namespace varenzo
