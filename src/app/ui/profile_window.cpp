@@ -205,34 +205,33 @@ QString ProfileWindow::askFile(FileQuestion question, const QString& suggested) 
         return chooseFile_(question, suggested);
     }
     // Qt's own dialog, the same on every desktop; it asks before it replaces a file.
-    QFileDialog dialog(this);
+    struct Asked {
+        QString title;
+        QStringList filters;
+        QString suffix; // given to a name typed without one; none: an existing file is opened
+    };
+    const Asked asked =
+        question == FileQuestion::OpenLine
+            ? Asked{tr("Apri la linea dei tratti"),
+                    {tr("linee di tratti (*.csv)"), tr("tutti i file (*)")},
+                    {}}
+        : question == FileQuestion::SaveLine
+            ? Asked{tr("Salva la linea dei tratti"), {tr("linee di tratti (*.csv)")}, "csv"}
+        : question == FileQuestion::SaveDxf
+            ? Asked{tr("Salva il profilo come DXF"), {tr("disegni DXF (*.dxf)")}, "dxf"}
+            : Asked{tr("Salva il profilo come immagine"),
+                    {tr("immagini PNG (*.png)"), tr("pagine PDF (*.pdf)")},
+                    "png"};
+    QFileDialog dialog(this, asked.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.selectFile(suggested);
-    switch (question) {
-    case FileQuestion::OpenLine:
-        dialog.setWindowTitle(tr("Apri la linea dei tratti"));
+    dialog.setNameFilters(asked.filters);
+    if (asked.suffix.isEmpty()) {
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters({tr("linee di tratti (*.csv)"), tr("tutti i file (*)")});
-        break;
-    case FileQuestion::SaveLine:
-        dialog.setWindowTitle(tr("Salva la linea dei tratti"));
+    } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(tr("linee di tratti (*.csv)"));
-        dialog.setDefaultSuffix(QStringLiteral("csv"));
-        break;
-    case FileQuestion::SaveDxf:
-        dialog.setWindowTitle(tr("Salva il profilo come DXF"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(tr("disegni DXF (*.dxf)"));
-        dialog.setDefaultSuffix(QStringLiteral("dxf"));
-        break;
-    case FileQuestion::SavePicture:
-        dialog.setWindowTitle(tr("Salva il profilo come immagine"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters({tr("immagini PNG (*.png)"), tr("pagine PDF (*.pdf)")});
-        dialog.setDefaultSuffix(QStringLiteral("png"));
-        break;
+        dialog.setDefaultSuffix(asked.suffix);
     }
+    dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
