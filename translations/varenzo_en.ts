@@ -588,8 +588,12 @@
         <translation>water level [m]</translation>
     </message>
     <message>
-        <source>10 m, al più 1/20 del tratto</source>
-        <translation>10 m, at most 1/20 of the reach</translation>
+        <source>automatico</source>
+        <translation>automatic</translation>
+    </message>
+    <message>
+        <source>vuoto: 10 m, al più 1/20 del tratto</source>
+        <translation>empty: 10 m, at most 1/20 of the reach</translation>
     </message>
     <message>
         <source>&amp;Calcola</source>

@@ -88,7 +88,7 @@ ProfileWindow::ProfileWindow(AppState& state, QWidget* parent)
         reachGrid->horizontalHeaderItem(c)->setToolTip(toQt(ProfileLineColumns[c]));
     }
     reachGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    reachGrid->setMinimumHeight(140);
+    reachGrid->setMinimumHeight(120);
     addReachButton = new QPushButton(tr("&Nuovo tratto"));
     removeReachButton = new QPushButton(tr("&Elimina tratti"));
     openButton = new QPushButton(tr("&Apri CSV..."));
@@ -118,7 +118,8 @@ ProfileWindow::ProfileWindow(AppState& state, QWidget* parent)
     downstreamLevelEdit = new QLineEdit;
     upstreamLevelEdit = new QLineEdit;
     stepEdit = new QLineEdit;
-    stepEdit->setPlaceholderText(tr("10 m, al più 1/20 del tratto"));
+    stepEdit->setPlaceholderText(tr("automatico"));
+    stepEdit->setToolTip(tr("vuoto: 10 m, al più 1/20 del tratto"));
     calculateButton = new QPushButton(tr("&Calcola"));
     auto* controls = new QGridLayout;
     const auto label = [](const QString& text, QWidget* buddy) {
@@ -145,8 +146,10 @@ ProfileWindow::ProfileWindow(AppState& state, QWidget* parent)
     auto* results = new QSplitter(Qt::Vertical);
     results->addWidget(drawing);
     results->addWidget(stationTable);
-    results->setStretchFactor(0, 3);
-    results->setStretchFactor(1, 2);
+    // the drawing takes the room; the table scrolls
+    results->setStretchFactor(0, 4);
+    results->setStretchFactor(1, 1);
+    stationTable->setMinimumHeight(100);
 
     printButton = new QPushButton(tr("&Stampa"));
     dxfButton = new QPushButton(tr("&DXF..."));
@@ -160,9 +163,9 @@ ProfileWindow::ProfileWindow(AppState& state, QWidget* parent)
     commands->addWidget(closeButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(reaches, 2);
+    layout->addWidget(reaches, 1);
     layout->addLayout(controls);
-    layout->addWidget(results, 5);
+    layout->addWidget(results, 4);
     layout->addLayout(commands);
 
     connect(addReachButton, &QPushButton::clicked, this, &ProfileWindow::onAddReach);
@@ -196,8 +199,10 @@ ProfileWindow::ProfileWindow(AppState& state, QWidget* parent)
     }
     forgetProfile();
 
+    // the drawing wants all the room the screen has: maximised, as the main window
     const QRect area = screen()->availableGeometry();
-    resize(area.width() * 9 / 10, area.height() * 9 / 10);
+    resize(area.width() * 4 / 5, area.height() * 4 / 5);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 QString ProfileWindow::askFile(FileQuestion question, const QString& suggested) {
