@@ -220,8 +220,12 @@
         <translation>slope unit</translation>
     </message>
     <message>
-        <source>T ac&amp;qua [°C]:</source>
-        <translation>water T [°C] (&amp;q):</translation>
+        <source>T ac&amp;qua:</source>
+        <translation>water (&amp;q):</translation>
+    </message>
+    <message>
+        <source>temperatura dell&apos;acqua</source>
+        <translation>water temperature</translation>
     </message>
     <message>
         <source> &amp;portata in %1:</source>

@@ -160,7 +160,9 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
     temperatureBox->setRange(WaterTemperatureLow, WaterTemperatureHigh);
     temperatureBox->setDecimals(1);
     temperatureBox->setValue(state_.waterTemperature);
-    temperatureLabel = label(tr("T ac&qua [°C]:"));
+    temperatureBox->setSuffix(QStringLiteral(" °C"));
+    temperatureBox->setToolTip(tr("temperatura dell'acqua"));
+    temperatureLabel = label(tr("T ac&qua:"));
     temperatureLabel->setBuddy(temperatureBox);
     connect(temperatureBox, &QDoubleSpinBox::valueChanged, this,
             [this](double t) { state_.waterTemperature = t; });
@@ -333,8 +335,11 @@ void MainWindow::layOut(int width, int height) {
     place(flowUnitBox, {l.resetButton.left, l.formulaGroup.top, l.resetButton.width, boxHeight});
     place(slopeUnitBox,
           {l.resetButton.left, l.formulaGroup.top + rowHeight, l.resetButton.width, boxHeight});
+    // the label as long as it reads, the box no narrower than its figures and arrows need
     temperatureLabel->adjustSize();
-    const int labelWidth = std::min(temperatureLabel->width(), l.resetButton.width / 2);
+    const int labelWidth =
+        std::min(temperatureLabel->width(),
+                 l.resetButton.width - temperatureBox->minimumSizeHint().width() - 2);
     place(temperatureLabel,
           {l.resetButton.left, l.formulaGroup.top + 2 * rowHeight, labelWidth, boxHeight});
     place(temperatureBox, {l.resetButton.left + labelWidth + 2, l.formulaGroup.top + 2 * rowHeight,
