@@ -412,6 +412,10 @@ void ProfileWindow::onCalculate() {
         return;
     }
     line_ = std::get<std::vector<ProfileReach>>(std::move(read));
+    // the water of the main window's calculations
+    for (ProfileReach& reach : line_) {
+        reach.roughness.waterTemperature = state_.waterTemperature;
+    }
     ProfileResult result = computeWaterProfile(line_, *options);
     if (!result.profile) {
         messages_.showMessage(result.refusal);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -18,6 +19,7 @@
 
 #include "app/ui/main_window.h"
 #include "app/ui/profile_window.h"
+#include "base/atomic_file.h"
 #include "base/file_read.h"
 #include "base/language.h"
 #include "base/ui/qt_language.h"
@@ -267,6 +269,40 @@ class ProfileWindowTest : public QObject {
         QCOMPARE(reaches[0].invertUp, 10.5);
         QCOMPARE(reaches[2].shape.family, SectionFamily::Trapezoidal);
         QCOMPARE(reaches[2].flow, 0.35);
+    }
+
+    // Under Colebrook-White with a wall roughness the water's temperature in the main window
+    // counts: the table is the core's at that temperature, not at 10 °C.
+    void theMainWindowsWaterTemperatureCounts() {
+        ScratchDirectory dir;
+        const std::string csv = dir.file("cw.csv");
+        QVERIFY(!writeFileAtomically(
+            csv, "name,section,length_m,invert_up_m,invert_down_m,formula,coef,flow\n"
+                 "P1,circle-mm:300,200,10,9.4,colebrook,0.1,0.04\n"));
+        const auto tableAt = [&](double temperature) {
+            std::istringstream in(fileBytes(csv));
+            auto line =
+                std::get<std::vector<ProfileReach>>(readProfileLine(SectionCatalogue{}, in));
+            for (ProfileReach& reach : line) {
+                reach.roughness.waterTemperature = temperature;
+            }
+            QStringList table;
+            for (const std::string& l :
+                 profileTable(computeWaterProfile(line, {}).profile.value(), line)) {
+                table.append(QString::fromStdString(l));
+            }
+            return table;
+        };
+        QVERIFY(tableAt(30.0) != tableAt(10.0));
+        form->temperatureBox->setValue(30.0);
+        withProfileWindow([&](ProfileWindow* w) {
+            w->setFileChooser([&](ProfileWindow::FileQuestion, const QString&) {
+                return QString::fromStdString(csv);
+            });
+            QTest::mouseClick(w->openButton, Qt::LeftButton);
+            QTest::mouseClick(w->calculateButton, Qt::LeftButton);
+            QCOMPARE(w->stationTable->toPlainText().split(QLatin1Char('\n')), tableAt(30.0));
+        });
     }
 
     // The drawing saved as DXF is the core's drawing; the picture is the command line's PNG or
