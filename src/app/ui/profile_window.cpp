@@ -236,6 +236,13 @@ QString ProfileWindow::askFile(FileQuestion question, const QString& suggested) 
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(asked.suffix);
     }
+    // a name typed without its extension takes the kind of file chosen
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const qsizetype dot = filter.lastIndexOf(QStringLiteral("*."));
+        if (dot >= 0 && filter.endsWith(QLatin1Char(')'))) {
+            dialog.setDefaultSuffix(filter.mid(dot + 2, filter.size() - dot - 3));
+        }
+    });
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};

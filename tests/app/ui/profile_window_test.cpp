@@ -328,6 +328,17 @@ class ProfileWindowTest : public QObject {
             }
             answer.clear(); // cancelled: nothing written
             QTest::mouseClick(w->dxfButton, Qt::LeftButton);
+            // in the window's own dialog, a name without extension under the PDF pages' kind
+            w->setFileChooser({});
+            whenModal<QFileDialog>([&](QFileDialog* d) {
+                auto* kind = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                kind->setFocus();
+                QTest::keyClick(kind, Qt::Key_Down);
+                auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name->setText(QString::fromStdString(dir.file("pagina")));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            QTest::mouseClick(w->pictureButton, Qt::LeftButton);
             QTest::mouseClick(w->printButton, Qt::LeftButton);
         });
         QCOMPARE(fileBytes(dir.file("profilo.dxf")), fileBytes(dir.file("core.dxf")));
@@ -341,10 +352,11 @@ class ProfileWindowTest : public QObject {
             QVERIFY2(printed.contains(QString::fromUtf8(word)), qPrintable(printed));
         }
         QVERIFY(landscape(pdfTool(QStringLiteral("pdfinfo"), {pdf})));
-        // the cancelled DXF wrote nothing: the three files saved, the core's and the print
+        QVERIFY(fileBytes(dir.file("pagina.pdf")).starts_with("%PDF"));
+        // the cancelled DXF wrote nothing: the four files saved, the core's and the print
         QCOMPARE(std::distance(std::filesystem::directory_iterator(dir.file("")),
                                std::filesystem::directory_iterator()),
-                 5);
+                 6);
     }
 
     // In English the window takes its captions from the translation, each with its own letter.
