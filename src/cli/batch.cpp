@@ -18,7 +18,7 @@
 #include "base/csv_reader.h"
 #include "base/number_format.h"
 #include "base/texts.h"
-#include "cli/section_spec.h"
+#include "catalogue/section_form.h"
 #include "engine/formulas.h"
 #include "engine/hydraulic_details.h"
 

@@ -49,10 +49,12 @@ using Button = QPushButton* MainWindow::*;
 constexpr std::array<Button, 6> BottomRow = {&MainWindow::calculateButton, &MainWindow::printButton,
                                              &MainWindow::mailButton,      &MainWindow::graphButton,
                                              &MainWindow::demoButton,      &MainWindow::exitButton};
-constexpr std::array<Button, 9> RightColumn = {
+constexpr std::array<Button, 10> RightColumn = {
     &MainWindow::chooserButton,     &MainWindow::rectangularButton,  &MainWindow::trapezoidalButton,
     &MainWindow::pipeArchiveButton, &MainWindow::ovoidArchiveButton, &MainWindow::specialButton,
-    &MainWindow::surveyedButton,    &MainWindow::helpButton,         &MainWindow::sizingButton};
+    &MainWindow::surveyedButton,    &MainWindow::helpButton,         &MainWindow::sizingButton,
+    &MainWindow::profileButton};
+static_assert(RightColumn.size() == MainWindowLayout{}.rightColumn.size());
 
 QFont designFont() {
     return QFont(QStringLiteral("Arial"), DesignFontSize);
@@ -217,6 +219,9 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
          &MainWindow::onGraph, true},
         {&MainWindow::sizingButton, tr("Di&mensionamento"), QStyle::SP_FileDialogInfoView,
          &MainWindow::onSizing, false},
+        // every letter is taken: the profile is reached by Tab
+        {&MainWindow::profileButton, tr("Profilo longitudinale"), QStyle::SP_FileDialogContentsView,
+         &MainWindow::onProfile, false},
         {&MainWindow::demoButton, tr("&Demo"), QStyle::SP_MediaPlay, &MainWindow::onDemo, true},
         {&MainWindow::exitButton, tr("&Uscita"), QStyle::SP_DialogCloseButton, nullptr, true},
     };
@@ -504,6 +509,12 @@ void MainWindow::onSizing() {
     if (windows_.sizing && windows_.sizing->exec() == QDialog::Accepted) {
         // the window chose a pipe of the archive
         showSelectedSection();
+    }
+}
+
+void MainWindow::onProfile() {
+    if (windows_.showProfile) {
+        windows_.showProfile(this);
     }
 }
 

@@ -41,6 +41,7 @@
 #include "support/manual_check.h"
 #include "support/mnemonics.h"
 #include "support/modal.h"
+#include "support/pdf_tool.h"
 #include "support/small_file_system.h"
 #include "support/start_main_window.h"
 
@@ -60,13 +61,6 @@ void restoreFromTaskBar(QWidget* window) {
     QShowEvent show;
     QSpontaneKeyEvent::setSpontaneous(&show);
     static_cast<QObject*>(window)->event(&show);
-}
-
-QString pdfTool(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
