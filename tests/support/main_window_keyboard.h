@@ -77,8 +77,8 @@ inline QString keyboardWalkProblem(MainWindow* form) {
     expected.append({form->chooserButton, form->rectangularButton, form->trapezoidalButton,
                      form->pipeArchiveButton, form->ovoidArchiveButton, form->specialButton,
                      form->surveyedButton, form->helpButton, form->sizingButton,
-                     form->calculateButton, form->printButton, form->mailButton, form->graphButton,
-                     form->demoButton, form->exitButton});
+                     form->profileButton, form->calculateButton, form->printButton,
+                     form->mailButton, form->graphButton, form->demoButton, form->exitButton});
     expected << form->openSheetButton << form->saveSheetButton << form->reportButton;
     const QList<QWidget*> walk = tabWalk(form->flowField);
     if (walk != expected) {

@@ -59,10 +59,12 @@ using Button = QPushButton* MainWindow::*;
 constexpr std::array<Button, 6> BottomRow = {&MainWindow::calculateButton, &MainWindow::printButton,
                                              &MainWindow::mailButton,      &MainWindow::graphButton,
                                              &MainWindow::demoButton,      &MainWindow::exitButton};
-constexpr std::array<Button, 9> RightColumn = {
+constexpr std::array<Button, 10> RightColumn = {
     &MainWindow::chooserButton,     &MainWindow::rectangularButton,  &MainWindow::trapezoidalButton,
     &MainWindow::pipeArchiveButton, &MainWindow::ovoidArchiveButton, &MainWindow::specialButton,
-    &MainWindow::surveyedButton,    &MainWindow::helpButton,         &MainWindow::sizingButton};
+    &MainWindow::surveyedButton,    &MainWindow::helpButton,         &MainWindow::sizingButton,
+    &MainWindow::profileButton};
+static_assert(RightColumn.size() == MainWindowLayout{}.rightColumn.size());
 
 QFont designFont() {
     return QFont(QStringLiteral("Arial"), DesignFontSize);
@@ -168,7 +170,9 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
     temperatureBox->setRange(WaterTemperatureLow, WaterTemperatureHigh);
     temperatureBox->setDecimals(1);
     temperatureBox->setValue(state_.waterTemperature);
-    temperatureLabel = label(tr("T ac&qua [°C]:"));
+    temperatureBox->setSuffix(QStringLiteral(" °C"));
+    temperatureBox->setToolTip(tr("temperatura dell'acqua"));
+    temperatureLabel = label(tr("T ac&qua:"));
     temperatureLabel->setBuddy(temperatureBox);
     connect(temperatureBox, &QDoubleSpinBox::valueChanged, this,
             [this](double t) { state_.waterTemperature = t; });
@@ -225,6 +229,9 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
          &MainWindow::onGraph, true},
         {&MainWindow::sizingButton, tr("Di&mensionamento"), QStyle::SP_FileDialogInfoView,
          &MainWindow::onSizing, false},
+        // every letter is taken: the profile is reached by Tab
+        {&MainWindow::profileButton, tr("Profilo longitudinale"), QStyle::SP_FileDialogContentsView,
+         &MainWindow::onProfile, false},
         {&MainWindow::demoButton, tr("&Demo"), QStyle::SP_MediaPlay, &MainWindow::onDemo, true},
         {&MainWindow::exitButton, tr("&Uscita"), QStyle::SP_DialogCloseButton, nullptr, true},
     };
@@ -380,8 +387,11 @@ void MainWindow::layOut(int width, int height) {
     place(flowUnitBox, {l.resetButton.left, l.formulaGroup.top, l.resetButton.width, boxHeight});
     place(slopeUnitBox,
           {l.resetButton.left, l.formulaGroup.top + rowHeight, l.resetButton.width, boxHeight});
+    // the label as long as it reads, the box no narrower than its figures and arrows need
     temperatureLabel->adjustSize();
-    const int labelWidth = std::min(temperatureLabel->width(), l.resetButton.width / 2);
+    const int labelWidth =
+        std::min(temperatureLabel->width(),
+                 l.resetButton.width - temperatureBox->minimumSizeHint().width() - 2);
     place(temperatureLabel,
           {l.resetButton.left, l.formulaGroup.top + 2 * rowHeight, labelWidth, boxHeight});
     place(temperatureBox, {l.resetButton.left + labelWidth + 2, l.formulaGroup.top + 2 * rowHeight,
@@ -461,7 +471,7 @@ std::optional<SolvedState> MainWindow::calculate() {
         depthField->text().toStdString(), coefficientField->text().toStdString()};
     const auto solved = varenzo::calcola(state_, fields, pane_, messages_);
     if (solved && detailsBox->isChecked()) {
-        writeHydraulicDetails(selectedSectionDetails(state_, *solved), pane_);
+        appendLines(pane_, hydraulicDetailsLines(selectedSectionDetails(state_, *solved)));
     }
     return solved;
 }
@@ -527,12 +537,10 @@ bool MainWindow::openSheet(const QString& path) {
     // the results as the sheet keeps them
     pane_.clear();
     pane_.setFontSize(ReportFontSize);
-    for (const std::string& line : sheetReportLines(sheet, sheet.results)) {
-        pane_.appendLine(line);
-    }
+    appendLines(pane_, sheetReportLines(sheet, sheet.results));
     if (detailsBox->isChecked()) {
-        writeHydraulicDetails(hydraulicDetails(sheet.section.shape, sheet.roughness, sheet.results),
-                              pane_);
+        appendLines(pane_, hydraulicDetailsLines(hydraulicDetails(sheet.section.shape,
+                                                                  sheet.roughness, sheet.results)));
     }
     sheet_ = sheet;
     sheetPath_ = path;
@@ -737,6 +745,12 @@ void MainWindow::onSizing() {
     if (windows_.sizing && windows_.sizing->exec() == QDialog::Accepted) {
         // the window chose a pipe of the archive
         showSelectedSection();
+    }
+}
+
+void MainWindow::onProfile() {
+    if (windows_.showProfile) {
+        windows_.showProfile(this);
     }
 }
 
