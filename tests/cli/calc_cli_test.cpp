@@ -357,7 +357,7 @@ TEST(VarenzoCalc, PlotPaintsTheScreenAndThePrintedPage) {
     const std::string text = toolOutput("pdftotext " + dir.file("curva.PDF") + " -");
     EXPECT_THAT(text, HasSubstr("Q[mc/s]"));
     EXPECT_THAT(text, HasSubstr("h[m]"));
-    EXPECT_THAT(text, HasSubstr("Circolare codice:"));
+    EXPECT_THAT(text, HasSubstr("Circolare fuori archivio =D 300 mm"));
     EXPECT_THAT(text, HasSubstr("manning n=0.013"));
 
     // A pipe of the archive has a long title, with its series: every word of it stays on the
