@@ -30,9 +30,12 @@
 #include "base/ui/results_printer.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/section_description.h"
+#include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
+#include "catalogue/ui/section_editor.h"
 #include "catalogue/ui/surveyed_editor.h"
 #include "engine/formulas.h"
+#include "mail/ui/mail_window.h"
 
 namespace varenzo {
 
@@ -411,16 +414,16 @@ void MainWindow::onCalculate() {
 }
 
 void MainWindow::onChooseSection() {
-    if (windows_.chooser) {
-        windows_.chooser->exec();
+    if (SectionChooser* chooser = windows_.chooser.get()) {
+        chooser->exec();
     }
     showSelectedSection();
 }
 
 void MainWindow::openEditor(SectionEditorMode mode) {
     state_.EditorMode = mode;
-    if (windows_.editor) {
-        windows_.editor->exec();
+    if (SectionEditor* editor = windows_.editor.get()) {
+        editor->exec();
     }
     // the selected section may have been saved with other dimensions
     showSelectedSection();
@@ -428,8 +431,8 @@ void MainWindow::openEditor(SectionEditorMode mode) {
 
 void MainWindow::openViewer(ArchiveViewerMode mode) {
     state_.ViewerMode = mode;
-    if (windows_.viewer) {
-        windows_.viewer->exec();
+    if (ArchiveViewer* viewer = windows_.viewer.get()) {
+        viewer->exec();
     }
 }
 
@@ -443,13 +446,14 @@ void MainWindow::onEditSpecial() {
     openEditor(SectionEditorMode::Special);
 }
 void MainWindow::onEditSurveyed() {
-    if (!windows_.surveyedEditor) {
+    SurveyedEditor* editor = windows_.surveyedEditor.get();
+    if (!editor) {
         return;
     }
     // The drawing shows the water at the depth typed here, when there is one.
     const auto depth = parseDecimal(depthField->text().toStdString(), true);
-    windows_.surveyedEditor->setWaterDepth(depth ? std::optional(*depth / 100.0) : std::nullopt);
-    windows_.surveyedEditor->exec();
+    editor->setWaterDepth(depth ? std::optional(*depth / 100.0) : std::nullopt);
+    editor->exec();
     // the selected section's name may have changed
     showSelectedSection();
 }
@@ -473,8 +477,8 @@ void MainWindow::onPrint() {
 }
 
 void MainWindow::onWriteToAuthor() {
-    if (windows_.mail) {
-        windows_.mail->exec();
+    if (MailWindow* mail = windows_.mail.get()) {
+        mail->exec();
     }
 }
 
@@ -490,13 +494,15 @@ void MainWindow::onGraph() {
 
 void MainWindow::onHelp() {
     const std::string path = state_.dataPath(text(TextId::ManualDocument));
-    if (windows_.manual && !windows_.manual->showManual(QString::fromStdString(path))) {
+    ManualWindow* manual = windows_.manual.get();
+    if (manual && !manual->showManual(QString::fromStdString(path))) {
         messages_.showMessage(std::string(text(TextId::ManualMissing)) + path);
     }
 }
 
 void MainWindow::onSizing() {
-    if (windows_.sizing && windows_.sizing->exec() == QDialog::Accepted) {
+    SizingWindow* sizing = windows_.sizing.get();
+    if (sizing && sizing->exec() == QDialog::Accepted) {
         // the window chose a pipe of the archive
         showSelectedSection();
     }

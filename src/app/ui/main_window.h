@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/app_state.h"
+#include "app/ui/lazy_window.h"
 #include "base/ui/qt_user_interface.h"
 
 class QButtonGroup;
@@ -17,21 +18,26 @@ class QTextEdit;
 class QDialog;
 
 namespace varenzo {
+class ArchiveViewer;
+class CoefficientViewer;
+class MailWindow;
 class ManualWindow;
 class SectionChooser;
+class SectionEditor;
 class SizingWindow;
 class SurveyedEditor;
 
-// The windows the main window opens; each is made once by main() and reused. A window that
-// is missing leaves its button without effect.
+// The windows the main window opens, each made on its first use (see makeProgramWindows) and
+// reused after. A window without a maker leaves its button without effect.
 struct WindowSet {
-    SectionChooser* chooser = nullptr;
-    QDialog* editor = nullptr;
-    SurveyedEditor* surveyedEditor = nullptr;
-    QDialog* viewer = nullptr;
-    QDialog* mail = nullptr;
-    SizingWindow* sizing = nullptr;
-    ManualWindow* manual = nullptr;
+    LazyWindow<SectionChooser> chooser;
+    LazyWindow<CoefficientViewer> coefficientViewer; // opened from the chooser
+    LazyWindow<SectionEditor> editor;                // rectangular, trapezoidal and special
+    LazyWindow<SurveyedEditor> surveyedEditor;
+    LazyWindow<ArchiveViewer> viewer;
+    LazyWindow<MailWindow> mail;
+    LazyWindow<SizingWindow> sizing; // pipe sizing and calibration
+    LazyWindow<ManualWindow> manual;
     // The graph command, given the main window as parent.
     std::function<void(QWidget*)> showGraph;
 };
@@ -43,7 +49,7 @@ class MainWindow : public QWidget {
     // `programDirectory` is where the archives and documents are: the executable's own
     // directory in the program, a folder of fixtures in tests.
     MainWindow(AppState& state, std::string programDirectory, QWidget* parent = nullptr);
-    void setWindows(const WindowSet& windows) { windows_ = windows; }
+    WindowSet& windows() { return windows_; }
 
     QLabel *flowLabel, *slopeLabel, *depthLabel, *coefficientLabel, *sectionTitle,
         *sectionIndicator;
