@@ -1,6 +1,7 @@
 #include "app/ui/main_window.h"
 
 #include <array>
+#include <map>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -222,7 +223,8 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
         {&MainWindow::exitButton, tr("&Uscita"), QStyle::SP_DialogCloseButton, nullptr, true},
     };
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, this);
+        auto* button = new QPushButton(b.caption, this);
+        buttonIcons_.emplace_back(button, b.icon);
         if (b.designFont) {
             button->setFont(designFont());
         }
@@ -298,6 +300,21 @@ void MainWindow::startUp() {
     state_.ProgramDirectory = programDirectory_;
     // Loaded once the window is on screen, so that a missing archive is reported over it.
     QMetaObject::invokeMethod(this, &MainWindow::loadCatalogue, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MainWindow::showButtonIcons, Qt::QueuedConnection);
+}
+
+void MainWindow::showButtonIcons() {
+    // The style reads every size of a picture from its files, a good part of the window's
+    // making: each picture is read once, after the window's first showing.
+    std::map<QStyle::StandardPixmap, QIcon> icons;
+    for (const auto& [button, icon] : buttonIcons_) {
+        auto [at, added] = icons.try_emplace(icon);
+        if (added) {
+            at->second = style()->standardIcon(icon);
+        }
+        button->setIcon(at->second);
+    }
+    buttonIcons_.clear();
 }
 
 void MainWindow::loadCatalogue() {

@@ -1,6 +1,9 @@
 #pragma once
+#include <QStyle>
 #include <QWidget>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/ui/lazy_window.h"
@@ -100,6 +103,7 @@ class MainWindow : public QWidget {
 
   private:
     void startUp();
+    void showButtonIcons();
     void setKeyboardOrder();
     void loadCatalogue();
     void layOut(int width, int height);
@@ -113,6 +117,8 @@ class MainWindow : public QWidget {
     TextEditResultsPane pane_;
     MessageBoxSink messages_;
     bool started_ = false;
+    // The buttons' pictures, given them once the window is on screen.
+    std::vector<std::pair<QPushButton*, QStyle::StandardPixmap>> buttonIcons_;
 };
 
 } // namespace varenzo

@@ -119,6 +119,12 @@ class MainWindowTest : public QObject {
         QCOMPARE(state.RoughnessCoefficient, 0.16);
         QCOMPARE(state.SelectedSection.code, 9);
         QCOMPARE(state.SectionTables.pipes.size(), std::size_t(624));
+        // every command shows its picture, given once the window is up
+        const auto buttons = form->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 16);
+        for (const QPushButton* button : buttons) {
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->text()));
+        }
     }
 
     void calculateStraightAfterStartUp() {
