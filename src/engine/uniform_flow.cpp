@@ -229,7 +229,13 @@ std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness
 Crossings depthsOfFlow(const SectionShape& shape, Roughness roughness, double slope, double flow,
                        double maxDepth) {
     const auto flowAt = [&](double h) { return flowAtDepth(shape, roughness, slope, h); };
-    Crossings c = findCrossings(0.0, maxDepth, flow, flowAt);
+    // between the samples around it, the first depth by Newton's steps from their middle
+    const auto rise = [&](double a, double b) {
+        return newtonCrossing(a, b, flow, (a + b) / 2.0,
+                              [&](double h) { return flowAndRate(shape, roughness, slope, h); })
+            .crossing.value;
+    };
+    Crossings c = findCrossings(0.0, maxDepth, flow, flowAt, rise);
     if (c.bracket == Bracket::Above) {
         const FlowPeak peak = largestFlow(shape, roughness, slope);
         if (peak.flow >= flow) {

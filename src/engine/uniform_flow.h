@@ -300,8 +300,10 @@ double fallingCrossing(double low, double high, double target, const Function& f
 // The crossings of `f` with `target` on [low, high], found between CrossingSamples even steps.
 // f is not taken to rise everywhere: a flow that peaks below a pipe's crown, or a critical
 // curve that drops where the water spreads over a flood plain, crosses one value twice.
-template <typename Function>
-Crossings findCrossings(double low, double high, double target, const Function& f) {
+// `rise(a, b)` finds the first crossing between two samples, f(a) <= target < f(b).
+template <typename Function, typename Rise>
+Crossings findCrossings(double low, double high, double target, const Function& f,
+                        const Rise& rise) {
     Crossings r;
     double previous = low;
     const double atLow = f(low);
@@ -318,7 +320,7 @@ Crossings findCrossings(double low, double high, double target, const Function& 
         const double value = f(x);
         if (value > target && !above) {
             if (!r.first) {
-                r.first = findCrossing(previous, x, target, f).value;
+                r.first = rise(previous, x);
             }
             above = true;
         } else if (value <= target && above) {
@@ -331,6 +333,13 @@ Crossings findCrossings(double low, double high, double target, const Function& 
         r.bracket = Bracket::Above;
     }
     return r;
+}
+
+// The same, the first crossing found by findCrossing.
+template <typename Function>
+Crossings findCrossings(double low, double high, double target, const Function& f) {
+    return findCrossings(low, high, target, f,
+                         [&](double a, double b) { return findCrossing(a, b, target, f).value; });
 }
 
 // The largest flow (m³/s) of a section at one slope and the depth (m) where it runs.
