@@ -20,14 +20,6 @@ const SectionShape Ovoid9 = sectionShape(SectionCatalogue{}, SectionFamily::Ovoi
 constexpr Roughness Gamma{ResistanceFormula::Chezy, 0.16};
 
 // Discards the report, so the benchmark measures the solve rather than a growing pane.
-class NullPane : public ResultsPane {
-  public:
-    void appendLine(std::string_view) override {}
-    void clear() override {}
-    void setFontSize(int) override {}
-    std::vector<std::string> lines() const override { return {}; }
-};
-
 void BM_SolveDepth(benchmark::State& st) {
     for (auto _ : st) {
         benchmark::DoNotOptimize(solveDepth(Ovoid9, Gamma, 1.5, 0.001));
@@ -59,9 +51,9 @@ void BM_SolveDepthSurveyed200Points(benchmark::State& st) {
 BENCHMARK(BM_SolveDepthSurveyed200Points)->Unit(benchmark::kMicrosecond);
 
 void BM_DepthProblemWithReport(benchmark::State& st) {
-    NullPane pane;
     for (auto _ : st) {
-        writeResultsReport(*solveDepth(Ovoid9, Gamma, 1.5, 0.001).solved, Gamma, pane);
+        benchmark::DoNotOptimize(
+            resultsReportLines(*solveDepth(Ovoid9, Gamma, 1.5, 0.001).solved, Gamma));
     }
 }
 BENCHMARK(BM_DepthProblemWithReport)->Unit(benchmark::kMicrosecond);

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = runBatch(catalogue(), in, out, err);
+    const int status = runBatch(catalogue(), WaterTemperature, in, out, err);
     fuzz::check(status == 0 || status == 1, "an exit status of 0 or 1");
     fuzz::check(status == 1 || err.str().empty(), "no message on a 0");
     if (out.str().empty()) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/texts.h"
-#include "cli/points_file.h"
+#include "catalogue/points_file.h"
 #include "engine/uniform_flow.h"
 #include "fuzz_support.h"
 

@@ -220,8 +220,12 @@
         <translation>slope unit</translation>
     </message>
     <message>
-        <source>T ac&amp;qua [°C]:</source>
-        <translation>water T [°C] (&amp;q):</translation>
+        <source>T ac&amp;qua:</source>
+        <translation>water (&amp;q):</translation>
+    </message>
+    <message>
+        <source>temperatura dell&apos;acqua</source>
+        <translation>water temperature</translation>
     </message>
     <message>
         <source> &amp;portata in %1:</source>
@@ -230,6 +234,10 @@
     <message>
         <source> pendenza in %1 (&amp;X):</source>
         <translation> s&amp;lope in %1:</translation>
+    </message>
+    <message>
+        <source>Profilo longitudinale</source>
+        <translation>Long profile</translation>
     </message>
 </context>
 <context>
@@ -495,6 +503,177 @@
     <message>
         <source>&amp;Uscita</source>
         <translation>E&amp;xit</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::ProfileWindow</name>
+    <message>
+        <source>Profilo</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>nome</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>sezione</source>
+        <translation>section</translation>
+    </message>
+    <message>
+        <source>lunghezza [m]</source>
+        <translation>length [m]</translation>
+    </message>
+    <message>
+        <source>fondo monte [m]</source>
+        <translation>invert upstream [m]</translation>
+    </message>
+    <message>
+        <source>fondo valle [m]</source>
+        <translation>invert downstream [m]</translation>
+    </message>
+    <message>
+        <source>formula</source>
+        <translation>formula</translation>
+    </message>
+    <message>
+        <source>coefficiente</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>portata [mc/s]</source>
+        <translation>flow [m3/s]</translation>
+    </message>
+    <message>
+        <source>terreno monte [m]</source>
+        <translation>ground upstream [m]</translation>
+    </message>
+    <message>
+        <source>terreno valle [m]</source>
+        <translation>ground downstream [m]</translation>
+    </message>
+    <message>
+        <source>perdita k</source>
+        <translation>loss k</translation>
+    </message>
+    <message>
+        <source>&amp;Nuovo tratto</source>
+        <translation>&amp;New reach</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina tratti</source>
+        <translation>&amp;Remove reaches</translation>
+    </message>
+    <message>
+        <source>&amp;Apri CSV...</source>
+        <translation>&amp;Open CSV...</translation>
+    </message>
+    <message>
+        <source>Sal&amp;va CSV...</source>
+        <translation>Sa&amp;ve CSV...</translation>
+    </message>
+    <message>
+        <source>Tratti, da monte a valle</source>
+        <translation>Reaches, from upstream to downstream</translation>
+    </message>
+    <message>
+        <source>critica se in forte pendenza, altrimenti uniforme</source>
+        <translation>critical if steep, otherwise normal</translation>
+    </message>
+    <message>
+        <source>altezza di moto uniforme</source>
+        <translation>normal depth</translation>
+    </message>
+    <message>
+        <source>altezza critica</source>
+        <translation>critical depth</translation>
+    </message>
+    <message>
+        <source>livello idrico [m]</source>
+        <translation>water level [m]</translation>
+    </message>
+    <message>
+        <source>automatico</source>
+        <translation>automatic</translation>
+    </message>
+    <message>
+        <source>vuoto: 10 m, al più 1/20 del tratto</source>
+        <translation>empty: 10 m, at most 1/20 of the reach</translation>
+    </message>
+    <message>
+        <source>&amp;Calcola</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>controllo a va&amp;lle:</source>
+        <translation>do&amp;wnstream control:</translation>
+    </message>
+    <message>
+        <source>controllo a &amp;monte:</source>
+        <translation>&amp;upstream control:</translation>
+    </message>
+    <message>
+        <source>&amp;passo [m]:</source>
+        <translation>&amp;step [m]:</translation>
+    </message>
+    <message>
+        <source>&amp;Stampa</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;DXF...</source>
+        <translation>D&amp;XF...</translation>
+    </message>
+    <message>
+        <source>&amp;Immagine...</source>
+        <translation>P&amp;icture...</translation>
+    </message>
+    <message>
+        <source>C&amp;hiudi</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>Apri la linea dei tratti</source>
+        <translation>Open the line of reaches</translation>
+    </message>
+    <message>
+        <source>linee di tratti (*.csv)</source>
+        <translation>lines of reaches (*.csv)</translation>
+    </message>
+    <message>
+        <source>tutti i file (*)</source>
+        <translation>all files (*)</translation>
+    </message>
+    <message>
+        <source>Salva la linea dei tratti</source>
+        <translation>Save the line of reaches</translation>
+    </message>
+    <message>
+        <source>Salva il profilo come DXF</source>
+        <translation>Save the profile as DXF</translation>
+    </message>
+    <message>
+        <source>disegni DXF (*.dxf)</source>
+        <translation>DXF drawings (*.dxf)</translation>
+    </message>
+    <message>
+        <source>Salva il profilo come immagine</source>
+        <translation>Save the profile as a picture</translation>
+    </message>
+    <message>
+        <source>immagini PNG (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>pagine PDF (*.pdf)</source>
+        <translation>PDF pages (*.pdf)</translation>
+    </message>
+    <message>
+        <source>livello di valle non numerico!</source>
+        <translation>downstream level is not a number!</translation>
+    </message>
+    <message>
+        <source>livello di monte non numerico!</source>
+        <translation>upstream level is not a number!</translation>
     </message>
 </context>
 </TS>

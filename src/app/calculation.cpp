@@ -163,7 +163,8 @@ std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
         messages.showMessage(result.refusal);
         return std::nullopt;
     }
-    writeResultsReport(*result.solved, state.roughness(), pane, state.units);
+    appendLines(pane, resultsReportLines(*result.solved, state.roughness(), state.units));
+    pane.setFontSize(ReportFontSize);
     return result.solved;
 }
 

@@ -11,6 +11,9 @@
 
 namespace varenzo {
 
+// The results pane's font size while a report is shown, points.
+inline constexpr int ReportFontSize = 12;
+
 // The texts of the main window's four input fields, as typed.
 struct CalculationFields {
     std::string flow;        // m³/s

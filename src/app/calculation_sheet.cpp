@@ -577,12 +577,11 @@ std::vector<std::string> differingFigures(const CalculationSheet& sheet,
 
 std::vector<std::string> sheetReportLines(const CalculationSheet& sheet,
                                           const SolvedState& results) {
-    MemoryResultsPane pane;
+    std::vector<std::string> lines = resultsReportLines(results, sheet.roughness);
     if (sheet.problem != Problem::Slope) {
-        pane.appendLine(sheet.section.description);
+        lines.insert(lines.begin(), sheet.section.description);
     }
-    writeResultsReport(results, sheet.roughness, pane);
-    return pane.lines();
+    return lines;
 }
 
 } // namespace varenzo

@@ -21,8 +21,8 @@ struct MainWindowLayout {
     // Bottom row, left to right: Calcolo, Stampa, Scrivi autore, Grafico, Demo, Uscita.
     std::array<Rect, 6> bottomRow;
     // Right column, top to bottom: Scelta tubazione, rett, trapezoidali, archivio circolari,
-    // archivio ovoidali, sezioni speciali, sezioni rilevate, Help, Dimensionamento.
-    std::array<Rect, 9> rightColumn;
+    // archivio ovoidali, sezioni speciali, sezioni rilevate, Help, Dimensionamento, Profilo.
+    std::array<Rect, 10> rightColumn;
 };
 
 MainWindowLayout mainWindowLayout(int width, int height, int labelHeight);

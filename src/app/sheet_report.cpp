@@ -418,12 +418,10 @@ void drawSheetReport(const CalculationSheet& sheet, DrawingSurface& surface) {
     y = std::max(sectionTop + sectionHeight, valuesEnd) + 2.0;
 
     // the details' first line is their heading
-    MemoryResultsPane details;
-    writeHydraulicDetails(hydraulicDetails(sheet.section.shape, sheet.roughness, sheet.results),
-                          details);
     page.font(ReportFixedFont, 8);
     const double fixedLine = page.lineHeight();
-    for (const std::string& line : details.lines()) {
+    for (const std::string& line : hydraulicDetailsLines(
+             hydraulicDetails(sheet.section.shape, sheet.roughness, sheet.results))) {
         page.text(0.0, y, line);
         y += fixedLine;
     }

@@ -17,6 +17,13 @@ class ResultsPane {
     virtual std::vector<std::string> lines() const = 0;
 };
 
+// Appends `lines` to `pane`, one a line.
+inline void appendLines(ResultsPane& pane, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        pane.appendLine(line);
+    }
+}
+
 class MessageSink {
   public:
     virtual ~MessageSink() = default;

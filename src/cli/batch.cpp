@@ -18,7 +18,7 @@
 #include "base/csv_reader.h"
 #include "base/number_format.h"
 #include "base/texts.h"
-#include "cli/section_spec.h"
+#include "catalogue/section_form.h"
 #include "engine/formulas.h"
 #include "engine/hydraulic_details.h"
 
@@ -111,7 +111,7 @@ std::string_view columnOf(std::string_view message) {
     return {};
 }
 
-RowResult solveRow(const SectionCatalogue& tables,
+RowResult solveRow(const SectionCatalogue& tables, double waterTemperature,
                    const std::array<std::string_view, ColumnCount>& row) {
     RowResult r;
     const auto refuse = [&](std::string_view message, std::string_view detail = {}) {
@@ -142,8 +142,9 @@ RowResult solveRow(const SectionCatalogue& tables,
         const std::string_view column = columnOf(message);
         return column.empty() ? refuse(message) : refuse(std::string(column) + ": ", message);
     }
-    const ProblemResult result = solveProblem(*shape, {*formula, read->coefficient, read->sectionN},
-                                              read->problem, read->inputs);
+    const ProblemResult result =
+        solveProblem(*shape, {*formula, read->coefficient, read->sectionN, waterTemperature},
+                     read->problem, read->inputs);
     if (!result.solved) {
         return refuse(result.refusal);
     }
@@ -171,8 +172,8 @@ RowResult solveRow(const SectionCatalogue& tables,
 
 } // namespace
 
-int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out,
-             std::ostream& err) {
+int runBatch(const SectionCatalogue& tables, double waterTemperature, std::istream& in,
+             std::ostream& out, std::ostream& err) {
     std::streambuf& input = *in.rdbuf();
     auto opened = readCsvHeader(input);
     if (const auto* failure = std::get_if<std::string>(&opened)) {
@@ -230,7 +231,7 @@ int runBatch(const SectionCatalogue& tables, std::istream& in, std::ostream& out
             for (std::size_t c = 0; c < ColumnCount; ++c) {
                 row[c] = trimmedField(fields[where[c]]);
             }
-            result = solveRow(tables, row);
+            result = solveRow(tables, waterTemperature, row);
         }
         output.clear();
         appendFields(fields);

@@ -23,10 +23,10 @@
 #include "base/user_interface.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/pipe_sizing.h"
+#include "catalogue/profile_line.h"
+#include "catalogue/section_form.h"
 #include "catalogue/section_listing.h"
 #include "cli/batch.h"
-#include "cli/profile_line.h"
-#include "cli/section_spec.h"
 #include "engine/calibration.h"
 #include "engine/formulas.h"
 #include "engine/hydraulic_details.h"
@@ -55,10 +55,10 @@ constexpr std::string_view UsageTemplate =
     "       varenzo-calc flow|depth|slope ... --save-sheet FILE.varenzo [--title T] [--notes N]\n"
     "       varenzo-calc sheet FILE.varenzo\n"
     "       varenzo-calc report FILE.varenzo --out FILE.pdf\n"
-    "       varenzo-calc batch [FILE|-]\n"
+    "       varenzo-calc batch [FILE|-] [--temperature C]\n"
     "       varenzo-calc profile FILE|- [--downstream normal|critical|LEVEL]\n"
     "                    [--upstream normal|critical|LEVEL] [--step M] [--json]\n"
-    "                    [--dxf FILE] [--plot FILE.png|FILE.pdf]\n"
+    "                    [--dxf FILE] [--plot FILE.png|FILE.pdf] [--temperature C]\n"
     "       varenzo-calc demo\n"
     "       varenzo-calc list pipes|ovoids\n"
     "       varenzo-calc --help | --version\n"
@@ -76,12 +76,12 @@ constexpr std::string_view UsageTemplate =
     "roughness k in mm (colebrook); Pvc needs none; without it manning on a surveyed section\n"
     "takes the n of each segment and reports the equivalent n. The rating curve is at S = 1\n"
     "unless given.\n"
-    "Every command but batch, demo and list takes the units of the Q and S it reads and of\n"
-    "the report it writes: --flow-unit FLOWUNITS (m3/s unless given) and\n"
+    "Every command but batch, profile, demo and list takes the units of the Q and S it reads\n"
+    "and of the report it writes: --flow-unit FLOWUNITS (m3/s unless given) and\n"
     "--slope-unit SLOPEUNITS (x10000, J x 10000, unless given); JSON stays in SI units.\n"
-    "They also take --temperature C, the water's temperature in degrees Celsius (0 to 40,\n"
-    "10 unless given), which gives colebrook its viscosity and the details their Reynolds\n"
-    "number and shear; Pvc keeps its water at 10.\n"
+    "They, batch and profile take --temperature C, the water's temperature in degrees Celsius\n"
+    "(0 to 40, 10 unless given), which gives colebrook its viscosity and the details their\n"
+    "Reynolds number and shear; Pvc keeps its water at 10.\n"
     "dxf and plot draw the graph window's rating curve (at S = 1): dxf saves the DXF drawing\n"
     "(.DXF is added unless FILE ends in .dxf), plot a PNG of the 1024 x 768 screen or a PDF of\n"
     "the printed page.\n"
@@ -391,7 +391,7 @@ int problem(AppState& state, const std::string& command, const SectionSpec& spec
     }
     const auto solved = calcola(state, fields, pane, messages);
     if (solved && details) {
-        writeHydraulicDetails(selectedSectionDetails(state, *solved), pane);
+        appendLines(pane, hydraulicDetailsLines(selectedSectionDetails(state, *solved)));
     }
     printPane(pane, out);
     if (solved && sheetPath) {
@@ -495,12 +495,15 @@ int list(AppState& state, const std::vector<std::string>& args, std::ostream& ou
 
 int batch(AppState& state, const std::vector<std::string>& args, std::ostream& out,
           std::ostream& err, StreamMessageSink& messages) {
-    if (args.size() > 2) {
-        throw UsageError{"batch takes one FILE, or - for standard input"};
+    const bool named = args.size() > 1 && !args[1].starts_with("--");
+    Options options = parseOptions(args, named ? 2 : 1);
+    if (!selectTemperature(state, options, messages)) {
+        return 1;
     }
+    rejectUnused(options, "batch");
     loadArchives(state, messages);
-    if (args.size() < 2 || args[1] == "-") {
-        return runBatch(state.SectionTables, std::cin, out, err);
+    if (!named || args[1] == "-") {
+        return runBatch(state.SectionTables, state.waterTemperature, std::cin, out, err);
     }
     std::ifstream file(args[1], std::ios::binary);
     if (!file) {
@@ -512,7 +515,7 @@ int batch(AppState& state, const std::vector<std::string>& args, std::ostream& o
         messages.showMessage(args[1] + std::string(text(TextId::NotAFile)));
         return 1;
     }
-    return runBatch(state.SectionTables, file, out, err);
+    return runBatch(state.SectionTables, state.waterTemperature, file, out, err);
 }
 
 PictureFormat pictureFormat(std::string file);
@@ -597,6 +600,9 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
     if (plotFile && !pictures) {
         throw UsageError{"profile --plot: this program draws no pictures; run varenzo-calc"};
     }
+    if (!selectTemperature(state, options, messages)) {
+        return 1;
+    }
     rejectUnused(options, "profile");
     loadArchives(state, messages);
     std::ifstream file;
@@ -623,7 +629,10 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
     if (const auto* message = std::get_if<std::string>(&read)) {
         return refuse(*message);
     }
-    const auto& line = std::get<std::vector<ProfileReach>>(read);
+    auto line = std::get<std::vector<ProfileReach>>(std::move(read));
+    for (ProfileReach& reach : line) {
+        reach.roughness.waterTemperature = state.waterTemperature;
+    }
     const ProfileResult result = computeWaterProfile(line, controls);
     if (!result.profile) {
         return refuse(result.refusal);

@@ -198,15 +198,14 @@ HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness
     return d;
 }
 
-void writeHydraulicDetails(const HydraulicDetails& d, ResultsPane& pane) {
-    pane.appendLine("");
-    pane.appendLine(text(TextId::DetailsHeading));
+std::vector<std::string> hydraulicDetailsLines(const HydraulicDetails& d) {
+    std::vector<std::string> lines{"", std::string(text(TextId::DetailsHeading))};
     const auto line = [&](std::string_view label, std::optional<double> value, int decimals) {
-        pane.appendLine(detailsLine(label, detailsValue(value, decimals)));
+        lines.push_back(detailsLine(label, detailsValue(value, decimals)));
     };
     // a second depth in cm, or the word that says there is none
     const auto noneOr = [&](std::string_view label, std::optional<double> metres) {
-        pane.appendLine(
+        lines.push_back(
             detailsLine(label, metres ? fixedField(100.0 * *metres, DetailsValueWidth, 2)
                                       : padLeft(text(TextId::DetailsNone), DetailsValueWidth)));
     };
@@ -216,7 +215,7 @@ void writeHydraulicDetails(const HydraulicDetails& d, ResultsPane& pane) {
     line(text(TextId::DetailsFroude), d.froude, 3);
     line(text(TextId::DetailsCriticalDepth), inCentimetres(d.criticalDepth), 2);
     noneOr(text(TextId::DetailsSecondCriticalDepth), d.secondCriticalDepth);
-    pane.appendLine(
+    lines.push_back(
         detailsLine(text(TextId::DetailsRegime),
                     padLeft(d.regime ? regimeText(*d.regime) : text(TextId::DetailsUndefined),
                             DetailsValueWidth)));
@@ -238,6 +237,7 @@ void writeHydraulicDetails(const HydraulicDetails& d, ResultsPane& pane) {
     if (d.equivalentN) {
         line(text(TextId::DetailsEquivalentN), d.equivalentN, 4);
     }
+    return lines;
 }
 
 } // namespace varenzo

@@ -2,9 +2,10 @@
 // What an engineer checks beyond the ten-line report: the regime of the flow, the critical
 // depth, how full the section runs, the shear on the bed and the most the section carries.
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "base/user_interface.h"
 #include "engine/engine_types.h"
 #include "engine/section_geometry.h"
 #include "engine/uniform_flow.h"
@@ -72,6 +73,6 @@ HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness
 
 // The details as lines under the report: a blank line, a heading, then one label and value a
 // line, the labels padded so that the values line up.
-void writeHydraulicDetails(const HydraulicDetails& details, ResultsPane& pane);
+std::vector<std::string> hydraulicDetailsLines(const HydraulicDetails& details);
 
 } // namespace varenzo

@@ -581,35 +581,38 @@ void appendInUnit(std::string& line, const UnitEntry& unit, double si) {
 
 } // namespace
 
-void writeResultsReport(const SolvedState& s, Roughness roughness, ResultsPane& pane, Units units) {
+std::vector<std::string> resultsReportLines(const SolvedState& s, Roughness roughness,
+                                            Units units) {
     const ReportValues values{s, ratioOrZero(s.area, s.radius)};
     const FormulaEntry& formula = formulaEntry(roughness.formula);
 
+    std::vector<std::string> lines;
+    lines.reserve(ReportLines.size() + 6);
     std::string line;
     line.reserve(128);
-    pane.appendLine(text(TextId::ReportUnits));
+    lines.emplace_back(text(TextId::ReportUnits));
     for (const auto& fields : ReportLines) {
-        pane.appendLine(reportLine(line, fields, values));
+        lines.emplace_back(reportLine(line, fields, values));
     }
     line.clear();
     appendInUnit(line, unitEntry(units.slope), s.slope);
-    pane.appendLine(line);
-    pane.setFontSize(ReportFontSize);
+    lines.push_back(line);
     line.assign(text(TextId::ReportFormula)).append(text(formula.reportName));
-    pane.appendLine(line);
+    lines.push_back(line);
     line.assign(text(formula.reportCoefficient));
     if (formula.takesCoefficient) {
         appendFixedField(line, s.equivalentN.value_or(roughness.coefficient), 7, 4);
     }
-    pane.appendLine(line);
+    lines.push_back(line);
     reportLine(line, ReportVelocity, values);
     appendInUnit(line, unitEntry(units.flow), s.flow);
-    pane.appendLine(line);
+    lines.push_back(line);
     if (s.secondDepth) {
         line.assign(text(TextId::ReportSecondDepth));
         appendFixedField(line, 100.0 * *s.secondDepth, 8, 2);
-        pane.appendLine(line);
+        lines.push_back(line);
     }
+    return lines;
 }
 
 RatingCurveTable computeRatingCurve(const SectionShape& shape, Roughness roughness, double slope) {

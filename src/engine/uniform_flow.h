@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "base/user_interface.h"
 #include "engine/engine_types.h"
 #include "engine/section_geometry.h"
 #include "engine/units.h"
@@ -63,12 +63,10 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
 // Slope from flow Q (m³/s) and depth h (m).
 ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double flow, double depth);
 
-// The ten report lines of a solved state, the slope and the flow in `units`.
-void writeResultsReport(const SolvedState& state, Roughness roughness, ResultsPane& pane,
-                        Units units = {});
-
-// The results pane's font size while a report is written, points.
-inline constexpr int ReportFontSize = 12;
+// The ten report lines of a solved state, the slope and the flow in `units`, and the line
+// naming a second depth with the same flow where there is one.
+std::vector<std::string> resultsReportLines(const SolvedState& state, Roughness roughness,
+                                            Units units = {});
 
 // Where the target of a search lay against the values at the bracket's ends.
 enum class Bracket { Inside, Below, Above };

@@ -100,7 +100,53 @@ const ProfileStation* endStation(const WaterProfile& p, std::size_t reach, bool 
     return found;
 }
 
+// A value of the band: its text placed by `align` about `at`, `width` mm wide.
+struct BandValue {
+    double at = 0.0;
+    TextAlign align = TextAlign::Left;
+    double width = 0.0;
+    std::string text;
+
+    double left() const {
+        return align == TextAlign::Left     ? at
+               : align == TextAlign::Centre ? at - width / 2.0
+                                            : at - width;
+    }
+    double right() const { return left() + width; }
+};
+
+constexpr double ValueGap = 1.0; // mm between two values of a row
+
+// The values of a row (left to right) that stand apart, each moved inside `from`..`to` where it
+// would stick out of the band: the first and the last, then every one that clears the one
+// kept before it and the last. Short reaches leave values out rather than write them over
+// each other.
+std::vector<BandValue> valuesApart(std::vector<BandValue> row, double from, double to) {
+    for (BandValue& v : row) {
+        v.at += std::max(0.0, from - v.left()) - std::max(0.0, v.right() - to);
+    }
+    if (row.size() < 2) {
+        return row;
+    }
+    std::vector<BandValue> kept = {row.front()};
+    const BandValue& last = row.back();
+    for (std::size_t i = 1; i + 1 < row.size(); ++i) {
+        if (row[i].left() >= kept.back().right() + ValueGap &&
+            row[i].right() + ValueGap <= last.left()) {
+            kept.push_back(row[i]);
+        }
+    }
+    if (last.left() >= kept.back().right() + ValueGap) {
+        kept.push_back(last);
+    }
+    return kept;
+}
+
 } // namespace
+
+double ProfileSheet::textWidth(std::string_view text, double height) const {
+    return static_cast<double>(characterCount(text)) * height;
+}
 
 std::string_view profileLayerName(ProfileLayer layer) {
     return style(layer).name;
@@ -230,8 +276,10 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
         sheet.text(ProfileLayer::Band, Margin + 1.5, rowBase(row), TextHeight,
                    text(BandLabels[row]), TextAlign::Left);
     }
-    const auto value = [&](int row, double at, const std::string& v, TextAlign align) {
-        sheet.text(ProfileLayer::Band, at, rowBase(row), TextHeight, v, align);
+    // the values, placed row by row once all are known, so that none covers another
+    std::array<std::vector<BandValue>, Rows> values;
+    const auto value = [&](int row, double at, std::string v, TextAlign align) {
+        values[row].push_back({at, align, sheet.textWidth(v, TextHeight), std::move(v)});
     };
     for (const Manhole& m : manholes(line)) {
         const double at = x(m.chainage);
@@ -265,6 +313,11 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
         value(Section, middle, line[i].section, TextAlign::Centre);
         value(Flow, middle, fixedField(line[i].flow, 0, 3), TextAlign::Centre);
         start += line[i].length;
+    }
+    for (int row = 0; row < Rows; ++row) {
+        for (const BandValue& v : valuesApart(values[row], x0 + 0.8, x(total) - 0.8)) {
+            sheet.text(ProfileLayer::Band, v.at, rowBase(row), TextHeight, v.text, v.align);
+        }
     }
     return size;
 }
@@ -420,10 +473,8 @@ class SurfaceSheet : public ProfileSheet {
     void text(ProfileLayer layer, double x, double y, double height, std::string_view value,
               TextAlign align) override {
         surface_.setFontColour(profileLayerColour(layer));
-        // a capital is about 0.7 of the font's size
         const double pixels = height * scale_;
-        surface_.setFontSize(
-            std::max(1, static_cast<int>(std::lround(pixels / 0.7 / pixelsPerPoint_))));
+        surface_.setFontSize(fontPoints(height));
         const int width = surface_.textWidth(value);
         double left = px(x);
         if (align == TextAlign::Centre) {
@@ -436,7 +487,16 @@ class SurfaceSheet : public ProfileSheet {
                          static_cast<int>(std::lround(py(y) - 1.35 * pixels)), value);
     }
 
+    double textWidth(std::string_view value, double height) const override {
+        surface_.setFontSize(fontPoints(height));
+        return surface_.textWidth(value) / scale_;
+    }
+
   private:
+    // The font's size for capitals `height` mm high: a capital is about 0.7 of the size.
+    int fontPoints(double height) const {
+        return std::max(1, static_cast<int>(std::lround(height * scale_ / 0.7 / pixelsPerPoint_)));
+    }
     double px(double x) const { return margin_ + x * scale_; }
     double py(double y) const { return bottom_ - y * scale_; }
     void segment(double x1, double y1, double x2, double y2) {

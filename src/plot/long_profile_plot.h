@@ -31,6 +31,10 @@ class ProfileSheet {
     // `text` with its baseline at y, `height` mm high, placed by `align` about x.
     virtual void text(ProfileLayer layer, double x, double y, double height, std::string_view text,
                       TextAlign align) = 0;
+    // How wide `text` stands when written `height` mm high, mm. A CAD program's fonts are not
+    // known here: by default each character is taken as wide as the text is high, which is more
+    // than a digit of the usual fonts takes.
+    virtual double textWidth(std::string_view text, double height) const;
 };
 
 // The sheet's size, mm.

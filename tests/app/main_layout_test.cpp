@@ -27,7 +27,8 @@ TEST(MainWindowLayout, FiguresOfA1024By768Screen) {
     expectRect(l.formulaGroup, 419, 69, 174, 192);
     expectRect(l.resetButton, 597, 208, 143, 53);
     expectRect(l.detailsBox, 597, 174, 143, 30);
-    expectRect(l.rightColumn[0], 744, 61, 256, 53);
+    // the ten buttons of the column: 46 high, to stand clear of the bottom row at 572
+    expectRect(l.rightColumn[0], 744, 61, 256, 46);
     EXPECT_EQ(l.results.width, 742);
     EXPECT_EQ(l.results.height, 268);
     EXPECT_GE(l.results.top, l.fields[3].bottom() + 38);
@@ -36,12 +37,15 @@ TEST(MainWindowLayout, FiguresOfA1024By768Screen) {
     EXPECT_EQ(l.indicatorText.top, 5 + 30 + 2);
     EXPECT_EQ(l.rightColumn[4].height, 49);
     EXPECT_EQ(l.rightColumn[5].height, 57);
-    EXPECT_EQ(l.rightColumn[1].top, 61 + 53 + 3);
+    EXPECT_EQ(l.rightColumn[1].top, 61 + 46 + 3);
+    EXPECT_EQ(l.bottomRow[0].top, 572);
+    EXPECT_EQ(l.rightColumn[9].bottom(), 61 + 8 * 46 + 49 + 57 + 9 * 3);
     EXPECT_EQ(l.bottomRow[1].left, 5 + 204 + 5);
 }
 
 TEST(MainWindowLayout, NothingFallsOutsideOrOverlapsOnWideScreens) {
-    for (auto [w, h] : {std::pair{1024, 768}, {1920, 1080}, {1280, 1024}, {1366, 768}}) {
+    for (auto [w, h] :
+         {std::pair{1024, 768}, {1920, 1080}, {1280, 1024}, {1366, 768}, {640, 480}, {800, 600}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         const MainWindowLayout l = mainWindowLayout(w, h, 20);
         EXPECT_LE(l.bottomRow.back().right(), w);

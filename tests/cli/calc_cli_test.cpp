@@ -547,6 +547,56 @@ TEST(VarenzoCalc, BatchSolvesEachRowAndKeepsGoingPastRefusedOnes) {
     EXPECT_THAT(csvByPython(comma.out, ','), HasSubstr("\n|0.02|10||Pvc|circle-mm:300|"));
 }
 
+// The water's temperature reaches every row of a batch and every reach of a profile: warm
+// water runs shallower under Colebrook–White, as the single problem says; Pvc keeps its 10 °C.
+TEST(VarenzoCalc, BatchAndProfileTakeTheWaterTemperature) {
+    const std::string rows = "section,formula,coef,flow,slope,depth\n"
+                             "circle-mm:300,colebrook,1.5,0.03,10,\n"
+                             "circle-mm:300,Pvc,,0.03,10,\n";
+    const auto depths = [&](const std::string& args) {
+        const CalcRun run = calcWithInput(args, rows);
+        EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+        std::istringstream lines(csvByPython(run.out, ','));
+        std::string line;
+        std::getline(lines, line);
+        std::vector<double> cm;
+        while (std::getline(lines, line)) {
+            std::vector<std::string> fields;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, '|');) {
+                fields.push_back(cell);
+            }
+            cm.push_back(std::stod(fields.at(8))); // depth_cm
+        }
+        return cm;
+    };
+    const std::vector<double> cold = depths("batch");
+    const std::vector<double> warm = depths("batch - --temperature 30");
+    ASSERT_EQ(cold.size(), 2U);
+    ASSERT_EQ(warm.size(), 2U);
+    EXPECT_LT(warm[0], cold[0]);
+    EXPECT_EQ(warm[1], cold[1]);
+    const CalcRun single = calc("depth --circle-mm 300 --formula colebrook --coef 1.5 --flow 0.03 "
+                                "--slope 10 --temperature 30 --json");
+    const std::string depth = readByPython(single.out, "depth_m");
+    EXPECT_NEAR(100.0 * std::stod(depth.substr(depth.find("depth_m=") + 8)), warm[0], 1e-9);
+
+    const CalcRun hot = calcWithInput("batch --temperature 50", rows);
+    EXPECT_EQ(hot.status, 1);
+    EXPECT_EQ(hot.out, "");
+    EXPECT_THAT(hot.err, HasSubstr(text(TextId::WaterTemperatureOutOfRange)));
+
+    const std::string line = "name,section,length_m,invert_up_m,invert_down_m,formula,coef,flow\n"
+                             "A,circle-mm:500,80,104,103.9,colebrook,1.5,0.12\n";
+    const auto normalDepth = [&](const std::string& args) {
+        const CalcRun run = calcWithInput(args, line);
+        EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+        const std::string at = "\"normal_depth_m\":";
+        return std::stod(run.out.substr(run.out.find(at) + at.size()));
+    };
+    EXPECT_LT(normalDepth("profile - --json --temperature 30"), normalDepth("profile - --json"));
+}
+
 TEST(VarenzoCalc, BatchNamesTheLineOfAMalformedFile) {
     struct Case {
         std::string input;

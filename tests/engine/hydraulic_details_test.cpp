@@ -111,9 +111,7 @@ TEST(HydraulicDetails, NothingUndefinedBecomesANumber) {
 TEST(HydraulicDetails, LinesLineUpUnderTheReport) {
     const SectionShape pipe = knownShape(SectionFamily::Pipe, 1);
     const SolvedState full = flowAt(pipe, Manning013, 0.001, 0.3);
-    MemoryResultsPane pane;
-    writeHydraulicDetails(hydraulicDetails(pipe, Manning013, full), pane);
-    const auto lines = pane.lines();
+    const auto lines = hydraulicDetailsLines(hydraulicDetails(pipe, Manning013, full));
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "Dettagli idraulici");

@@ -60,9 +60,7 @@ std::vector<std::string> report(const ProblemResult& result, Roughness roughness
     if (!result.solved) {
         return {result.refusal};
     }
-    MemoryResultsPane pane;
-    writeResultsReport(*result.solved, roughness, pane);
-    auto lines = pane.lines();
+    auto lines = resultsReportLines(*result.solved, roughness);
     lines.resize(10);
     return lines;
 }

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "base/user_interface.h"
 #include "engine/hydraulic_details.h"
 #include "engine/section_geometry.h"
 #include "engine/uniform_flow.h"
@@ -244,11 +243,10 @@ TEST(SurveyedConveyance, EqualNEverywhereGiveThatNAndTheFlowOfASingleCoefficient
 TEST(SurveyedConveyance, TheReportPrintsTheEquivalentNAsTheCoefficient) {
     const ProblemResult r =
         solveFlow(compound(), {ResistanceFormula::Manning, 0.0, true}, 0.0004, 1.5);
-    MemoryResultsPane pane;
-    writeResultsReport(*r.solved, {ResistanceFormula::Manning, 0.0, true}, pane);
     char expected[64];
     std::snprintf(expected, sizeof expected, "coefficiente enne=%7.4f", *r.solved->equivalentN);
-    EXPECT_EQ(pane.lines().at(8), expected);
+    EXPECT_EQ(resultsReportLines(*r.solved, {ResistanceFormula::Manning, 0.0, true}).at(8),
+              expected);
 }
 
 TEST(SurveyedConveyance, DetailsAndRatingCurveUseTheOwnN) {

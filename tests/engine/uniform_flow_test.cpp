@@ -84,10 +84,8 @@ TEST(Report, TenLinesFromASolvedStateAndTheSecondDepth) {
     const SectionShape pipe = knownShape(SectionFamily::Pipe, 1);
     const ProblemResult full = solveFlow(pipe, Manning013, 0.001, 0.3);
     ASSERT_TRUE(full.solved);
-    MemoryResultsPane pane;
-    writeResultsReport(*full.solved, Manning013, pane);
     EXPECT_THAT(
-        pane.lines(),
+        resultsReportLines(*full.solved, Manning013),
         ElementsAreArray(
             {"lunghezze in centimetri aree in cmq", "Altezza:   30.00 altezza massima=    30.00",
              "Area bagnata:        706.858 perimetro bagnato:   94.248",
@@ -97,12 +95,11 @@ TEST(Report, TenLinesFromASolvedStateAndTheSecondDepth) {
              "coefficiente enne= 0.0130", "Velocità[m/s]=  0.433  portata[mc/sec]=  0.03058",
              // the full pipe's flow runs at a lower depth too
              "Seconda altezza con la stessa portata:   24.59"}));
-    EXPECT_EQ(pane.fontSize(), ReportFontSize);
 
     // Pvc has no coefficient: its line says what Pvc works with
-    writeResultsReport(*full.solved, {ResistanceFormula::Pvc, 0.013}, pane);
-    EXPECT_EQ(pane.lines()[18], "Formula di calcolo:Pvc");
-    EXPECT_EQ(pane.lines()[19], "scabrezza k= 0.25 mm, acqua: 10 °C");
+    const auto pvc = resultsReportLines(*full.solved, {ResistanceFormula::Pvc, 0.013});
+    EXPECT_EQ(pvc[7], "Formula di calcolo:Pvc");
+    EXPECT_EQ(pvc[8], "scabrezza k= 0.25 mm, acqua: 10 °C");
 }
 
 TEST(Problems, BisectionTakesExactlyAHundredHalvingsAndEndsOnANarrowTolerance) {
@@ -415,9 +412,8 @@ TEST(Problems, ACompoundChannelNamesItsSecondNormalAndCriticalDepths) {
     EXPECT_GT(*r.solved->secondDepth, 1.0);
     EXPECT_NEAR(flowAtDepth(river, n, 0.001, *r.solved->secondDepth), 0.95 * bankFull,
                 1e-9 * bankFull);
-    MemoryResultsPane pane;
-    writeResultsReport(*r.solved, n, pane);
-    EXPECT_EQ(pane.lines().back().substr(0, 38), "Seconda altezza con la stessa portata:");
+    EXPECT_EQ(resultsReportLines(*r.solved, n).back().substr(0, 38),
+              "Seconda altezza con la stessa portata:");
 
     // A³/T is 4 m⁵ at the bank and drops below 1 a centimetre above it: Q²/g = 3 is
     // critical twice.

@@ -75,8 +75,8 @@ inline QString keyboardWalkProblem(MainWindow* form) {
     expected.append({form->chooserButton, form->rectangularButton, form->trapezoidalButton,
                      form->pipeArchiveButton, form->ovoidArchiveButton, form->specialButton,
                      form->surveyedButton, form->helpButton, form->sizingButton,
-                     form->calculateButton, form->printButton, form->mailButton, form->graphButton,
-                     form->demoButton, form->exitButton});
+                     form->profileButton, form->calculateButton, form->printButton,
+                     form->mailButton, form->graphButton, form->demoButton, form->exitButton});
     const QList<QWidget*> walk = tabWalk(form->flowField);
     if (walk != expected) {
         QStringList seen;

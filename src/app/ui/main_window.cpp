@@ -53,10 +53,12 @@ using Button = QPushButton* MainWindow::*;
 constexpr std::array<Button, 6> BottomRow = {&MainWindow::calculateButton, &MainWindow::printButton,
                                              &MainWindow::mailButton,      &MainWindow::graphButton,
                                              &MainWindow::demoButton,      &MainWindow::exitButton};
-constexpr std::array<Button, 9> RightColumn = {
+constexpr std::array<Button, 10> RightColumn = {
     &MainWindow::chooserButton,     &MainWindow::rectangularButton,  &MainWindow::trapezoidalButton,
     &MainWindow::pipeArchiveButton, &MainWindow::ovoidArchiveButton, &MainWindow::specialButton,
-    &MainWindow::surveyedButton,    &MainWindow::helpButton,         &MainWindow::sizingButton};
+    &MainWindow::surveyedButton,    &MainWindow::helpButton,         &MainWindow::sizingButton,
+    &MainWindow::profileButton};
+static_assert(RightColumn.size() == MainWindowLayout{}.rightColumn.size());
 
 QFont designFont() {
     return QFont(QStringLiteral("Arial"), DesignFontSize);
@@ -162,7 +164,9 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
     temperatureBox->setRange(WaterTemperatureLow, WaterTemperatureHigh);
     temperatureBox->setDecimals(1);
     temperatureBox->setValue(state_.waterTemperature);
-    temperatureLabel = label(tr("T ac&qua [°C]:"));
+    temperatureBox->setSuffix(QStringLiteral(" °C"));
+    temperatureBox->setToolTip(tr("temperatura dell'acqua"));
+    temperatureLabel = label(tr("T ac&qua:"));
     temperatureLabel->setBuddy(temperatureBox);
     connect(temperatureBox, &QDoubleSpinBox::valueChanged, this,
             [this](double t) { state_.waterTemperature = t; });
@@ -219,6 +223,9 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
          &MainWindow::onGraph, true},
         {&MainWindow::sizingButton, tr("Di&mensionamento"), QStyle::SP_FileDialogInfoView,
          &MainWindow::onSizing, false},
+        // every letter is taken: the profile is reached by Tab
+        {&MainWindow::profileButton, tr("Profilo longitudinale"), QStyle::SP_FileDialogContentsView,
+         &MainWindow::onProfile, false},
         {&MainWindow::demoButton, tr("&Demo"), QStyle::SP_MediaPlay, &MainWindow::onDemo, true},
         {&MainWindow::exitButton, tr("&Uscita"), QStyle::SP_DialogCloseButton, nullptr, true},
     };
@@ -348,8 +355,11 @@ void MainWindow::layOut(int width, int height) {
     place(flowUnitBox, {l.resetButton.left, l.formulaGroup.top, l.resetButton.width, boxHeight});
     place(slopeUnitBox,
           {l.resetButton.left, l.formulaGroup.top + rowHeight, l.resetButton.width, boxHeight});
+    // the label as long as it reads, the box no narrower than its figures and arrows need
     temperatureLabel->adjustSize();
-    const int labelWidth = std::min(temperatureLabel->width(), l.resetButton.width / 2);
+    const int labelWidth =
+        std::min(temperatureLabel->width(),
+                 l.resetButton.width - temperatureBox->minimumSizeHint().width() - 2);
     place(temperatureLabel,
           {l.resetButton.left, l.formulaGroup.top + 2 * rowHeight, labelWidth, boxHeight});
     place(temperatureBox, {l.resetButton.left + labelWidth + 2, l.formulaGroup.top + 2 * rowHeight,
@@ -426,7 +436,7 @@ void MainWindow::onCalculate() {
         depthField->text().toStdString(), coefficientField->text().toStdString()};
     const auto solved = varenzo::calcola(state_, fields, pane_, messages_);
     if (solved && detailsBox->isChecked()) {
-        writeHydraulicDetails(selectedSectionDetails(state_, *solved), pane_);
+        appendLines(pane_, hydraulicDetailsLines(selectedSectionDetails(state_, *solved)));
     }
 }
 
@@ -522,6 +532,12 @@ void MainWindow::onSizing() {
     if (sizing && sizing->exec() == QDialog::Accepted) {
         // the window chose a pipe of the archive
         showSelectedSection();
+    }
+}
+
+void MainWindow::onProfile() {
+    if (windows_.showProfile) {
+        windows_.showProfile(this);
     }
 }
 

@@ -43,6 +43,8 @@ struct WindowSet {
     LazyWindow<ManualWindow> manual;
     // The graph command, given the main window as parent.
     std::function<void(QWidget*)> showGraph;
+    // Opens the profile window over the main window, made when it is first asked for.
+    std::function<void(QWidget*)> showProfile;
 };
 
 // The main window: inputs, formula, results pane, section indicator and the commands.
@@ -67,7 +69,8 @@ class MainWindow : public QWidget {
     QTextEdit* resultsView;
     // The right column, top to bottom.
     QPushButton *chooserButton, *rectangularButton, *trapezoidalButton, *pipeArchiveButton,
-        *ovoidArchiveButton, *specialButton, *surveyedButton, *helpButton, *sizingButton;
+        *ovoidArchiveButton, *specialButton, *surveyedButton, *helpButton, *sizingButton,
+        *profileButton;
     // The bottom row, left to right, and the reset under the formulas.
     QPushButton *calculateButton, *printButton, *mailButton, *graphButton, *demoButton, *exitButton,
         *resetButton;
@@ -96,6 +99,7 @@ class MainWindow : public QWidget {
     void onHelp();
     void onDemo();
     void onSizing();
+    void onProfile();
 
   protected:
     void showEvent(QShowEvent* event) override;

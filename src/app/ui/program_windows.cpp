@@ -1,7 +1,10 @@
 #include "app/ui/program_windows.h"
 
+#include <QPointer>
+
 #include "app/ui/main_window.h"
 #include "app/ui/manual_window.h"
+#include "app/ui/profile_window.h"
 #include "app/ui/sizing_window.h"
 #include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
@@ -76,6 +79,13 @@ ProgramWindows makeProgramWindows(AppState& state, const std::string& programDir
     windows.manual = LazyWindow<ManualWindow>([main] { return new ManualWindow(main); });
     windows.showGraph = [&state](QWidget* parent) {
         showRatingCurve(state, state, state.plot, parent);
+    };
+    // made at its first use, a child of the main window like the others
+    windows.showProfile = [&state, profile = QPointer<ProfileWindow>()](QWidget* parent) mutable {
+        if (!profile) {
+            profile = new ProfileWindow(state, parent);
+        }
+        profile->exec();
     };
     return w;
 }

@@ -18,6 +18,7 @@
 #include "catalogue/ui/surveyed_editor.h"
 #include "mail/ui/mail_window.h"
 #include "reference/ui/coefficient_viewer.h"
+#include "support/fixed_screen.h"
 #include "support/main_window_keyboard.h"
 #include "support/manual_check.h"
 #include "support/mnemonics.h"
@@ -102,6 +103,13 @@ class EnglishWindowsTest : public QObject {
         }
     }
 
+    // The English label is longer than the Italian: it still reads whole beside its box.
+    void theTemperatureLabelReadsWhole() {
+        const MainWindow* form = windows.mainWindow.get();
+        QVERIFY(form->temperatureLabel->width() >= form->temperatureLabel->sizeHint().width());
+        QVERIFY(form->temperatureBox->width() >= form->temperatureBox->minimumSizeHint().width());
+    }
+
     void theKeyboardReachesEveryControl() {
         const QString problem = keyboardWalkProblem(windows.mainWindow.get());
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -118,5 +126,5 @@ class EnglishWindowsTest : public QObject {
     }
 };
 
-QTEST_MAIN(EnglishWindowsTest)
+QTEST_MAIN_ON_1024_BY_768(EnglishWindowsTest)
 #include "english_windows_test.moc"

@@ -29,17 +29,11 @@
 #include "plot/ui/plot_picture.h"
 #include "support/cups_server.h"
 #include "support/modal.h"
+#include "support/pdf_tool.h"
 
 using namespace varenzo;
 
 namespace {
-
-QString pdfTool(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 bool isBlue(QRgb c) {
     return qBlue(c) >= 200 && qRed(c) <= 60 && qGreen(c) <= 60;

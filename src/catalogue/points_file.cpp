@@ -1,4 +1,4 @@
-#include "cli/points_file.h"
+#include "catalogue/points_file.h"
 
 #include <algorithm>
 #include <vector>

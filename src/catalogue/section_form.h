@@ -2,7 +2,7 @@
 // A section as the command line and the rows of a batch name it: an entry of the catalogue,
 // FAMILY:CODE (ovoid, rect, trap, pipe, special, surveyed), or one given on the spot,
 // circle-mm:D, rect-cm:B,HMAX,ALFA or trap-cm:B,HMAX,ALFA ("/" may stand for ",", as in a CSV
-// cell), or points:FILE, a surveyed section read from a CSV of points (cli/points_file.h).
+// cell), or points:FILE, a surveyed section read from a CSV of points (catalogue/points_file.h).
 #include <optional>
 #include <string>
 #include <string_view>

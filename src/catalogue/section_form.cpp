@@ -1,4 +1,4 @@
-#include "cli/section_spec.h"
+#include "catalogue/section_form.h"
 
 #include <array>
 #include <cmath>
@@ -8,8 +8,8 @@
 
 #include "base/number_format.h"
 #include "base/texts.h"
+#include "catalogue/points_file.h"
 #include "catalogue/section_description.h"
-#include "cli/points_file.h"
 
 namespace varenzo {
 
