@@ -10,6 +10,7 @@
 #include "catalogue/pipe_sizing.h"
 #include "cli/batch.h"
 #include "engine/uniform_flow.h"
+#include "engine/water.h"
 
 using namespace varenzo;
 
@@ -105,7 +106,7 @@ void BM_Batch100k(benchmark::State& st) {
         std::istringstream in(csv);
         std::ostringstream out;
         std::ostringstream err;
-        benchmark::DoNotOptimize(runBatch(state.SectionTables, in, out, err));
+        benchmark::DoNotOptimize(runBatch(state.SectionTables, WaterTemperature, in, out, err));
     }
 }
 BENCHMARK(BM_Batch100k)->Unit(benchmark::kMillisecond)->Iterations(3);

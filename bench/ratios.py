@@ -96,6 +96,30 @@ with open(os.path.join(work, "out-file.csv"), "rb") as f:
         print("the batch wrote different bytes to a file and to a pipe", file=sys.stderr)
         sys.exit(1)
 
+# The water profile of a line of 1,000 reaches of 200 m, each in 20 steps of 10 m (21,000
+# stations with each reach's ends), against a batch of 20,000 depth rows, alternately.
+line = os.path.join(work, "line.csv")
+with open(line, "w") as f:
+    f.write("name,section,length_m,invert_up_m,invert_down_m,formula,coef,flow\n")
+    for i in range(1000):
+        invert = 1000.0 - 0.6 * i
+        f.write(f"R{i},circle-mm:500,200,{invert:.2f},{invert - 0.6:.2f},manning,0.013,0.12\n")
+rows20k = os.path.join(work, "depth20k.csv")
+with open(csv) as source, open(rows20k, "w") as f:
+    for _ in range(20001):
+        f.write(source.readline())
+profile_cpu, batch_cpu = [], []
+for _ in range(rounds):
+    cpu, status = cpu_of([calc, "profile", line])
+    if status != 0:
+        print("the profile of the bench's line failed", file=sys.stderr)
+        sys.exit(1)
+    profile_cpu.append(cpu)
+    batch_cpu.append(cpu_of([calc, "batch", rows20k])[0])
+a, b = statistics.median(profile_cpu), statistics.median(batch_cpu)
+rows.append(("reach profile CPU / batch of 20,000 rows", f"{a * 1000:.1f} ms", f"{b * 1000:.1f} ms",
+             a / b, "<= 1", a / b <= 1.0))
+
 # The command line against a bare Python.
 flow_cmd = [calc, "flow", "--circle-mm", "300", "--formula", "manning", "--coef", "0.013",
             "--slope", "10", "--depth", "15"]
@@ -155,4 +179,3 @@ shutil.rmtree(work)
 print(f"\n{'figure':46} {'ours':>11} {'peer':>11} {'ratio':>7}  target")
 for figure, a, b, ratio, target, met in rows:
     print(f"{figure:46} {a:>11} {b:>11} {ratio:7.2f}  {target:8} {'' if met else 'MISSED'}")
-print("reach profile: not measured here yet (the profile computation is not in this build)")

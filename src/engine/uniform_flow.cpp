@@ -144,10 +144,14 @@ class DimensionlessCurve {
 // The first estimate of the depth (m) carrying `flow` in a closed section whose full flow is
 // `fullFlow` (m³/s): from its family's dimensionless curve.
 double closedSectionEstimate(SectionFamily family, double flow, double fullFlow, double maxDepth) {
-    static const DimensionlessCurve pipe(SectionShape{SectionFamily::Pipe, CircleShape{1000.0}});
+    // each drawn when its family first needs it
+    if (family == SectionFamily::Pipe) {
+        static const DimensionlessCurve pipe(
+            SectionShape{SectionFamily::Pipe, CircleShape{1000.0}});
+        return maxDepth * pipe.depthShare(flow / fullFlow);
+    }
     static const DimensionlessCurve ovoid(SectionShape{SectionFamily::Ovoid, OvoidShape{100.0}});
-    const DimensionlessCurve& curve = family == SectionFamily::Pipe ? pipe : ovoid;
-    return maxDepth * curve.depthShare(flow / fullFlow);
+    return maxDepth * ovoid.depthShare(flow / fullFlow);
 }
 
 // Whether the flow curve of `shape` is known to rise over its whole depth (a channel's: its
@@ -166,6 +170,7 @@ struct KnownCrossing {
     Crossings depths;
     int evaluations = 0;
     std::optional<DepthValues> at; // the section at the depth found, when the search has it
+    double flow = 0.0;             // and the flow there, m³/s
 };
 std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness roughness,
                                             double slope, double flow,
@@ -186,6 +191,7 @@ std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness
         known.depths.first = c.crossing.value;
         known.evaluations += c.crossing.evaluations;
         known.at = c.at;
+        known.flow = c.value;
         return known;
     }
     if (!channelFamily(shape.family)) {
@@ -213,6 +219,7 @@ std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness
     known.depths.first = c.crossing.value;
     known.evaluations += c.crossing.evaluations;
     known.at = c.at;
+    known.flow = c.value;
     return known;
 }
 
@@ -222,7 +229,13 @@ std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness
 Crossings depthsOfFlow(const SectionShape& shape, Roughness roughness, double slope, double flow,
                        double maxDepth) {
     const auto flowAt = [&](double h) { return flowAtDepth(shape, roughness, slope, h); };
-    Crossings c = findCrossings(0.0, maxDepth, flow, flowAt);
+    // between the samples around it, the first depth by Newton's steps from their middle
+    const auto rise = [&](double a, double b) {
+        return newtonCrossing(a, b, flow, (a + b) / 2.0,
+                              [&](double h) { return flowAndRate(shape, roughness, slope, h); })
+            .crossing.value;
+    };
+    Crossings c = findCrossings(0.0, maxDepth, flow, flowAt, rise);
     if (c.bracket == Bracket::Above) {
         const FlowPeak peak = largestFlow(shape, roughness, slope);
         if (peak.flow >= flow) {
@@ -255,9 +268,10 @@ std::optional<double> otherDepth(const SectionShape& shape, Roughness roughness,
     return std::nullopt;
 }
 
-// The state of `shape` at depth h (m) and slope J.
+// The state of `shape` at depth h (m) and slope J; `flow` (m³/s) when a search has just
+// computed it there.
 SolvedState stateAt(const FullSectionValues& full, const DepthValues& at, Roughness roughness,
-                    double depth, double slope) {
+                    double depth, double slope, std::optional<double> flow = std::nullopt) {
     SolvedState s;
     s.depth = depth;
     s.maxDepth = full.maxDepth;
@@ -273,8 +287,14 @@ SolvedState stateAt(const FullSectionValues& full, const DepthValues& at, Roughn
     if (!(at.area > 0.0)) {
         s.radius = 0.0;
     }
-    s.velocity = at.area > 0.0 ? flowVelocity(here, at.radius, slope) : 0.0;
-    s.flow = s.velocity * at.area;
+    if (!(at.area > 0.0)) {
+        s.velocity = 0.0;
+    } else if (flow) {
+        s.velocity = *flow / at.area;
+    } else {
+        s.velocity = flowVelocity(here, at.radius, slope);
+    }
+    s.flow = flow.value_or(s.velocity * at.area);
     s.full = full;
     return s;
 }
@@ -403,8 +423,9 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
         return refused(std::string(text(TextId::MaximumFlowIs)) + fixedField(largest, 12, 6));
     }
     const double depth = *depths.first;
-    SolvedState s = stateAt(*full, known && known->at ? *known->at : sectionAtDepth(shape, depth),
-                            roughness, depth, slope);
+    SolvedState s = known && known->at
+                        ? stateAt(*full, *known->at, roughness, depth, slope, known->flow)
+                        : stateAt(*full, sectionAtDepth(shape, depth), roughness, depth, slope);
     // A flow curve with a step (a table of rows) may pass over the flow without carrying it.
     if (!carries(s.flow, flow)) {
         return refused(std::string(text(TextId::NoDepthCarriesFlow)) + fixedField(s.flow, 0, 6) +

@@ -213,14 +213,15 @@ inline constexpr double NeighbourSteps = 2.0;
 
 // Where the rising `f` (a value of the section and d(ln value)/dh), with f(low) <= target <
 // f(high), crosses `target`: Newton's steps on its logarithm from `estimate`, each inside the
-// bracket that the flows found so far leave, until its ends are neighbouring doubles; then their
-// midpoint, as findCrossing and a bisection to the last bit give. A step that leaves the
-// bracket, or a flow without a rate, halves it instead; a step of a bit or two goes to the
+// bracket that the values found so far leave, until its ends are neighbouring doubles; then
+// their midpoint, as findCrossing and a bisection to the last bit give. A step that leaves the
+// bracket, or a value without a rate, halves it instead; a step of a few bits goes to the
 // neighbouring double on the crossing's side.
-// The search gives the section at its answer too, when it measured it there.
+// The search gives the section at its answer and f's value there too, when it measured them.
 struct NewtonCrossing {
     CrossingResult crossing;
     std::optional<DepthValues> at;
+    double value = 0.0; // f at the answer, with `at`
 };
 template <typename Function>
 NewtonCrossing newtonCrossing(double low, double high, double target, double estimate,
@@ -228,22 +229,30 @@ NewtonCrossing newtonCrossing(double low, double high, double target, double est
     NewtonCrossing newton;
     CrossingResult& result = newton.crossing;
     double x = estimate > low && estimate < high ? estimate : (low + high) / 2.0;
-    std::optional<DepthValues> lowAt;
-    std::optional<DepthValues> highAt;
+    RisingValue lowAt;
+    RisingValue highAt;
+    bool lowMeasured = false;
+    bool highMeasured = false;
     while (true) {
         const RisingValue at = f(x);
         ++result.evaluations;
         if (at.value > target) {
             high = x;
-            highAt = at.at;
+            highAt = at;
+            highMeasured = true;
         } else {
             low = x;
-            lowAt = at.at;
+            lowAt = at;
+            lowMeasured = true;
         }
         const double mid = (low + high) / 2.0;
         result.value = mid;
         if (mid <= low || mid >= high) {
-            newton.at = mid == low ? lowAt : highAt;
+            const bool onLow = mid == low;
+            if (onLow ? lowMeasured : highMeasured) {
+                newton.at = onLow ? lowAt.at : highAt.at;
+                newton.value = onLow ? lowAt.value : highAt.value;
+            }
             return newton;
         }
         if (result.evaluations >= NewtonSteps) {
@@ -289,8 +298,10 @@ double fallingCrossing(double low, double high, double target, const Function& f
 // The crossings of `f` with `target` on [low, high], found between CrossingSamples even steps.
 // f is not taken to rise everywhere: a flow that peaks below a pipe's crown, or a critical
 // curve that drops where the water spreads over a flood plain, crosses one value twice.
-template <typename Function>
-Crossings findCrossings(double low, double high, double target, const Function& f) {
+// `rise(a, b)` finds the first crossing between two samples, f(a) <= target < f(b).
+template <typename Function, typename Rise>
+Crossings findCrossings(double low, double high, double target, const Function& f,
+                        const Rise& rise) {
     Crossings r;
     double previous = low;
     const double atLow = f(low);
@@ -307,7 +318,7 @@ Crossings findCrossings(double low, double high, double target, const Function& 
         const double value = f(x);
         if (value > target && !above) {
             if (!r.first) {
-                r.first = findCrossing(previous, x, target, f).value;
+                r.first = rise(previous, x);
             }
             above = true;
         } else if (value <= target && above) {
@@ -320,6 +331,13 @@ Crossings findCrossings(double low, double high, double target, const Function& 
         r.bracket = Bracket::Above;
     }
     return r;
+}
+
+// The same, the first crossing found by findCrossing.
+template <typename Function>
+Crossings findCrossings(double low, double high, double target, const Function& f) {
+    return findCrossings(low, high, target, f,
+                         [&](double a, double b) { return findCrossing(a, b, target, f).value; });
 }
 
 // The largest flow (m³/s) of a section at one slope and the depth (m) where it runs.

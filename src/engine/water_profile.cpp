@@ -638,21 +638,22 @@ ProfileResult computeWaterProfile(const std::vector<ProfileReach>& line,
             stationOf(r, node.reach, node.chainage, r.invertAt(node.j), depth, r.dx() * node.j));
     }
 
-    // each reach's summary and its curves, upstream first
-    for (std::size_t i = 0; i < reaches.size(); ++i) {
-        const Reach& r = reaches[i];
-        ProfileReachSummary summary{r.slope, r.normalDepth, r.criticalDepth, r.full.maxDepth, {}};
-        std::optional<ProfileCurve> previous;
-        for (const ProfileStation& s : profile.stations) {
-            if (s.reach == i && s.curve != previous) {
-                if (previous) {
-                    summary.profile += '+';
-                }
-                summary.profile += curveName(s.curve);
-                previous = s.curve;
+    // each reach's summary and its curves, upstream first, from one pass over the stations
+    profile.reaches.reserve(reaches.size());
+    for (const Reach& r : reaches) {
+        profile.reaches.push_back({r.slope, r.normalDepth, r.criticalDepth, r.full.maxDepth, {}});
+    }
+    std::vector<std::optional<ProfileCurve>> previous(reaches.size());
+    for (const ProfileStation& s : profile.stations) {
+        std::optional<ProfileCurve>& last = previous[s.reach];
+        if (s.curve != last) {
+            std::string& names = profile.reaches[s.reach].profile;
+            if (last) {
+                names += '+';
             }
+            names += curveName(s.curve);
+            last = s.curve;
         }
-        profile.reaches.push_back(std::move(summary));
     }
     result.profile = std::move(profile);
     return result;

@@ -69,10 +69,10 @@ class InstalledSaveTest : public QObject {
         ProgramWindows windows = makeProgramWindows(state, state.ProgramDirectory);
         QVERIFY(startMainWindow(windows));
         const QString problem = manualProblemByF1AndHelp(
-            *windows.mainWindow, windows.manual, QStringLiteral("manuale.html"),
+            *windows.mainWindow, windows.manual(), QStringLiteral("manuale.html"),
             QStringLiteral("Varenzo \u2014 manuale d'uso"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(windows.manual->browser->source().toLocalFile(),
+        QCOMPARE(windows.manual()->browser->source().toLocalFile(),
                  QStringLiteral("/usr/share/varenzo/manuale.html"));
     }
 };

@@ -1,6 +1,7 @@
 #include "app/ui/main_window.h"
 
 #include <array>
+#include <map>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -39,9 +40,12 @@
 #include "base/ui/results_printer.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/section_description.h"
+#include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
+#include "catalogue/ui/section_editor.h"
 #include "catalogue/ui/surveyed_editor.h"
 #include "engine/formulas.h"
+#include "mail/ui/mail_window.h"
 #include "plot/ui/plot_picture.h"
 
 namespace varenzo {
@@ -236,7 +240,8 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
         {&MainWindow::exitButton, tr("&Uscita"), QStyle::SP_DialogCloseButton, nullptr, true},
     };
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, this);
+        auto* button = new QPushButton(b.caption, this);
+        buttonIcons_.emplace_back(button, b.icon);
         if (b.designFont) {
             button->setFont(designFont());
         }
@@ -281,8 +286,12 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
             &MainWindow::onOpenSheet);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             &MainWindow::onSaveSheet);
-    sheetDialog = new QFileDialog(this);
-    sheetDialog->setOption(QFileDialog::DontUseNativeDialog);
+    // the sheets' file dialog, made when first asked for: it is slow to make
+    sheetDialog = LazyWindow<QFileDialog>([this] {
+        auto* dialog = new QFileDialog(this);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        return dialog;
+    });
 
     // "Calcolo" is the window's default: Enter in any input field calculates. A plain window,
     // unlike a dialog, does not press its default button by itself.
@@ -350,6 +359,21 @@ void MainWindow::startUp() {
     state_.ProgramDirectory = programDirectory_;
     // Loaded once the window is on screen, so that a missing archive is reported over it.
     QMetaObject::invokeMethod(this, &MainWindow::loadCatalogue, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MainWindow::showButtonIcons, Qt::QueuedConnection);
+}
+
+void MainWindow::showButtonIcons() {
+    // The style reads every size of a picture from its files, a good part of the window's
+    // making: each picture is read once, after the window's first showing.
+    std::map<QStyle::StandardPixmap, QIcon> icons;
+    for (const auto& [button, icon] : buttonIcons_) {
+        auto [at, added] = icons.try_emplace(icon);
+        if (added) {
+            at->second = style()->standardIcon(icon);
+        }
+        button->setIcon(at->second);
+    }
+    buttonIcons_.clear();
 }
 
 void MainWindow::loadCatalogue() {
@@ -657,16 +681,16 @@ void MainWindow::showSheetTitle() {
 }
 
 void MainWindow::onChooseSection() {
-    if (windows_.chooser) {
-        windows_.chooser->exec();
+    if (SectionChooser* chooser = windows_.chooser.get()) {
+        chooser->exec();
     }
     showSelectedSection();
 }
 
 void MainWindow::openEditor(SectionEditorMode mode) {
     state_.EditorMode = mode;
-    if (windows_.editor) {
-        windows_.editor->exec();
+    if (SectionEditor* editor = windows_.editor.get()) {
+        editor->exec();
     }
     // the selected section may have been saved with other dimensions
     showSelectedSection();
@@ -674,8 +698,8 @@ void MainWindow::openEditor(SectionEditorMode mode) {
 
 void MainWindow::openViewer(ArchiveViewerMode mode) {
     state_.ViewerMode = mode;
-    if (windows_.viewer) {
-        windows_.viewer->exec();
+    if (ArchiveViewer* viewer = windows_.viewer.get()) {
+        viewer->exec();
     }
 }
 
@@ -689,13 +713,14 @@ void MainWindow::onEditSpecial() {
     openEditor(SectionEditorMode::Special);
 }
 void MainWindow::onEditSurveyed() {
-    if (!windows_.surveyedEditor) {
+    SurveyedEditor* editor = windows_.surveyedEditor.get();
+    if (!editor) {
         return;
     }
     // The drawing shows the water at the depth typed here, when there is one.
     const auto depth = parseDecimal(depthField->text().toStdString(), true);
-    windows_.surveyedEditor->setWaterDepth(depth ? std::optional(*depth / 100.0) : std::nullopt);
-    windows_.surveyedEditor->exec();
+    editor->setWaterDepth(depth ? std::optional(*depth / 100.0) : std::nullopt);
+    editor->exec();
     // the selected section's name may have changed
     showSelectedSection();
 }
@@ -719,8 +744,8 @@ void MainWindow::onPrint() {
 }
 
 void MainWindow::onWriteToAuthor() {
-    if (windows_.mail) {
-        windows_.mail->exec();
+    if (MailWindow* mail = windows_.mail.get()) {
+        mail->exec();
     }
 }
 
@@ -736,13 +761,15 @@ void MainWindow::onGraph() {
 
 void MainWindow::onHelp() {
     const std::string path = state_.dataPath(text(TextId::ManualDocument));
-    if (windows_.manual && !windows_.manual->showManual(QString::fromStdString(path))) {
+    ManualWindow* manual = windows_.manual.get();
+    if (manual && !manual->showManual(QString::fromStdString(path))) {
         messages_.showMessage(std::string(text(TextId::ManualMissing)) + path);
     }
 }
 
 void MainWindow::onSizing() {
-    if (windows_.sizing && windows_.sizing->exec() == QDialog::Accepted) {
+    SizingWindow* sizing = windows_.sizing.get();
+    if (sizing && sizing->exec() == QDialog::Accepted) {
         // the window chose a pipe of the archive
         showSelectedSection();
     }

@@ -1,10 +1,14 @@
 #pragma once
+#include <QStyle>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/calculation_sheet.h"
+#include "app/ui/lazy_window.h"
 #include "base/ui/qt_user_interface.h"
 
 class QButtonGroup;
@@ -22,21 +26,26 @@ class QMenu;
 class QToolButton;
 
 namespace varenzo {
+class ArchiveViewer;
+class CoefficientViewer;
+class MailWindow;
 class ManualWindow;
 class SectionChooser;
+class SectionEditor;
 class SizingWindow;
 class SurveyedEditor;
 
-// The windows the main window opens; each is made once by main() and reused. A window that
-// is missing leaves its button without effect.
+// The windows the main window opens, each made on its first use (see makeProgramWindows) and
+// reused after. A window without a maker leaves its button without effect.
 struct WindowSet {
-    SectionChooser* chooser = nullptr;
-    QDialog* editor = nullptr;
-    SurveyedEditor* surveyedEditor = nullptr;
-    QDialog* viewer = nullptr;
-    QDialog* mail = nullptr;
-    SizingWindow* sizing = nullptr;
-    ManualWindow* manual = nullptr;
+    LazyWindow<SectionChooser> chooser;
+    LazyWindow<CoefficientViewer> coefficientViewer; // opened from the chooser
+    LazyWindow<SectionEditor> editor;                // rectangular, trapezoidal and special
+    LazyWindow<SurveyedEditor> surveyedEditor;
+    LazyWindow<ArchiveViewer> viewer;
+    LazyWindow<MailWindow> mail;
+    LazyWindow<SizingWindow> sizing; // pipe sizing and calibration
+    LazyWindow<ManualWindow> manual;
     // The graph command, given the main window as parent.
     std::function<void(QWidget*)> showGraph;
     // Opens the profile window over the main window, made when it is first asked for.
@@ -50,7 +59,7 @@ class MainWindow : public QWidget {
     // `programDirectory` is where the archives and documents are: the executable's own
     // directory in the program, a folder of fixtures in tests.
     MainWindow(AppState& state, std::string programDirectory, QWidget* parent = nullptr);
-    void setWindows(const WindowSet& windows) { windows_ = windows; }
+    WindowSet& windows() { return windows_; }
 
     QLabel *flowLabel, *slopeLabel, *depthLabel, *coefficientLabel, *sectionTitle,
         *sectionIndicator;
@@ -76,7 +85,7 @@ class MainWindow : public QWidget {
     QMenu* recentMenu;
     QAction *printReportAction, *pdfReportAction;
     // The file dialog of the sheets and the report's PDF.
-    QFileDialog* sheetDialog;
+    LazyWindow<QFileDialog> sheetDialog;
 
     // Selects a formula as a click on its button would (relabels the coefficient field when the
     // selection changes).
@@ -123,6 +132,7 @@ class MainWindow : public QWidget {
 
   private:
     void startUp();
+    void showButtonIcons();
     void setKeyboardOrder();
     void loadCatalogue();
     void layOut(int width, int height);
@@ -147,6 +157,8 @@ class MainWindow : public QWidget {
     QString pathAtStart_;
     std::optional<CalculationSheet> sheet_;
     QString sheetPath_;
+    // The buttons' pictures, given them once the window is on screen.
+    std::vector<std::pair<QPushButton*, QStyle::StandardPixmap>> buttonIcons_;
 };
 
 } // namespace varenzo

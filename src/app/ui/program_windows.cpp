@@ -21,31 +21,62 @@ ProgramWindows::ProgramWindows(ProgramWindows&&) noexcept = default;
 ProgramWindows& ProgramWindows::operator=(ProgramWindows&&) noexcept = default;
 ProgramWindows::~ProgramWindows() = default;
 
+SectionChooser* ProgramWindows::chooser() const {
+    return mainWindow->windows().chooser.get();
+}
+CoefficientViewer* ProgramWindows::coefficientViewer() const {
+    return mainWindow->windows().coefficientViewer.get();
+}
+SectionEditor* ProgramWindows::editor() const {
+    return mainWindow->windows().editor.get();
+}
+ArchiveViewer* ProgramWindows::archiveViewer() const {
+    return mainWindow->windows().viewer.get();
+}
+SurveyedEditor* ProgramWindows::surveyedEditor() const {
+    return mainWindow->windows().surveyedEditor.get();
+}
+MailWindow* ProgramWindows::mailWindow() const {
+    return mainWindow->windows().mail.get();
+}
+SizingWindow* ProgramWindows::sizing() const {
+    return mainWindow->windows().sizing.get();
+}
+ManualWindow* ProgramWindows::manual() const {
+    return mainWindow->windows().manual.get();
+}
+
 ProgramWindows makeProgramWindows(AppState& state, const std::string& programDirectory) {
     ProgramWindows w;
     w.mainWindow = std::make_unique<MainWindow>(state, programDirectory);
-    // The main window owns the others as its children.
-    w.chooser = new SectionChooser(state, state.CoefficientTable, w.mainWindow.get());
-    w.coefficientViewer = new CoefficientViewer(state, state, state, w.chooser);
-    w.coefficientViewer->setCoefficientField(w.mainWindow->coefficientField);
-    w.chooser->setCoefficientViewer(w.coefficientViewer);
-    w.editor = new SectionEditor(state, w.mainWindow.get());
-    w.archiveViewer = new ArchiveViewer(state, w.mainWindow.get());
-    w.surveyedEditor = new SurveyedEditor(state, w.mainWindow.get());
-    w.mailWindow = new MailWindow(w.mainWindow.get());
-    w.sizing = new SizingWindow(state, w.mainWindow.get());
-    w.sizing->setCoefficientField(w.mainWindow->coefficientField);
-    w.manual = new ManualWindow(w.mainWindow.get());
-    w.sizing->setFlowAndSlopeFields(w.mainWindow->flowField, w.mainWindow->slopeField);
-
-    WindowSet windows;
-    windows.chooser = w.chooser;
-    windows.editor = w.editor;
-    windows.viewer = w.archiveViewer;
-    windows.surveyedEditor = w.surveyedEditor;
-    windows.mail = w.mailWindow;
-    windows.sizing = w.sizing;
-    windows.manual = w.manual;
+    // The main window owns the others as its children (the coefficient viewer is the
+    // chooser's), each made when it is first opened.
+    MainWindow* main = w.mainWindow.get();
+    WindowSet& windows = main->windows();
+    windows.chooser = LazyWindow<SectionChooser>([&state, main] {
+        auto* chooser = new SectionChooser(state, state.CoefficientTable, main);
+        chooser->setCoefficientViewer([main] { return main->windows().coefficientViewer.get(); });
+        return chooser;
+    });
+    windows.coefficientViewer = LazyWindow<CoefficientViewer>([&state, main] {
+        auto* viewer = new CoefficientViewer(state, state, state, main->windows().chooser.get());
+        viewer->setCoefficientField(main->coefficientField);
+        return viewer;
+    });
+    windows.editor =
+        LazyWindow<SectionEditor>([&state, main] { return new SectionEditor(state, main); });
+    windows.viewer =
+        LazyWindow<ArchiveViewer>([&state, main] { return new ArchiveViewer(state, main); });
+    windows.surveyedEditor =
+        LazyWindow<SurveyedEditor>([&state, main] { return new SurveyedEditor(state, main); });
+    windows.mail = LazyWindow<MailWindow>([main] { return new MailWindow(main); });
+    windows.sizing = LazyWindow<SizingWindow>([&state, main] {
+        auto* sizing = new SizingWindow(state, main);
+        sizing->setCoefficientField(main->coefficientField);
+        sizing->setFlowAndSlopeFields(main->flowField, main->slopeField);
+        return sizing;
+    });
+    windows.manual = LazyWindow<ManualWindow>([main] { return new ManualWindow(main); });
     windows.showGraph = [&state](QWidget* parent) {
         showRatingCurve(state, state, state.plot, parent);
     };
@@ -56,7 +87,6 @@ ProgramWindows makeProgramWindows(AppState& state, const std::string& programDir
         }
         profile->exec();
     };
-    w.mainWindow->setWindows(windows);
     return w;
 }
 

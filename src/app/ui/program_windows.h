@@ -1,6 +1,6 @@
 #pragma once
-// The program's windows, made once and wired together; main() and the window tests both use
-// this, so what they test is what runs.
+// The program's windows, wired together; main() and the window tests both use this, so what
+// they test is what runs.
 #include <QStringList>
 #include <memory>
 #include <string>
@@ -19,16 +19,18 @@ class MailWindow;
 class SizingWindow;
 class ManualWindow;
 
+// The main window, made at once, and the others, each made on its first use: by the main
+// window's command that opens it or by one of these functions.
 struct ProgramWindows {
     std::unique_ptr<MainWindow> mainWindow; // the parent of the others
-    SectionChooser* chooser = nullptr;
-    CoefficientViewer* coefficientViewer = nullptr;
-    SectionEditor* editor = nullptr; // rectangular, trapezoidal and special sections
-    ArchiveViewer* archiveViewer = nullptr;
-    SurveyedEditor* surveyedEditor = nullptr;
-    MailWindow* mailWindow = nullptr;
-    SizingWindow* sizing = nullptr; // pipe sizing and calibration
-    ManualWindow* manual = nullptr;
+    SectionChooser* chooser() const;
+    CoefficientViewer* coefficientViewer() const;
+    SectionEditor* editor() const; // rectangular, trapezoidal and special sections
+    ArchiveViewer* archiveViewer() const;
+    SurveyedEditor* surveyedEditor() const;
+    MailWindow* mailWindow() const;
+    SizingWindow* sizing() const; // pipe sizing and calibration
+    ManualWindow* manual() const;
 
     ProgramWindows();
     ProgramWindows(ProgramWindows&&) noexcept;
@@ -36,8 +38,8 @@ struct ProgramWindows {
     ~ProgramWindows();
 };
 
-// Makes the windows over `state`, in the program's order, with the archives and documents in
-// `programDirectory`; the main window reads them when it is first shown.
+// Makes the main window over `state`, with the archives and documents in `programDirectory`
+// (it reads them when it is first shown), and the makers of the other windows.
 ProgramWindows makeProgramWindows(AppState& state, const std::string& programDirectory);
 
 // The program's command line, `varenzo [FILE.varenzo]` (as QCoreApplication::arguments() gives

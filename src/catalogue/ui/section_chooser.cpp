@@ -133,8 +133,8 @@ void SectionChooser::onConfirm() {
 
 void SectionChooser::openCoefficients(CoefficientTableMode table) {
     coefficientTable_ = table;
-    if (coefficientViewer_) {
-        coefficientViewer_->exec();
+    if (QDialog* viewer = coefficientViewer_ ? coefficientViewer_() : nullptr) {
+        viewer->exec();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "catalogue/section_tables.h"
@@ -18,8 +20,11 @@ class SectionChooser : public QDialog {
     // The coefficient buttons set `coefficientTable` to the table the viewer is to show.
     SectionChooser(CatalogueState& state, CoefficientTableMode& coefficientTable,
                    QWidget* parent = nullptr);
-    // The coefficient reference viewer opened by the two coefficient buttons.
-    void setCoefficientViewer(QDialog* viewer) { coefficientViewer_ = viewer; }
+    // The coefficient reference viewer opened by the two coefficient buttons, given by a
+    // function that makes it when it is first opened.
+    void setCoefficientViewer(std::function<QDialog*()> viewer) {
+        coefficientViewer_ = std::move(viewer);
+    }
 
     // Empties the list and fills it for the family the group shows; the selected section's line
     // is picked when it is in the list.
@@ -49,7 +54,7 @@ class SectionChooser : public QDialog {
 
     CatalogueState& state_;
     CoefficientTableMode& coefficientTable_;
-    QDialog* coefficientViewer_ = nullptr;
+    std::function<QDialog*()> coefficientViewer_;
     std::vector<int> codes_;
     int shownFamily_ = 0; // the family group's selection
 };

@@ -33,9 +33,9 @@ class EnglishWindowsTest : public QObject {
     ProgramWindows windows;
 
     QList<QWidget*> allWindows() const {
-        return {windows.mainWindow.get(), windows.chooser,        windows.coefficientViewer,
-                windows.editor,           windows.archiveViewer,  windows.mailWindow,
-                windows.sizing,           windows.surveyedEditor, windows.manual};
+        return {windows.mainWindow.get(), windows.chooser(),        windows.coefficientViewer(),
+                windows.editor(),         windows.archiveViewer(),  windows.mailWindow(),
+                windows.sizing(),         windows.surveyedEditor(), windows.manual()};
     }
 
   private slots:
@@ -52,8 +52,8 @@ class EnglishWindowsTest : public QObject {
     }
 
     void f1AndHelpOpenTheEnglishManual() {
-        QCOMPARE(windows.manual->windowTitle(), QStringLiteral("Varenzo manual"));
-        const QString problem = manualProblemByF1AndHelp(*windows.mainWindow, windows.manual,
+        QCOMPARE(windows.manual()->windowTitle(), QStringLiteral("Varenzo manual"));
+        const QString problem = manualProblemByF1AndHelp(*windows.mainWindow, windows.manual(),
                                                          QStringLiteral("manuale_en.html"),
                                                          QStringLiteral("Varenzo — user manual"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -70,12 +70,12 @@ class EnglishWindowsTest : public QObject {
             {form->sectionTitle->text(), QStringLiteral("Section:")},
             {form->sectionIndicator->text(), QStringLiteral("Ovoid code:      9 =110x165")},
             {form->detailsBox->text(), QStringLiteral("Hydraulic de&tails")},
-            {windows.chooser->windowTitle(), QStringLiteral("Choose section")},
-            {windows.chooser->familyGroup->title(), QStringLiteral("Choose the type")},
-            {windows.coefficientViewer->windowTitle(), QStringLiteral("Roughness coefficients")},
-            {windows.mailWindow->windowTitle(), QStringLiteral("send email")},
-            {windows.sizing->windowTitle(), QStringLiteral("Sizing")},
-            {windows.surveyedEditor->addButton->text(), QStringLiteral("&Add point")},
+            {windows.chooser()->windowTitle(), QStringLiteral("Choose section")},
+            {windows.chooser()->familyGroup->title(), QStringLiteral("Choose the type")},
+            {windows.coefficientViewer()->windowTitle(), QStringLiteral("Roughness coefficients")},
+            {windows.mailWindow()->windowTitle(), QStringLiteral("send email")},
+            {windows.sizing()->windowTitle(), QStringLiteral("Sizing")},
+            {windows.surveyedEditor()->addButton->text(), QStringLiteral("&Add point")},
         };
         for (const auto& [shown, english] : captions) {
             QCOMPARE(shown, english);

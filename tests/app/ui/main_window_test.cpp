@@ -23,11 +23,14 @@
 #include <cmath>
 
 #include "app/ui/main_window.h"
+#include "app/ui/manual_window.h"
+#include "app/ui/sizing_window.h"
 #include "base/atomic_file.h"
 #include "base/texts.h"
 #include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/section_editor.h"
+#include "catalogue/ui/surveyed_editor.h"
 #include "engine/formulas.h"
 #include "engine/uniform_flow.h"
 #include "engine/water.h"
@@ -84,7 +87,7 @@ class MainWindowTest : public QObject {
         state = AppState{};
         windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
         form = windows.mainWindow.get();
-        chooser = windows.chooser;
+        chooser = windows.chooser();
         QVERIFY(startMainWindow(windows));
     }
 
@@ -111,6 +114,12 @@ class MainWindowTest : public QObject {
         QCOMPARE(state.RoughnessCoefficient, 0.16);
         QCOMPARE(state.SelectedSection.code, 9);
         QCOMPARE(state.SectionTables.pipes.size(), std::size_t(624));
+        // every command shows its picture, given once the window is up
+        const auto buttons = form->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(!buttons.isEmpty());
+        for (const QPushButton* button : buttons) {
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->text()));
+        }
     }
 
     void calculateStraightAfterStartUp() {
@@ -460,10 +469,10 @@ class MainWindowTest : public QObject {
 
     void f1AndHelpOpenTheManual() {
         const QString problem =
-            manualProblemByF1AndHelp(*form, windows.manual, QStringLiteral("manuale.html"),
+            manualProblemByF1AndHelp(*form, windows.manual(), QStringLiteral("manuale.html"),
                                      QStringLiteral("Varenzo — manuale d'uso"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QVERIFY(sharedMnemonic(windows.manual).isEmpty());
+        QVERIFY(sharedMnemonic(windows.manual()).isEmpty());
     }
 
     void aMissingManualIsNamedInAMessage() {
@@ -471,7 +480,7 @@ class MainWindowTest : public QObject {
         state.ProgramDirectory = dir.path().toStdString() + "/";
         QCOMPARE(messageAfterClicking(form->helpButton),
                  toQt(text(TextId::ManualMissing)) + dir.filePath(QStringLiteral("manuale.html")));
-        QVERIFY(!windows.manual->isVisible());
+        QVERIFY(!windows.manual()->isVisible());
     }
 
     void enterInAnyFieldCalculates() {
@@ -502,10 +511,10 @@ class MainWindowTest : public QObject {
     void everyWindowGivesEachControlItsOwnLetter() {
         const QList<QWidget*> all = {form,
                                      chooser,
-                                     windows.coefficientViewer,
-                                     windows.editor,
-                                     windows.archiveViewer,
-                                     windows.mailWindow};
+                                     windows.coefficientViewer(),
+                                     windows.editor(),
+                                     windows.archiveViewer(),
+                                     windows.mailWindow()};
         for (QWidget* window : all) {
             const QString shared = sharedMnemonic(window);
             QVERIFY2(shared.isEmpty(), qPrintable(shared));
@@ -617,6 +626,43 @@ class MainWindowTest : public QObject {
                                toQt(varenzo::text(TextId::MissingFileSuffix))),
                  qPrintable(text));
         QCOMPARE(otherState.SectionTables.pipes.size(), std::size_t(624));
+    }
+
+    // The main window appears without the windows it opens; each is made by its command, once,
+    // as a child of the main window (the coefficient viewer of the chooser).
+    void theOtherWindowsAreMadeOnFirstUseAndKept() {
+        AppState otherState;
+        ProgramWindows other = makeProgramWindows(otherState, VARENZO_BIN_DIR "/");
+        QVERIFY(startMainWindow(other));
+        MainWindow* main = other.mainWindow.get();
+        QVERIFY(main->findChildren<QDialog*>().isEmpty());
+        const auto close = [](QDialog* d) { d->reject(); };
+        whenModal<SectionChooser>(close);
+        QTest::mouseClick(main->chooserButton, Qt::LeftButton);
+        const QList<SectionChooser*> choosers = main->findChildren<SectionChooser*>();
+        QCOMPARE(choosers.size(), 1);
+        QCOMPARE(main->findChildren<QDialog*>().size(), 1); // the chooser alone
+        // the chooser's coefficient button, the second time it is open, makes the viewer
+        whenModal<SectionChooser>([&](SectionChooser* chooser) {
+            whenModal<CoefficientViewer>(close);
+            chooser->manningButton->click();
+            chooser->reject();
+        });
+        QTest::mouseClick(main->chooserButton, Qt::LeftButton);
+        QCOMPARE(main->findChildren<SectionChooser*>(), choosers);
+        QCOMPARE(other.chooser(), choosers[0]);
+        const QList<CoefficientViewer*> viewers = choosers[0]->findChildren<CoefficientViewer*>();
+        QCOMPARE(viewers.size(), 1);
+        QCOMPARE(other.coefficientViewer(), viewers[0]);
+        // the others, as a test or a command asks for them
+        const QList<QDialog*> made = {other.editor(),         other.archiveViewer(),
+                                      other.surveyedEditor(), other.mailWindow(),
+                                      other.sizing(),         other.manual()};
+        for (QDialog* window : made) {
+            QCOMPARE(window->parent(), main);
+        }
+        QCOMPARE(other.mailWindow(), made[3]);
+        QCOMPARE(main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly).size(), 7);
     }
 
     void theGraphTakesTheCoefficientInTheFieldNow() {

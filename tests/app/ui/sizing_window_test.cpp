@@ -48,7 +48,7 @@ class SizingWindowTest : public QObject {
         });
         QTest::mouseClick(form->sizingButton, Qt::LeftButton);
         QVERIFY(acted);
-        QVERIFY(!windows.sizing->isVisible());
+        QVERIFY(!windows.sizing()->isVisible());
     }
 
   private slots:

@@ -48,7 +48,7 @@ class ArchiveViewerTest : public QObject {
         state = AppState{};
         windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
         form = windows.mainWindow.get();
-        viewer = windows.archiveViewer;
+        viewer = windows.archiveViewer();
         QVERIFY(startMainWindow(windows));
     }
 

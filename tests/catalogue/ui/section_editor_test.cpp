@@ -171,8 +171,8 @@ class SectionEditorTest : public QObject {
         state = AppState{};
         windows = makeProgramWindows(state, dir.path().toStdString() + "/");
         form = windows.mainWindow.get();
-        chooser = windows.chooser;
-        editor = windows.editor;
+        chooser = windows.chooser();
+        editor = windows.editor();
         QVERIFY(startMainWindow(windows));
     }
 

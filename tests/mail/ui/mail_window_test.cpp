@@ -124,7 +124,7 @@ class MailWindowTest : public QObject {
         state = AppState{};
         windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
         form = windows.mainWindow.get();
-        mail = windows.mailWindow;
+        mail = windows.mailWindow();
         QVERIFY(startMainWindow(windows));
     }
 

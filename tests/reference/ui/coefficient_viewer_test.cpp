@@ -91,8 +91,8 @@ class CoefficientViewerTest : public QObject {
         state = AppState{};
         windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
         form = windows.mainWindow.get();
-        chooser = windows.chooser;
-        viewer = windows.coefficientViewer;
+        chooser = windows.chooser();
+        viewer = windows.coefficientViewer();
         QVERIFY(startMainWindow(windows));
     }
 
