@@ -159,15 +159,7 @@ constexpr std::array<SectionFamilyEntry, SectionFamilyCount> Families = {{
      describeSurveyed, surveyedListText},
 }};
 
-constexpr bool inFamilyOrder() {
-    for (std::size_t i = 0; i < Families.size(); ++i) {
-        if (static_cast<std::size_t>(Families[i].family) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(inFamilyOrder(), "the family table runs in the order of SectionFamily");
+static_assert(inFamilyOrder(Families), "the family table runs in the order of SectionFamily");
 
 } // namespace
 
