@@ -1,6 +1,7 @@
 #include "catalogue/section_families.h"
 
 #include <array>
+#include <variant>
 
 #include "base/number_format.h"
 #include "catalogue/section_description.h"
@@ -64,6 +65,11 @@ std::optional<std::string> channelListText(const SectionCatalogue& tables, int c
     return std::nullopt;
 }
 
+template <SectionFamily Family>
+void putChannelFirst(SectionCatalogue& tables, const SectionShape& shape, const std::string&) {
+    *tables.channel(Family, 1) = std::get<ChannelShape>(shape.dimensions);
+}
+
 // The circular pipes: none at all when "tubazioni.txt" was missing.
 
 std::optional<SectionShape> pipeShape(const SectionCatalogue& tables, int code) {
@@ -89,6 +95,15 @@ std::optional<std::string> pipeListText(const SectionCatalogue& tables, int code
             .append(pipeSeriesName(tables, *pipe));
     }
     return std::nullopt;
+}
+
+// A pipe given on the spot has no wall: its outer diameter is its bore, and no series.
+void putPipeFirst(SectionCatalogue& tables, const SectionShape& shape, const std::string& name) {
+    const double diameter = std::get<CircleShape>(shape.dimensions).innerDiameter;
+    if (tables.pipes.empty()) {
+        tables.pipes.resize(1);
+    }
+    tables.pipes[0] = {name, diameter, diameter, 0};
 }
 
 // The special sections; unnamed ones are not listed.
@@ -139,24 +154,29 @@ std::optional<std::string> surveyedListText(const SectionCatalogue& tables, int 
     return std::nullopt;
 }
 
+void putSurveyedFirst(SectionCatalogue& tables, const SectionShape& shape,
+                      const std::string& name) {
+    *tables.surveyedSection(1) = {name, std::get<SurveyedShape>(shape.dimensions)};
+}
+
 // In the order of SectionFamily.
 constexpr std::array<SectionFamilyEntry, SectionFamilyCount> Families = {{
     {SectionFamily::Ovoid, "ovoid", TextId::ListHeaderChannels, OvoidCount, ovoidShape,
-     describeOvoid, ovoidListText},
+     describeOvoid, ovoidListText, nullptr},
     {SectionFamily::Rectangular, "rect", TextId::ListHeaderChannels, ChannelCount,
      channelShape<SectionFamily::Rectangular>,
      describeChannel<SectionFamily::Rectangular, TextId::DescribeRectangular>,
-     channelListText<SectionFamily::Rectangular>},
+     channelListText<SectionFamily::Rectangular>, putChannelFirst<SectionFamily::Rectangular>},
     {SectionFamily::Trapezoidal, "trap", TextId::ListHeaderChannels, ChannelCount,
      channelShape<SectionFamily::Trapezoidal>,
      describeChannel<SectionFamily::Trapezoidal, TextId::DescribeTrapezoidal>,
-     channelListText<SectionFamily::Trapezoidal>},
+     channelListText<SectionFamily::Trapezoidal>, putChannelFirst<SectionFamily::Trapezoidal>},
     {SectionFamily::Pipe, "pipe", TextId::ListHeaderPipes, PipeCount, pipeShape, describePipe,
-     pipeListText},
+     pipeListText, putPipeFirst},
     {SectionFamily::Special, "special", TextId::ListHeaderSpecial, SpecialCount, specialShape,
-     describeSpecial, specialListText},
+     describeSpecial, specialListText, nullptr},
     {SectionFamily::Surveyed, "surveyed", TextId::ListHeaderSpecial, SurveyedCount, surveyedShape,
-     describeSurveyed, surveyedListText},
+     describeSurveyed, surveyedListText, putSurveyedFirst},
 }};
 
 static_assert(inFamilyOrder(Families), "the family table runs in the order of SectionFamily");

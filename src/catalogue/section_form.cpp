@@ -10,6 +10,7 @@
 #include "base/texts.h"
 #include "catalogue/points_file.h"
 #include "catalogue/section_description.h"
+#include "catalogue/section_families.h"
 
 namespace varenzo {
 
@@ -120,23 +121,11 @@ std::optional<SectionShape> specShape(const SectionCatalogue& tables, const Sect
 }
 
 void selectSpec(CatalogueState& state, const SectionSpec& spec) {
-    auto& tables = state.SectionTables;
     if (!spec.onTheSpot) {
         state.SelectedSection = {spec.family, spec.code};
         return;
     }
-    if (spec.family == SectionFamily::Surveyed) {
-        *tables.surveyedSection(1) = {spec.name,
-                                      std::get<SurveyedShape>(spec.onTheSpot->dimensions)};
-    } else if (spec.family == SectionFamily::Pipe) {
-        const double diameter = std::get<CircleShape>(spec.onTheSpot->dimensions).innerDiameter;
-        if (tables.pipes.empty()) {
-            tables.pipes.resize(1);
-        }
-        tables.pipes[0] = {spec.name, diameter, diameter, 0};
-    } else {
-        *tables.channel(spec.family, 1) = std::get<ChannelShape>(spec.onTheSpot->dimensions);
-    }
+    familyEntry(spec.family).putFirst(state.SectionTables, *spec.onTheSpot, spec.name);
     state.SelectedSection = {spec.family, 1};
 }
 
