@@ -229,7 +229,11 @@ ITALIAN = {
         "V velocit\u00e0 media [m/s], R raggio idraulico [m], J pendenza, m [m^1/2]."],
     "kutter_rows": "Pareti e canali",
     "kutter_note": "Per le fognature in calcestruzzo si adotta di solito m = 0.35, che tiene "
-                   "conto dei depositi e delle incrostazioni in esercizio.",
+                   "conto dei depositi e delle incrostazioni in esercizio. Con C = R^1/6 / n, "
+                   "per R = 0.25 m ogni m della tabella d\u00e0 un n di Manning vicino a quello "
+                   "dello stesso materiale nella tabella di Manning: m = 0.12 d\u00e0 n = 0.0098, "
+                   "m = 0.35 d\u00e0 n = 0.0135, m = 1.75 d\u00e0 n = 0.036; per R diversi "
+                   "l'equivalenza cambia.",
     "kutter_sources": "E. Ganguillet e W. R. Kutter (1869), forma abbreviata di Kutter; valori "
                       "usuali della manualistica italiana di idraulica e fognature.",
     "wall_title": "Scabrezza k della parete nella formula di Colebrook-White",
@@ -296,7 +300,10 @@ ENGLISH = {
         "V mean velocity [m/s], R hydraulic radius [m], J slope, m [m^1/2]."],
     "kutter_rows": "Walls and channels",
     "kutter_note": "Concrete sewers are usually designed with m = 0.35, which allows for the "
-                   "deposits and encrustations of a sewer in service.",
+                   "deposits and encrustations of a sewer in service. With C = R^1/6 / n, at "
+                   "R = 0.25 m each m of the table gives a Manning n close to the one of the same "
+                   "material in the Manning table: m = 0.12 gives n = 0.0098, m = 0.35 gives "
+                   "n = 0.0135, m = 1.75 gives n = 0.036; at other R the equivalence changes.",
     "kutter_sources": "E. Ganguillet and W. R. Kutter (1869), Kutter's short form; the usual "
                       "values of Italian hydraulics and sewerage handbooks.",
     "wall_title": "Wall roughness k of the Colebrook-White formula",

@@ -21,29 +21,40 @@
     </message>
 </context>
 <context>
-    <name>varenzo::ManualWindow</name>
+    <name>varenzo::ArchiveViewer</name>
     <message>
-        <source>Manuale di Varenzo</source>
-        <translation>Varenzo manual</translation>
+        <source>&amp;Uscita</source>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
-        <source>&amp;Indice</source>
-        <translation>&amp;Contents</translation>
+        <source>Archivio sezioni ovoidali</source>
+        <translation>Ovoid section archive</translation>
     </message>
     <message>
-        <source>I&amp;ndietro</source>
-        <translation>&amp;Back</translation>
-    </message>
-    <message>
-        <source>&amp;Chiudi</source>
-        <translation>C&amp;lose</translation>
+        <source>Archivio sezioni circolari</source>
+        <translation>Circular pipe archive</translation>
     </message>
 </context>
 <context>
-    <name>varenzo::SaveQuestion</name>
+    <name>varenzo::CoefficientViewer</name>
     <message>
-        <source>Salvare le modifiche?</source>
-        <translation>Save the changes?</translation>
+        <source>Form3</source>
+        <translation>Roughness coefficients</translation>
+    </message>
+    <message>
+        <source>valore</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>&amp;USCITA</source>
+        <translation>E&amp;XIT</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::GraphWindow</name>
+    <message>
+        <source>Il file %1 esiste già. Sostituirlo?</source>
+        <translation>The file %1 exists already. Replace it?</translation>
     </message>
     <message>
         <source>&amp;Sì</source>
@@ -54,15 +65,24 @@
         <translation>&amp;No</translation>
     </message>
     <message>
-        <source>&amp;Annulla</source>
-        <translation>&amp;Cancel</translation>
+        <source>continua</source>
+        <translation>continue</translation>
     </message>
-</context>
-<context>
-    <name>varenzo::SurveyedSectionView</name>
     <message>
-        <source>altezza d&apos;acqua [cm]: </source>
-        <translation>water depth [cm]: </translation>
+        <source>STAMPA</source>
+        <translation>PRINT</translation>
+    </message>
+    <message>
+        <source>dxf</source>
+        <translation>dxf</translation>
+    </message>
+    <message>
+        <source>salva come dxf</source>
+        <translation>save as dxf</translation>
+    </message>
+    <message>
+        <source>&amp;J X 10000:</source>
+        <translation>&amp;J X 10000:</translation>
     </message>
 </context>
 <context>
@@ -239,270 +259,72 @@
         <source>Profilo longitudinale</source>
         <translation>Long profile</translation>
     </message>
-</context>
-<context>
-    <name>varenzo::SectionChooser</name>
     <message>
-        <source>Scelta canale</source>
-        <translation>Choose section</translation>
+        <source>Apri calcolo</source>
+        <translation>Open calculation</translation>
     </message>
     <message>
-        <source>Scegli il tipo</source>
-        <translation>Choose the type</translation>
+        <source>Apri un calcolo salvato (Ctrl+O); la freccia elenca gli ultimi calcoli</source>
+        <translation>Open a saved calculation (Ctrl+O); the arrow lists the latest calculations</translation>
     </message>
     <message>
-        <source>Ovoidali</source>
-        <translation>Ovoid</translation>
+        <source>Salva calcolo</source>
+        <translation>Save calculation</translation>
     </message>
     <message>
-        <source>Rettangolari</source>
-        <translation>Rectangular</translation>
+        <source>Salva il calcolo in un foglio di calcolo (Ctrl+S)</source>
+        <translation>Save the calculation in a calculation sheet (Ctrl+S)</translation>
     </message>
     <message>
-        <source>Trapezoidali</source>
-        <translation>Trapezoidal</translation>
+        <source>Relazione</source>
+        <translation>Report</translation>
     </message>
     <message>
-        <source>Circolari</source>
-        <translation>Circular</translation>
+        <source>Relazione di calcolo su carta o in PDF</source>
+        <translation>Calculation report on paper or as PDF</translation>
     </message>
     <message>
-        <source>Speciali</source>
-        <translation>Special</translation>
+        <source>Stampa la relazione...</source>
+        <translation>Print the report...</translation>
     </message>
     <message>
-        <source>n formula di Manning</source>
-        <translation>Manning&apos;s formula n</translation>
+        <source>Relazione in PDF...</source>
+        <translation>Report as PDF...</translation>
     </message>
     <message>
-        <source>gamma formula di Bazin</source>
-        <translation>Bazin&apos;s formula gamma</translation>
+        <source>Calcoli (*.varenzo)</source>
+        <translation>Calculations (*.varenzo)</translation>
     </message>
     <message>
-        <source>&amp;Uscita</source>
-        <translation>E&amp;xit</translation>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
     </message>
     <message>
-        <source>Sezioni rilevate</source>
-        <translation>Surveyed sections</translation>
+        <source>Relazione in PDF</source>
+        <translation>Report as PDF</translation>
     </message>
     <message>
-        <source>&amp;Annulla</source>
-        <translation>&amp;Cancel</translation>
+        <source>(nessun calcolo recente)</source>
+        <translation>(no recent calculation)</translation>
     </message>
 </context>
 <context>
-    <name>varenzo::CoefficientViewer</name>
+    <name>varenzo::ManualWindow</name>
     <message>
-        <source>Form3</source>
-        <translation>Roughness coefficients</translation>
+        <source>Manuale di Varenzo</source>
+        <translation>Varenzo manual</translation>
     </message>
     <message>
-        <source>valore</source>
-        <translation>value</translation>
+        <source>&amp;Indice</source>
+        <translation>&amp;Contents</translation>
     </message>
     <message>
-        <source>&amp;USCITA</source>
-        <translation>E&amp;XIT</translation>
-    </message>
-</context>
-<context>
-    <name>varenzo::SectionEditor</name>
-    <message>
-        <source>&amp;Uscita</source>
-        <translation>E&amp;xit</translation>
+        <source>I&amp;ndietro</source>
+        <translation>&amp;Back</translation>
     </message>
     <message>
-        <source>Descrizione</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Immissione dati sezione trapezia</source>
-        <translation>Trapezoidal section data entry</translation>
-    </message>
-    <message>
-        <source>Immissione dati sezione rettangolare</source>
-        <translation>Rectangular section data entry</translation>
-    </message>
-</context>
-<context>
-    <name>varenzo::ArchiveViewer</name>
-    <message>
-        <source>&amp;Uscita</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <source>Archivio sezioni ovoidali</source>
-        <translation>Ovoid section archive</translation>
-    </message>
-    <message>
-        <source>Archivio sezioni circolari</source>
-        <translation>Circular pipe archive</translation>
-    </message>
-</context>
-<context>
-    <name>varenzo::GraphWindow</name>
-    <message>
-        <source>Il file %1 esiste già. Sostituirlo?</source>
-        <translation>The file %1 exists already. Replace it?</translation>
-    </message>
-    <message>
-        <source>&amp;Sì</source>
-        <translation>&amp;Yes</translation>
-    </message>
-    <message>
-        <source>&amp;No</source>
-        <translation>&amp;No</translation>
-    </message>
-    <message>
-        <source>continua</source>
-        <translation>continue</translation>
-    </message>
-    <message>
-        <source>STAMPA</source>
-        <translation>PRINT</translation>
-    </message>
-    <message>
-        <source>dxf</source>
-        <translation>dxf</translation>
-    </message>
-    <message>
-        <source>salva come dxf</source>
-        <translation>save as dxf</translation>
-    </message>
-    <message>
-        <source>&amp;J X 10000:</source>
-        <translation>&amp;J X 10000:</translation>
-    </message>
-</context>
-<context>
-    <name>varenzo::SizingWindow</name>
-    <message>
-        <source>Dimensionamento</source>
-        <translation>Sizing</translation>
-    </message>
-    <message>
-        <source>Scelta del diametro</source>
-        <translation>Choice of the diameter</translation>
-    </message>
-    <message>
-        <source>portata Q [mc/s]:</source>
-        <translation>flow Q [m³/s]:</translation>
-    </message>
-    <message>
-        <source>pendenza J X 10000:</source>
-        <translation>slope J X 10000:</translation>
-    </message>
-    <message>
-        <source>riempimento max h/D:</source>
-        <translation>max fill h/D:</translation>
-    </message>
-    <message>
-        <source>velocità min [m/s]:</source>
-        <translation>min velocity [m/s]:</translation>
-    </message>
-    <message>
-        <source>velocità max [m/s]:</source>
-        <translation>max velocity [m/s]:</translation>
-    </message>
-    <message>
-        <source>serie:</source>
-        <translation>series:</translation>
-    </message>
-    <message>
-        <source>formula:</source>
-        <translation>formula:</translation>
-    </message>
-    <message>
-        <source>&amp;Calcola</source>
-        <translation>&amp;Calculate</translation>
-    </message>
-    <message>
-        <source>codice</source>
-        <translation>code</translation>
-    </message>
-    <message>
-        <source>tubazione</source>
-        <translation>pipe</translation>
-    </message>
-    <message>
-        <source>D int [mm]</source>
-        <translation>D int [mm]</translation>
-    </message>
-    <message>
-        <source>h/D</source>
-        <translation>h/D</translation>
-    </message>
-    <message>
-        <source>V [m/s]</source>
-        <translation>V [m/s]</translation>
-    </message>
-    <message>
-        <source>tau [Pa]</source>
-        <translation>tau [Pa]</translation>
-    </message>
-    <message>
-        <source>&amp;Scegli</source>
-        <translation>&amp;Select</translation>
-    </message>
-    <message>
-        <source>Taratura del coefficiente sulla sezione scelta</source>
-        <translation>Calibration of the coefficient on the chosen section</translation>
-    </message>
-    <message>
-        <source>Tubazione:</source>
-        <translation>Section:</translation>
-    </message>
-    <message>
-        <source>altezza misurata [cm]:</source>
-        <translation>measured depth [cm]:</translation>
-    </message>
-    <message>
-        <source>&amp;Tara coefficiente</source>
-        <translation>Ca&amp;librate coefficient</translation>
-    </message>
-    <message>
-        <source>coefficiente trovato:</source>
-        <translation>coefficient found:</translation>
-    </message>
-    <message>
-        <source>C&amp;hiudi</source>
-        <translation>Cl&amp;ose</translation>
-    </message>
-    <message>
-        <source>tutte le serie</source>
-        <translation>all series</translation>
-    </message>
-    <message>
-        <source>h [cm]</source>
-        <translation>h [cm]</translation>
-    </message>
-    <message>
-        <source>portata Q [%1]:</source>
-        <translation>flow Q [%1]:</translation>
-    </message>
-    <message>
-        <source>pendenza J [%1]:</source>
-        <translation>slope J [%1]:</translation>
-    </message>
-</context>
-<context>
-    <name>varenzo::SurveyedEditor</name>
-    <message>
-        <source>Descrizione</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>&amp;Aggiungi punto</source>
-        <translation>&amp;Add point</translation>
-    </message>
-    <message>
-        <source>&amp;Togli punto</source>
-        <translation>&amp;Remove point</translation>
-    </message>
-    <message>
-        <source>&amp;Uscita</source>
-        <translation>E&amp;xit</translation>
+        <source>&amp;Chiudi</source>
+        <translation>C&amp;lose</translation>
     </message>
 </context>
 <context>
@@ -674,6 +496,247 @@
     <message>
         <source>livello di monte non numerico!</source>
         <translation>upstream level is not a number!</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::SaveQuestion</name>
+    <message>
+        <source>Salvare le modifiche?</source>
+        <translation>Save the changes?</translation>
+    </message>
+    <message>
+        <source>&amp;Sì</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::SectionChooser</name>
+    <message>
+        <source>Scelta canale</source>
+        <translation>Choose section</translation>
+    </message>
+    <message>
+        <source>Scegli il tipo</source>
+        <translation>Choose the type</translation>
+    </message>
+    <message>
+        <source>Ovoidali</source>
+        <translation>Ovoid</translation>
+    </message>
+    <message>
+        <source>Rettangolari</source>
+        <translation>Rectangular</translation>
+    </message>
+    <message>
+        <source>Trapezoidali</source>
+        <translation>Trapezoidal</translation>
+    </message>
+    <message>
+        <source>Circolari</source>
+        <translation>Circular</translation>
+    </message>
+    <message>
+        <source>Speciali</source>
+        <translation>Special</translation>
+    </message>
+    <message>
+        <source>n formula di Manning</source>
+        <translation>Manning&apos;s formula n</translation>
+    </message>
+    <message>
+        <source>gamma formula di Bazin</source>
+        <translation>Bazin&apos;s formula gamma</translation>
+    </message>
+    <message>
+        <source>&amp;Uscita</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Sezioni rilevate</source>
+        <translation>Surveyed sections</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::SectionEditor</name>
+    <message>
+        <source>&amp;Uscita</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Descrizione</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Immissione dati sezione trapezia</source>
+        <translation>Trapezoidal section data entry</translation>
+    </message>
+    <message>
+        <source>Immissione dati sezione rettangolare</source>
+        <translation>Rectangular section data entry</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::SheetTextsDialog</name>
+    <message>
+        <source>Salva calcolo</source>
+        <translation>Save calculation</translation>
+    </message>
+    <message>
+        <source>&amp;Titolo:</source>
+        <translation>&amp;Title:</translation>
+    </message>
+    <message>
+        <source>&amp;Note:</source>
+        <translation>&amp;Notes:</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::SizingWindow</name>
+    <message>
+        <source>Dimensionamento</source>
+        <translation>Sizing</translation>
+    </message>
+    <message>
+        <source>Scelta del diametro</source>
+        <translation>Choice of the diameter</translation>
+    </message>
+    <message>
+        <source>portata Q [mc/s]:</source>
+        <translation>flow Q [m³/s]:</translation>
+    </message>
+    <message>
+        <source>pendenza J X 10000:</source>
+        <translation>slope J X 10000:</translation>
+    </message>
+    <message>
+        <source>riempimento max h/D:</source>
+        <translation>max fill h/D:</translation>
+    </message>
+    <message>
+        <source>velocità min [m/s]:</source>
+        <translation>min velocity [m/s]:</translation>
+    </message>
+    <message>
+        <source>velocità max [m/s]:</source>
+        <translation>max velocity [m/s]:</translation>
+    </message>
+    <message>
+        <source>serie:</source>
+        <translation>series:</translation>
+    </message>
+    <message>
+        <source>formula:</source>
+        <translation>formula:</translation>
+    </message>
+    <message>
+        <source>&amp;Calcola</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>codice</source>
+        <translation>code</translation>
+    </message>
+    <message>
+        <source>tubazione</source>
+        <translation>pipe</translation>
+    </message>
+    <message>
+        <source>D int [mm]</source>
+        <translation>D int [mm]</translation>
+    </message>
+    <message>
+        <source>h/D</source>
+        <translation>h/D</translation>
+    </message>
+    <message>
+        <source>V [m/s]</source>
+        <translation>V [m/s]</translation>
+    </message>
+    <message>
+        <source>tau [Pa]</source>
+        <translation>tau [Pa]</translation>
+    </message>
+    <message>
+        <source>&amp;Scegli</source>
+        <translation>&amp;Select</translation>
+    </message>
+    <message>
+        <source>Taratura del coefficiente sulla sezione scelta</source>
+        <translation>Calibration of the coefficient on the chosen section</translation>
+    </message>
+    <message>
+        <source>Tubazione:</source>
+        <translation>Section:</translation>
+    </message>
+    <message>
+        <source>altezza misurata [cm]:</source>
+        <translation>measured depth [cm]:</translation>
+    </message>
+    <message>
+        <source>&amp;Tara coefficiente</source>
+        <translation>Ca&amp;librate coefficient</translation>
+    </message>
+    <message>
+        <source>coefficiente trovato:</source>
+        <translation>coefficient found:</translation>
+    </message>
+    <message>
+        <source>C&amp;hiudi</source>
+        <translation>Cl&amp;ose</translation>
+    </message>
+    <message>
+        <source>tutte le serie</source>
+        <translation>all series</translation>
+    </message>
+    <message>
+        <source>h [cm]</source>
+        <translation>h [cm]</translation>
+    </message>
+    <message>
+        <source>portata Q [%1]:</source>
+        <translation>flow Q [%1]:</translation>
+    </message>
+    <message>
+        <source>pendenza J [%1]:</source>
+        <translation>slope J [%1]:</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::SurveyedEditor</name>
+    <message>
+        <source>Descrizione</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>&amp;Aggiungi punto</source>
+        <translation>&amp;Add point</translation>
+    </message>
+    <message>
+        <source>&amp;Togli punto</source>
+        <translation>&amp;Remove point</translation>
+    </message>
+    <message>
+        <source>&amp;Uscita</source>
+        <translation>E&amp;xit</translation>
+    </message>
+</context>
+<context>
+    <name>varenzo::SurveyedSectionView</name>
+    <message>
+        <source>altezza d&apos;acqua [cm]: </source>
+        <translation>water depth [cm]: </translation>
     </message>
 </context>
 </TS>

@@ -145,8 +145,7 @@ std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
                                          MessageSink& messages) {
     const SectionSelection& selected = state.SelectedSection;
     if (problem != Problem::Slope) {
-        pane.appendLine(
-            describeSection(state.SectionTables, static_cast<int>(selected.family), selected.code));
+        pane.appendLine(describeSelectedSection(state));
         if (selected.code < 0) {
             messages.showMessage(text(TextId::NoPipeSelected));
             return std::nullopt;
@@ -185,7 +184,7 @@ bool takeCoefficient(AppState& state, const std::string& field, MessageSink& mes
 
 std::optional<SolvedState> calcola(AppState& state, const CalculationFields& fields,
                                    ResultsPane& pane, MessageSink& messages) {
-    if (state.SelectedSection.code < 1) {
+    if (!state.sectionSelected()) {
         messages.showMessage(text(TextId::NoSectionCode));
         return std::nullopt;
     }

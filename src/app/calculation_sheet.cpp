@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +30,18 @@ std::string_view problemName(Problem problem) {
 
 // A special section's row holds whole numbers of up to seven digits, as in its archive.
 constexpr double SpecialRowLimit = 9999999.0;
+
+// The slope's main window unit keeps the name the first sheets gave it.
+constexpr std::string_view TenThousandthsName = "J x 10000";
+
+template <typename Unit, int Count> std::optional<Unit> unitNamed(std::string_view name) {
+    for (int u = 0; u < Count; ++u) {
+        if (sheetUnitName(static_cast<Unit>(u)) == name) {
+            return static_cast<Unit>(u);
+        }
+    }
+    return std::nullopt;
+}
 
 std::string today() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -378,20 +391,26 @@ CalculationSheet readSheet(Fields& top) {
             badField("coefficient", refusal);
         }
     }
-    // water between freezing and boiling
+    // the water the calculations take
     sheet.waterTemperature = top.number("water_temperature_c");
-    if (!(sheet.waterTemperature >= 0.0 && sheet.waterTemperature <= 100.0)) {
+    if (!(sheet.waterTemperature >= WaterTemperatureLow &&
+          sheet.waterTemperature <= WaterTemperatureHigh)) {
         badField("water_temperature_c");
     }
     sheet.roughness.waterTemperature = sheet.waterTemperature;
     Fields units(top.get("units"), "units");
-    for (const auto& [key, unit] :
-         {std::pair{"flow", SheetFlowUnit}, std::pair{"slope", SheetSlopeUnit},
-          std::pair{"depth", SheetDepthUnit}}) {
-        if (units.string(key) != unit) {
-            badField(units.pathOf(key));
-        }
+    const auto flowUnit = unitNamed<FlowUnit, FlowUnitCount>(units.string("flow"));
+    if (!flowUnit) {
+        badField(units.pathOf("flow"));
     }
+    const auto slopeUnit = unitNamed<SlopeUnit, SlopeUnitCount>(units.string("slope"));
+    if (!slopeUnit) {
+        badField(units.pathOf("slope"));
+    }
+    if (units.string("depth") != SheetDepthUnit) {
+        badField(units.pathOf("depth"));
+    }
+    sheet.units = {*flowUnit, *slopeUnit};
     units.finish();
 
     const std::string& problem = top.string("problem");
@@ -424,6 +443,8 @@ CalculationSheet readSheet(Fields& top) {
         }
     }
     results.finish();
+    // the results were solved in the sheet's water
+    sheet.results.waterTemperature = sheet.waterTemperature;
     top.finish();
     return sheet;
 }
@@ -434,21 +455,36 @@ std::string sheetMessage(TextId id, std::string_view detail = {}) {
 
 } // namespace
 
+std::string_view sheetUnitName(FlowUnit unit) {
+    return unitEntry(unit).name;
+}
+
+std::string_view sheetUnitName(SlopeUnit unit) {
+    return unit == SlopeUnit::TenThousandths ? TenThousandthsName : unitEntry(unit).name;
+}
+
 CalculationSheet makeSheet(const AppState& state, Problem problem, const ProblemInputs& given,
-                           const SolvedState& results, int code) {
+                           const SolvedState& results) {
     CalculationSheet sheet;
     sheet.date = today();
     const SectionSelection& selected = state.SelectedSection;
-    sheet.section = {
-        selected.family, code,
-        describeSection(state.SectionTables, static_cast<int>(selected.family), selected.code),
-        state.selectedShape().value()};
+    sheet.section = {selected.family, selected.code, describeSelectedSection(state),
+                     state.selectedShape().value()};
     sheet.roughness = state.roughness();
     sheet.waterTemperature = state.waterTemperature;
+    sheet.units = state.units;
     sheet.problem = problem;
     sheet.given = given;
     sheet.results = results;
     return sheet;
+}
+
+CalculationSheet sheetOfCalculation(const AppState& state, const CalculationFields& fields,
+                                    const SolvedState& solved) {
+    RecordingMessageSink unused; // the fields were read once already, without a message
+    const auto read = readProblemFields(fields, state.formulaSelection,
+                                        state.SelectedSection.family, unused, state.units);
+    return makeSheet(state, read.value().problem, read->inputs, solved);
 }
 
 std::string sheetJson(const CalculationSheet& sheet) {
@@ -473,8 +509,8 @@ std::string sheetJson(const CalculationSheet& sheet) {
         results.raw(f.key, optionalNumber(figureValue(f, sheet.results)));
     }
     const JsonObject units = JsonObject()
-                                 .text("flow", SheetFlowUnit)
-                                 .text("slope", SheetSlopeUnit)
+                                 .text("flow", sheetUnitName(sheet.units.flow))
+                                 .text("slope", sheetUnitName(sheet.units.slope))
                                  .text("depth", SheetDepthUnit);
 
     // one member a line, so that the file reads and compares well as text
@@ -552,6 +588,57 @@ std::optional<std::string> saveSheet(const std::string& path, const CalculationS
     return writeFileAtomically(path, sheetJson(sheet));
 }
 
+std::optional<std::string> takeSheet(AppState& state, const CalculationSheet& sheet) {
+    const SheetSection& own = sheet.section;
+    const std::string entry =
+        describeSection(state.SectionTables, static_cast<int>(own.family), own.code);
+    const bool inCatalogue = own.code >= 1 &&
+                             sectionShape(state.SectionTables, own.family, own.code) == own.shape &&
+                             entry == own.description;
+    state.selectEntry(own.family, own.code);
+    if (!inCatalogue) {
+        state.standalone = own;
+    }
+    state.formulaSelection = sheet.roughness.formula;
+    state.RoughnessCoefficient = sheet.roughness.coefficient;
+    state.SurveyedSectionN = sheet.roughness.sectionN;
+    state.waterTemperature = sheet.waterTemperature;
+    state.units = sheet.units;
+    if (own.code < 1 || inCatalogue) {
+        return std::nullopt;
+    }
+    std::string message = std::string(text(TextId::SheetSectionDiffers)) + own.description;
+    if (entry.empty()) {
+        return message.append(text(TextId::SheetSectionNotInArchive));
+    }
+    return message.append(text(TextId::SheetSectionInArchive)).append(entry);
+}
+
+CalculationFields sheetFields(const CalculationSheet& sheet) {
+    // twelve digits: the value typed, without the last bits of its conversion to SI
+    const auto field = [](double value) {
+        char buffer[32];
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12)
+                .ptr;
+        return std::string(buffer, end);
+    };
+    CalculationFields fields;
+    if (sheet.problem != Problem::Flow) {
+        fields.flow = field(sheet.given.flow * unitEntry(sheet.units.flow).perSi);
+    }
+    if (sheet.problem != Problem::Slope) {
+        fields.slope = field(sheet.given.slope * unitEntry(sheet.units.slope).perSi);
+    }
+    if (sheet.problem != Problem::Depth) {
+        fields.depth = field(sheet.given.depth * 100.0);
+    }
+    if (!sheet.roughness.sectionN) {
+        fields.coefficient = field(sheet.roughness.coefficient);
+    }
+    return fields;
+}
+
 ProblemResult recomputeSheet(const CalculationSheet& sheet) {
     return solveProblem(sheet.section.shape, sheet.roughness, sheet.problem, sheet.given);
 }
@@ -577,7 +664,7 @@ std::vector<std::string> differingFigures(const CalculationSheet& sheet,
 
 std::vector<std::string> sheetReportLines(const CalculationSheet& sheet,
                                           const SolvedState& results) {
-    std::vector<std::string> lines = resultsReportLines(results, sheet.roughness);
+    std::vector<std::string> lines = resultsReportLines(results, sheet.roughness, sheet.units);
     if (sheet.problem != Problem::Slope) {
         lines.insert(lines.begin(), sheet.section.description);
     }

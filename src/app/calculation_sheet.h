@@ -21,17 +21,14 @@ inline constexpr std::string_view SheetExtension = ".varenzo";
 // A sheet holds at most 200 points and a few texts: a larger file is no sheet of ours.
 inline constexpr std::uint64_t SheetFileLimit = 4 << 20;
 
-// The units in which the main window shows the values: flow m³/s, slope J × 10000, depth cm.
-inline constexpr std::string_view SheetFlowUnit = "m3/s";
-inline constexpr std::string_view SheetSlopeUnit = "J x 10000";
+// The names of the units in which the values were shown: a flow unit's and a slope unit's
+// (the slope's main window unit, J × 10000, is "J x 10000"); the depth is always in cm.
+std::string_view sheetUnitName(FlowUnit unit);
+std::string_view sheetUnitName(SlopeUnit unit);
 inline constexpr std::string_view SheetDepthUnit = "cm";
 
-struct SheetSection {
-    SectionFamily family = SectionFamily::Ovoid;
-    int code = 0;            // the catalogue's entry it was taken from; 0 given on the spot
-    std::string description; // the line that named it in the report
-    SectionShape shape;
-};
+// The section as the sheet keeps it, standing alone.
+using SheetSection = StandaloneSection;
 
 struct CalculationSheet {
     std::string title;
@@ -40,15 +37,21 @@ struct CalculationSheet {
     SheetSection section;
     Roughness roughness;
     double waterTemperature = 0.0; // °C
+    Units units;                   // in which the values were shown
     Problem problem = Problem::Flow;
     ProblemInputs given; // SI: the two values the problem was given
     SolvedState results; // SI, as computed
 };
 
-// The sheet of a solved calculation on the section selected in `state`; `code` is 0 for a
-// section given on the spot. The date is today's.
+// The sheet of a solved calculation on the section selected in `state`, with its units; the
+// date is today's.
 CalculationSheet makeSheet(const AppState& state, Problem problem, const ProblemInputs& given,
-                           const SolvedState& results, int code);
+                           const SolvedState& results);
+
+// The sheet of the calculation that "Calcolo" has just solved from `fields` on the section
+// selected in `state`.
+CalculationSheet sheetOfCalculation(const AppState& state, const CalculationFields& fields,
+                                    const SolvedState& solved);
 
 // The sheet as the file's text.
 std::string sheetJson(const CalculationSheet& sheet);
@@ -63,6 +66,18 @@ std::variant<CalculationSheet, std::string> loadSheet(const std::string& path);
 // Writes the sheet to `path` atomically; the reason, naming the file, when it fails.
 std::optional<std::string> saveSheet(const std::string& path, const CalculationSheet& sheet);
 
+// Makes the sheet's calculation the state's: its section, formula, coefficient, water and
+// units. The section is the catalogue's entry of the sheet's code when that is the same
+// section (dimensions and name), and otherwise the sheet's own, standing in for the entry.
+// Returns the message that says so when the catalogue holds another section, or none, under
+// the sheet's code.
+std::optional<std::string> takeSheet(AppState& state, const CalculationSheet& sheet);
+
+// The texts of the main window's fields for the sheet: the two given values in the sheet's
+// units (the depth in cm), the computed one empty, and the coefficient (empty when a surveyed
+// section's own n served).
+CalculationFields sheetFields(const CalculationSheet& sheet);
+
 // The sheet's problem solved again on its own section.
 ProblemResult recomputeSheet(const CalculationSheet& sheet);
 
@@ -75,8 +90,8 @@ inline constexpr double SheetFigureTolerance = 1e-6;
 std::vector<std::string> differingFigures(const CalculationSheet& sheet,
                                           const SolvedState& recomputed);
 
-// The report lines of the sheet's results: the section's line (flow and depth problems, as
-// "Calcolo" writes them) and the ten lines of the report.
+// The report lines of the sheet's results in its units: the section's line (flow and depth
+// problems, as "Calcolo" writes them) and the ten lines of the report.
 std::vector<std::string> sheetReportLines(const CalculationSheet& sheet,
                                           const SolvedState& results);
 

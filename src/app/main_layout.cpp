@@ -60,6 +60,11 @@ MainWindowLayout mainWindowLayout(int W, int H, int labelHeight) {
         const int height = i == 4 ? 49 : i == 5 ? 57 : columnButtonHeight;
         l.rightColumn[i] = {columnLeft, l.rightColumn[i - 1].bottom() + 3, columnWidth, height};
     }
+    // The calculation sheets' commands stand under the first buttons of the row.
+    for (std::size_t i = 0; i < l.sheetRow.size(); ++i) {
+        const Rect& above = l.bottomRow[i];
+        l.sheetRow[i] = {above.left, above.bottom() + 5, above.width, buttonHeight};
+    }
     return l;
 }
 

@@ -23,6 +23,8 @@ struct MainWindowLayout {
     // Right column, top to bottom: Scelta tubazione, rett, trapezoidali, archivio circolari,
     // archivio ovoidali, sezioni speciali, sezioni rilevate, Help, Dimensionamento, Profilo.
     std::array<Rect, 10> rightColumn;
+    // Under the bottom row's first three, left to right: Apri calcolo, Salva calcolo, Relazione.
+    std::array<Rect, 3> sheetRow;
 };
 
 MainWindowLayout mainWindowLayout(int width, int height, int labelHeight);

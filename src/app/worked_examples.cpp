@@ -1,6 +1,7 @@
 #include "app/worked_examples.h"
 
 #include <string>
+#include <utility>
 
 #include "app/calculation.h"
 #include "base/texts.h"
@@ -21,6 +22,7 @@ void dimostrativo(AppState& state, ResultsPane& pane, MessageSink& messages) {
     // The examples set what they need; the user's section, formula and coefficient come back
     // after them.
     const SectionSelection userSection = selected;
+    auto userStandalone = std::exchange(state.standalone, std::nullopt);
     const ResistanceFormula userFormula = state.formulaSelection;
     const double userCoefficient = state.RoughnessCoefficient;
     pane.clear();
@@ -61,6 +63,7 @@ void dimostrativo(AppState& state, ResultsPane& pane, MessageSink& messages) {
     run(Problem::Slope, {.flow = 0.138, .depth = 0.35});
 
     selected = userSection;
+    state.standalone = std::move(userStandalone);
     state.formulaSelection = userFormula;
     state.RoughnessCoefficient = userCoefficient;
 }

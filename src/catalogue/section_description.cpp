@@ -38,4 +38,16 @@ std::string describeSection(const SectionCatalogue& tables, int family, int code
     return familyEntry(static_cast<SectionFamily>(family)).describe(tables, code);
 }
 
+std::string describeSelectedSection(const CatalogueState& state) {
+    if (const StandaloneSection* own = state.selectedStandalone()) {
+        return own->description;
+    }
+    return describeSection(state.SectionTables, static_cast<int>(state.SelectedSection.family),
+                           state.SelectedSection.code);
+}
+
+std::string describeGivenSection(const SectionShape& shape, std::string_view name) {
+    return familyEntry(shape.family).describeGiven(shape, name);
+}
+
 } // namespace varenzo

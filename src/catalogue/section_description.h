@@ -15,6 +15,14 @@ std::optional<SectionFamily> familyNamed(std::string_view name);
 // The one-line text that names a section; empty when the code names no entry.
 std::string describeSection(const SectionCatalogue& tables, int family, int code);
 
+// The line that names the selected section: a standalone section's own, or its entry's.
+std::string describeSelectedSection(const CatalogueState& state);
+
+// The line that names a section given on the spot, which has no code: the family, that it is
+// not in the archive, and the channel's sizes as an entry's line gives them, or `name` (a
+// pipe's "D 300 mm", a points file's name).
+std::string describeGivenSection(const SectionShape& shape, std::string_view name);
+
 // A pipe's series name, empty when its series number names no loaded series.
 std::string_view pipeSeriesName(const SectionCatalogue& tables, const PipeSection& pipe);
 

@@ -65,9 +65,10 @@ std::optional<std::string> channelListText(const SectionCatalogue& tables, int c
     return std::nullopt;
 }
 
-template <SectionFamily Family>
-void putChannelFirst(SectionCatalogue& tables, const SectionShape& shape, const std::string&) {
-    *tables.channel(Family, 1) = std::get<ChannelShape>(shape.dimensions);
+template <TextId Prefix>
+std::string describeGivenChannel(const SectionShape& shape, std::string_view) {
+    return std::string(text(Prefix)) + " =" +
+           channelSizeText(std::get<ChannelShape>(shape.dimensions));
 }
 
 // The circular pipes: none at all when "tubazioni.txt" was missing.
@@ -97,13 +98,9 @@ std::optional<std::string> pipeListText(const SectionCatalogue& tables, int code
     return std::nullopt;
 }
 
-// A pipe given on the spot has no wall: its outer diameter is its bore, and no series.
-void putPipeFirst(SectionCatalogue& tables, const SectionShape& shape, const std::string& name) {
-    const double diameter = std::get<CircleShape>(shape.dimensions).innerDiameter;
-    if (tables.pipes.empty()) {
-        tables.pipes.resize(1);
-    }
-    tables.pipes[0] = {name, diameter, diameter, 0};
+// A pipe given on the spot by its diameter: its name is "D <diameter> mm".
+std::string describeGivenPipe(const SectionShape&, std::string_view name) {
+    return std::string(text(TextId::DescribeGivenPipe)) + " =" + std::string(name);
 }
 
 // The special sections; unnamed ones are not listed.
@@ -154,29 +151,36 @@ std::optional<std::string> surveyedListText(const SectionCatalogue& tables, int 
     return std::nullopt;
 }
 
-void putSurveyedFirst(SectionCatalogue& tables, const SectionShape& shape,
-                      const std::string& name) {
-    *tables.surveyedSection(1) = {name, std::get<SurveyedShape>(shape.dimensions)};
+// A surveyed section given by a file of points, named by the file.
+std::string describeGivenSurveyed(const SectionShape&, std::string_view name) {
+    return std::string(text(TextId::DescribeGivenSurveyed)) + " =" + std::string(name);
+}
+
+// The catalogue's own families are never given on the spot: their name stands alone.
+std::string givenName(const SectionShape&, std::string_view name) {
+    return std::string(name);
 }
 
 // In the order of SectionFamily.
 constexpr std::array<SectionFamilyEntry, SectionFamilyCount> Families = {{
     {SectionFamily::Ovoid, "ovoid", TextId::ListHeaderChannels, OvoidCount, ovoidShape,
-     describeOvoid, ovoidListText, nullptr},
+     describeOvoid, ovoidListText, givenName},
     {SectionFamily::Rectangular, "rect", TextId::ListHeaderChannels, ChannelCount,
      channelShape<SectionFamily::Rectangular>,
      describeChannel<SectionFamily::Rectangular, TextId::DescribeRectangular>,
-     channelListText<SectionFamily::Rectangular>, putChannelFirst<SectionFamily::Rectangular>},
+     channelListText<SectionFamily::Rectangular>,
+     describeGivenChannel<TextId::DescribeGivenRectangular>},
     {SectionFamily::Trapezoidal, "trap", TextId::ListHeaderChannels, ChannelCount,
      channelShape<SectionFamily::Trapezoidal>,
      describeChannel<SectionFamily::Trapezoidal, TextId::DescribeTrapezoidal>,
-     channelListText<SectionFamily::Trapezoidal>, putChannelFirst<SectionFamily::Trapezoidal>},
+     channelListText<SectionFamily::Trapezoidal>,
+     describeGivenChannel<TextId::DescribeGivenTrapezoidal>},
     {SectionFamily::Pipe, "pipe", TextId::ListHeaderPipes, PipeCount, pipeShape, describePipe,
-     pipeListText, putPipeFirst},
+     pipeListText, describeGivenPipe},
     {SectionFamily::Special, "special", TextId::ListHeaderSpecial, SpecialCount, specialShape,
-     describeSpecial, specialListText, nullptr},
+     describeSpecial, specialListText, givenName},
     {SectionFamily::Surveyed, "surveyed", TextId::ListHeaderSpecial, SurveyedCount, surveyedShape,
-     describeSurveyed, surveyedListText, putSurveyedFirst},
+     describeSurveyed, surveyedListText, describeGivenSurveyed},
 }};
 
 static_assert(inFamilyOrder(Families), "the family table runs in the order of SectionFamily");

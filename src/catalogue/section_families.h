@@ -25,9 +25,9 @@ struct SectionFamilyEntry {
     // The chooser's line of entry `code` after its code part, or nothing when the code names no
     // entry or the entry is not listed.
     std::optional<std::string> (*listText)(const SectionCatalogue& tables, int code);
-    // Puts a section of the family given on the spot (its dimensions and name) at code 1 of
-    // its table; nullptr for a family that takes none.
-    void (*putFirst)(SectionCatalogue& tables, const SectionShape& shape, const std::string& name);
+    // The line that names a section of the family given on the spot (its dimensions and the
+    // name it was given), which has no code.
+    std::string (*describeGiven)(const SectionShape& shape, std::string_view name);
 };
 
 const SectionFamilyEntry& familyEntry(SectionFamily family);

@@ -10,7 +10,6 @@
 #include "base/texts.h"
 #include "catalogue/points_file.h"
 #include "catalogue/section_description.h"
-#include "catalogue/section_families.h"
 
 namespace varenzo {
 
@@ -122,11 +121,12 @@ std::optional<SectionShape> specShape(const SectionCatalogue& tables, const Sect
 
 void selectSpec(CatalogueState& state, const SectionSpec& spec) {
     if (!spec.onTheSpot) {
-        state.SelectedSection = {spec.family, spec.code};
+        state.selectEntry(spec.family, spec.code);
         return;
     }
-    familyEntry(spec.family).putFirst(state.SectionTables, *spec.onTheSpot, spec.name);
-    state.SelectedSection = {spec.family, 1};
+    state.SelectedSection = {spec.family, 0};
+    state.standalone = StandaloneSection{
+        spec.family, 0, describeGivenSection(*spec.onTheSpot, spec.name), *spec.onTheSpot};
 }
 
 } // namespace varenzo

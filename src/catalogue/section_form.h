@@ -34,8 +34,8 @@ std::variant<SectionSpec, SpecError> parseSectionSpec(std::string_view text);
 // The shape the spec names in `tables`: nothing for a code that names no entry.
 std::optional<SectionShape> specShape(const SectionCatalogue& tables, const SectionSpec& spec);
 
-// Selects the spec's section in `state`; a section given on the spot becomes entry 1 of its
-// family, as the main window's own sections are entries of the tables.
+// Selects the spec's section in `state`; a section given on the spot is selected as a
+// standalone section, named as one without a code.
 void selectSpec(CatalogueState& state, const SectionSpec& spec);
 
 } // namespace varenzo

@@ -102,6 +102,14 @@ struct SectionSelection {
     std::int32_t code = 0;
 };
 
+// A section described in full outside the tables, as a calculation sheet keeps it.
+struct StandaloneSection {
+    SectionFamily family = SectionFamily::Ovoid;
+    int code = 0;            // the catalogue's entry it was taken from; 0 given on the spot
+    std::string description; // the line that names it in the report
+    SectionShape shape;
+};
+
 // The dimensions of entry `code` of `family`, or nothing when the code names no entry.
 std::optional<SectionShape> sectionShape(const SectionCatalogue& tables, SectionFamily family,
                                          int code);
@@ -141,12 +149,34 @@ struct CatalogueState : ProgramFiles {
     // The archives read, by file name.
     std::map<std::string, ArchiveReading, std::less<>> archivesRead;
     SectionSelection SelectedSection;
+    // A section that stands in for the tables' entry the selection names (a reopened sheet's
+    // own), while the selection names it; choosing a section drops it.
+    std::optional<StandaloneSection> standalone;
     SectionEditorMode EditorMode = SectionEditorMode::None;
     ArchiveViewerMode ViewerMode = ArchiveViewerMode::None;
 
+    // The standalone section, when the selection names it.
+    const StandaloneSection* selectedStandalone() const {
+        return standalone && standalone->family == SelectedSection.family &&
+                       standalone->code == SelectedSection.code
+                   ? &*standalone
+                   : nullptr;
+    }
+    // Whether a section is selected: an entry of the tables or a standalone section.
+    bool sectionSelected() const {
+        return SelectedSection.code >= 1 || selectedStandalone() != nullptr;
+    }
     // The shape of the selected section, or nothing when no entry is selected.
     std::optional<SectionShape> selectedShape() const {
+        if (const StandaloneSection* own = selectedStandalone()) {
+            return own->shape;
+        }
         return sectionShape(SectionTables, SelectedSection.family, SelectedSection.code);
+    }
+    // Selects entry `code` of `family` of the tables.
+    void selectEntry(SectionFamily family, int code) {
+        SelectedSection = {family, code};
+        standalone.reset();
     }
 };
 

@@ -188,8 +188,8 @@ double number(std::string_view text, const std::string& option) {
     return *value;
 }
 
-// Selects the section the options name (an ad-hoc section takes code 1 of its family) and
-// gives its spec; nothing after the message that refuses sizes no section can have.
+// Selects the section the options name and gives its spec; nothing after the message that refuses
+// sizes no section can have.
 std::optional<SectionSpec> selectSection(AppState& state, Options& options, MessageSink& messages) {
     struct Way {
         const char* option;
@@ -324,13 +324,9 @@ void printPane(const MemoryResultsPane& pane, std::ostream& out) {
 
 // Keeps a solved calculation in a sheet at `path`; false after the message that tells why not.
 bool saveCalculation(const AppState& state, const CalculationFields& fields,
-                     const SolvedState& solved, const SectionSpec& spec, const std::string& path,
-                     Options& sheetTexts, MessageSink& messages) {
-    RecordingMessageSink unused; // the fields were read once already, without a message
-    const auto read =
-        readProblemFields(fields, state.formulaSelection, state.SelectedSection.family, unused);
-    CalculationSheet sheet = makeSheet(state, read.value().problem, read->inputs, solved,
-                                       spec.onTheSpot ? 0 : spec.code);
+                     const SolvedState& solved, const std::string& path, Options& sheetTexts,
+                     MessageSink& messages) {
+    CalculationSheet sheet = sheetOfCalculation(state, fields, solved);
     sheet.title = take(sheetTexts, "--title").value_or("");
     sheet.notes = take(sheetTexts, "--notes").value_or("");
     if (const auto error = saveSheet(path, sheet)) {
@@ -340,8 +336,8 @@ bool saveCalculation(const AppState& state, const CalculationFields& fields,
     return true;
 }
 
-int problem(AppState& state, const std::string& command, const SectionSpec& spec, Options& options,
-            std::ostream& out, StreamMessageSink& messages) {
+int problem(AppState& state, const std::string& command, Options& options, std::ostream& out,
+            StreamMessageSink& messages) {
     CalculationFields fields;
     fields.flow = take(options, "--flow").value_or("");
     fields.slope = take(options, "--slope").value_or("");
@@ -384,7 +380,7 @@ int problem(AppState& state, const std::string& command, const SectionSpec& spec
         out << problemJson(*solved, selectedSectionDetails(state, *solved), state.roughness())
             << '\n';
         if (sheetPath &&
-            !saveCalculation(state, fields, *solved, spec, *sheetPath, sheetTexts, messages)) {
+            !saveCalculation(state, fields, *solved, *sheetPath, sheetTexts, messages)) {
             return 1;
         }
         return 0;
@@ -395,7 +391,7 @@ int problem(AppState& state, const std::string& command, const SectionSpec& spec
     }
     printPane(pane, out);
     if (solved && sheetPath) {
-        saveCalculation(state, fields, *solved, spec, *sheetPath, sheetTexts, messages);
+        saveCalculation(state, fields, *solved, *sheetPath, sheetTexts, messages);
     }
     return messages.shown() ? 1 : 0;
 }
@@ -906,7 +902,7 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
             } else if (command == "plot") {
                 status = plot(state, options, messages, pictures);
             } else {
-                status = problem(state, command, *spec, options, out, messages);
+                status = problem(state, command, options, out, messages);
             }
         } else {
             throw UsageError{"unknown command: " + command};

@@ -16,6 +16,7 @@ namespace varenzo {
 // a corner.
 struct OvoidShape {
     double radius = 0.0; // r, cm
+    bool operator==(const OvoidShape&) const = default;
 };
 
 // A rectangular or trapezoidal channel.
@@ -29,6 +30,7 @@ struct ChannelShape {
 // A circular pipe.
 struct CircleShape {
     double innerDiameter = 0.0; // mm
+    bool operator==(const CircleShape&) const = default;
 };
 
 // One row of a special section's table: the wetted perimeter and area up to a depth. Between
@@ -49,6 +51,7 @@ using SpecialRows = std::array<SpecialPoint, SpecialRowCount>;
 struct SectionShape {
     SectionFamily family = SectionFamily::Ovoid;
     std::variant<OvoidShape, ChannelShape, CircleShape, SpecialRows, SurveyedShape> dimensions;
+    bool operator==(const SectionShape&) const = default;
 };
 
 struct DepthValues {

@@ -38,7 +38,7 @@ bool ratingCurveDrawable(const RatingCurveTable& curve) {
 
 bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calculation,
                        MessageSink& messages, double slope) {
-    if (catalogue.SelectedSection.code < 1) {
+    if (!catalogue.sectionSelected()) {
         messages.showMessage(text(TextId::NoSectionCode));
         return false;
     }
@@ -61,9 +61,7 @@ bool computeGraphCurve(const CatalogueState& catalogue, CalculationState& calcul
 }
 
 std::string ratingCurveTitle(const CatalogueState& catalogue) {
-    return describeSection(catalogue.SectionTables,
-                           static_cast<int>(catalogue.SelectedSection.family),
-                           catalogue.SelectedSection.code);
+    return describeSelectedSection(catalogue);
 }
 
 std::string ratingCurveSubtitle(Roughness roughness, double slope) {

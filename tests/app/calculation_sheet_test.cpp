@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/atomic_file.h"
 #include "catalogue/section_description.h"
 #include "support/engine_fixture.h"
@@ -23,7 +25,7 @@ CalculationSheet solvedSheet(AppState& state, SectionFamily family, int code, Pr
     const ProblemResult result =
         solveProblem(state.selectedShape().value(), state.roughness(), problem, given);
     EXPECT_TRUE(result.solved) << result.refusal;
-    CalculationSheet sheet = makeSheet(state, problem, given, result.solved.value(), code);
+    CalculationSheet sheet = makeSheet(state, problem, given, result.solved.value());
     sheet.title = "Collettore \"via Roma\"";
     sheet.notes = "tratto 3–4\nverifica a bocca piena";
     return sheet;
@@ -149,6 +151,109 @@ TEST(CalculationSheet, AChangedCatalogueLeavesAReopenedSheetAlone) {
     EXPECT_EQ(again.solved->flow, sheet.results.flow);
 }
 
+// Opening a sheet takes the catalogue's entry only while it is the sheet's section; otherwise
+// the sheet's own stands in for it, and the message says so.
+TEST(CalculationSheet, TakingASheetKeepsItsOwnSectionWhereTheCatalogueDiffers) {
+    AppState saving = stateWithKnownSections();
+    saving.RoughnessCoefficient = 0.015;
+    const CalculationSheet channel =
+        solvedSheet(saving, SectionFamily::Rectangular, 1, Problem::Flow, {0, 0.001, 0.3});
+    saving.formulaSelection = ResistanceFormula::Kutter;
+    saving.RoughnessCoefficient = 0.35;
+    const CalculationSheet pipe =
+        solvedSheet(saving, SectionFamily::Pipe, 1, Problem::Depth, {0.02, 0.001, 0});
+    CalculationSheet given = channel;
+    given.section.code = 0;
+    given.section.description = "Rettangolare fuori archivio =100.0X 50.0";
+
+    struct Case {
+        const char* name;
+        CalculationSheet sheet;
+        std::function<void(SectionCatalogue&)> change;
+        std::string message; // empty: none
+    };
+    const Case cases[] = {
+        {"same entry", channel, [](SectionCatalogue&) {}, ""},
+        {"entry edited", channel,
+         [](SectionCatalogue& t) {
+             t.rectangular[0] = {250, 80, 0};
+         },
+         "la sezione del foglio di calcolo non è più quella dell'archivio con lo stesso codice: "
+         "si usa quella del foglio, Rettangolare codice: 1  =100.0X 50.0; l'archivio ha "
+         "Rettangolare codice: 1  =250.0X 80.0"},
+        {"pipe renamed", pipe, [](SectionCatalogue& t) { t.pipes[0].name = "PVC 315b"; },
+         "l'archivio ha Circolare codice:  1  Dest=PVC 315b    PVC SN4"},
+        {"no such entry", pipe, [](SectionCatalogue& t) { t.pipes.clear(); },
+         "; l'archivio non ha una sezione con quel codice"},
+        {"given on the spot", given,
+         [](SectionCatalogue& t) {
+             t.rectangular[0] = {1, 1, 0};
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState state = stateWithKnownSections();
+        c.change(state.SectionTables);
+        const auto message = takeSheet(state, c.sheet);
+        if (c.message.empty()) {
+            EXPECT_EQ(message, std::nullopt);
+        } else {
+            ASSERT_TRUE(message);
+            EXPECT_THAT(*message, HasSubstr(c.message));
+        }
+        // whichever stands, it is the sheet's section, and solves as it did
+        EXPECT_EQ(state.selectedShape(), c.sheet.section.shape);
+        EXPECT_EQ(describeSelectedSection(state), c.sheet.section.description);
+        EXPECT_TRUE(state.sectionSelected());
+        EXPECT_EQ(state.roughness().formula, c.sheet.roughness.formula);
+        EXPECT_EQ(state.roughness().coefficient, c.sheet.roughness.coefficient);
+        const ProblemResult again = solveProblem(state.selectedShape().value(), state.roughness(),
+                                                 c.sheet.problem, c.sheet.given);
+        ASSERT_TRUE(again.solved);
+        EXPECT_THAT(differingFigures(c.sheet, *again.solved), testing::IsEmpty());
+        // a section chosen from the catalogue takes the place of the sheet's
+        state.selectEntry(c.sheet.section.family, 1);
+        EXPECT_EQ(state.selectedShape(),
+                  sectionShape(state.SectionTables, c.sheet.section.family, 1));
+    }
+}
+
+// The fields a sheet gives back are the values typed, in the units they were typed in.
+TEST(CalculationSheet, GivesBackTheFieldsAsTypedInTheirUnits) {
+    struct Case {
+        CalculationFields fields;
+        Units units;
+    };
+    const Case cases[] = {
+        {{"", "1", "20", "0.16"}, {}},
+        {{"500", "0.7", "", "0.16"}, {FlowUnit::Litres, SlopeUnit::PerMille}},
+        {{"0.3", "", "35", "0.16"}, {FlowUnit::CubicMetres, SlopeUnit::Percent}},
+        {{"", "0.0013", "12.5", "0.16"}, {FlowUnit::Litres, SlopeUnit::Ratio}},
+    };
+    for (const Case& c : cases) {
+        AppState state = stateWithKnownSections();
+        state.formulaSelection = ResistanceFormula::Chezy;
+        state.units = c.units;
+        select(state, SectionFamily::Ovoid, 9);
+        RecordingMessageSink messages;
+        MemoryResultsPane pane;
+        const auto solved = calcola(state, c.fields, pane, messages);
+        ASSERT_TRUE(solved) << testing::PrintToString(messages.messages);
+        const CalculationSheet back =
+            parsed(sheetJson(sheetOfCalculation(state, c.fields, *solved)));
+        EXPECT_EQ(back.units.flow, c.units.flow);
+        EXPECT_EQ(back.units.slope, c.units.slope);
+        const CalculationFields fields = sheetFields(back);
+        EXPECT_EQ(fields.flow, c.fields.flow);
+        EXPECT_EQ(fields.slope, c.fields.slope);
+        EXPECT_EQ(fields.depth, c.fields.depth);
+        EXPECT_EQ(fields.coefficient, c.fields.coefficient);
+        // and its report is the one "Calcolo" wrote, in the same units
+        EXPECT_EQ(sheetReportLines(back, back.results), pane.lines());
+    }
+}
+
 // The text of a good sheet with `from` replaced by `to`.
 std::string spoilt(const std::string& text, std::string_view from, std::string_view to) {
     const std::size_t at = text.find(from);
@@ -195,6 +300,10 @@ TEST(CalculationSheet, RefusesWhatIsNoUsableSheetSayingWhy) {
          "foglio di calcolo danneggiato: campo mancante o non valido given.slope: "},
         {spoilt(good, "\"depth\": \"cm\"", "\"depth\": \"ft\""),
          "foglio di calcolo danneggiato: campo mancante o non valido units.depth"},
+        {spoilt(good, "\"flow\": \"m3/s\"", "\"flow\": \"gal/min\""),
+         "foglio di calcolo danneggiato: campo mancante o non valido units.flow"},
+        {spoilt(good, "\"water_temperature_c\": 10", "\"water_temperature_c\": 60"),
+         "foglio di calcolo danneggiato: campo mancante o non valido water_temperature_c"},
         {spoilt(good, "\"problem\": \"depth\"", "\"problem\": \"flow\""),
          "foglio di calcolo danneggiato: campo mancante o non valido given.depth_m"},
         {spoilt(good, "\"second_depth_m\"", "\"seconda\""),

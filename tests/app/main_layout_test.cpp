@@ -76,4 +76,19 @@ TEST(MainWindowLayout, NothingFallsOutsideOrOverlapsOnWideScreens) {
     }
 }
 
+// The calculation sheets' commands stand under the bottom row, inside the window down to its
+// smallest size.
+TEST(MainWindowLayout, TheSheetCommandsFitUnderTheBottomRow) {
+    for (auto [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const MainWindowLayout l = mainWindowLayout(w, h, 20);
+        for (std::size_t i = 0; i < l.sheetRow.size(); ++i) {
+            EXPECT_GT(l.sheetRow[i].top, l.bottomRow[i].bottom());
+            EXPECT_LE(l.sheetRow[i].bottom(), h);
+            EXPECT_EQ(l.sheetRow[i].left, l.bottomRow[i].left);
+            EXPECT_GE(l.sheetRow[i].height, 30); // a line of text and the button's frame
+        }
+    }
+}
+
 } // namespace

@@ -49,7 +49,7 @@ CalculationSheet channelSheet(std::string notes) {
     const ProblemInputs given{0.2, 0.001, 0.0};
     const ProblemResult solved =
         solveProblem(state.selectedShape().value(), state.roughness(), Problem::Depth, given);
-    CalculationSheet sheet = makeSheet(state, Problem::Depth, given, solved.solved.value(), 1);
+    CalculationSheet sheet = makeSheet(state, Problem::Depth, given, solved.solved.value());
     sheet.title = "Canale di gronda";
     sheet.notes = std::move(notes);
     return sheet;

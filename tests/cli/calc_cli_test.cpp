@@ -357,7 +357,7 @@ TEST(VarenzoCalc, PlotPaintsTheScreenAndThePrintedPage) {
     const std::string text = toolOutput("pdftotext " + dir.file("curva.PDF") + " -");
     EXPECT_THAT(text, HasSubstr("Q[mc/s]"));
     EXPECT_THAT(text, HasSubstr("h[m]"));
-    EXPECT_THAT(text, HasSubstr("Circolare codice:"));
+    EXPECT_THAT(text, HasSubstr("Circolare fuori archivio =D 300 mm"));
     EXPECT_THAT(text, HasSubstr("manning n=0.013"));
 
     // A pipe of the archive has a long title, with its series: every word of it stays on the
@@ -996,7 +996,7 @@ TEST(VarenzoCalc, PointsFileIsASurveyedSectionForEveryCommand) {
     const CalcRun flow =
         calc("flow --points " + comma + " --formula manning --slope 4 --depth 150");
     ASSERT_EQ(flow.status, 0) << flow.err;
-    EXPECT_THAT(flow.out, testing::StartsWith("Rilevata codice: 1  =golene.csv\n"));
+    EXPECT_THAT(flow.out, testing::StartsWith("Rilevata fuori archivio =golene.csv\n"));
     EXPECT_THAT(flow.out, HasSubstr("Altezza:  150.00 altezza massima=   300.00\n"));
     EXPECT_THAT(flow.out, HasSubstr("portata[mc/sec]=" + fixedField(compoundFlow(), 9, 5)));
     // the equivalent n of the whole section: A R^(2/3) / K with A 16 m², P 27 m
@@ -1004,7 +1004,7 @@ TEST(VarenzoCalc, PointsFileIsASurveyedSectionForEveryCommand) {
     EXPECT_THAT(flow.out, HasSubstr("coefficiente enne=" + fixedField(n, 7, 4) + "\n"));
     const CalcRun italian =
         calc("flow --points " + semicolon + " --formula manning --slope 4 --depth 150");
-    EXPECT_THAT(italian.out, testing::StartsWith("Rilevata codice: 1  =golene_it.csv\n"));
+    EXPECT_THAT(italian.out, testing::StartsWith("Rilevata fuori archivio =golene_it.csv\n"));
     EXPECT_EQ(italian.out.substr(italian.out.find('\n')), flow.out.substr(flow.out.find('\n')))
         << "decimal commas read as points";
 
@@ -1122,7 +1122,7 @@ TEST(VarenzoCalc, PointsFileDrawsItsRatingCurveIntoADxf) {
     const auto hasText = [&](const std::string& text) {
         return std::ranges::any_of(dxf.texts, [&](const PlacedText& t) { return t.text == text; });
     };
-    EXPECT_TRUE(hasText(" Rilevata codice: 1  =golene.csv"));
+    EXPECT_TRUE(hasText(" Rilevata fuori archivio =golene.csv"));
     EXPECT_TRUE(hasText(" manning n dei tratti della sezione  J=0.0001"));
     // 20 depths up to the full 3 m: the curve's last 19 lines, rising
     ASSERT_GE(dxf.lines.size(), 19u);
@@ -1329,6 +1329,39 @@ TEST(VarenzoCalc, ASavedSheetIsSolvedAgainAndToldWhenItsFiguresDiffer) {
         EXPECT_THAT(run.err, HasSubstr(c.err)) << c.args;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("manca")));
+}
+
+// A sheet keeps the units its values were given in, and a section given on the spot is named
+// as one without a code, in the report and in the sheet alike.
+TEST(VarenzoCalc, ASheetKeepsItsUnitsAndItsSectionGivenOnTheSpot) {
+    TempDir dir;
+    struct Case {
+        std::string problem;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {"depth --section ovoid:9 --formula chezy --coef 0.16 --flow 500 --flow-unit l/s "
+         "--slope 1 --slope-unit permille",
+         "Ovoidale codice: 9 =110x165"},
+        {"flow --rect-cm 100,50,0 --formula manning --coef 0.015 --slope 20 --depth 30",
+         "Rettangolare fuori archivio =100.0X 50.0"},
+        {"depth --trap-cm 80,60,30 --formula kutter --coef 0.35 --flow 0.2 --slope 0.5 "
+         "--slope-unit percent",
+         "Trapezoidale fuori archivio = 80.0X 60.0"},
+        {"slope --circle-mm 300 --formula Pvc --flow 20 --flow-unit l/s --depth 15", "pendenza"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = dir.file("foglio.varenzo");
+        const CalcRun plain = calc(c.problem);
+        ASSERT_EQ(plain.status, 0) << c.problem << plain.err;
+        EXPECT_THAT(plain.out, HasSubstr(c.firstLine)) << c.problem;
+        EXPECT_THAT(plain.out, testing::Not(HasSubstr("codice: 1 "))) << c.problem;
+        const CalcRun saved = calc(c.problem + " --save-sheet " + file);
+        ASSERT_EQ(saved.status, 0) << c.problem << saved.err;
+        const CalcRun again = calc("sheet " + file);
+        EXPECT_EQ(again.status, 0) << c.problem << again.err;
+        EXPECT_EQ(again.out, plain.out) << c.problem;
+    }
 }
 
 #ifdef VARENZO_CALC_PLOT

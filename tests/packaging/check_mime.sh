@@ -2,7 +2,7 @@
 # The calculation sheets' file type as a desktop meets it: the definition is valid
 # shared-mime-info XML, the database built from it with the system's own types gives a sheet
 # saved by varenzo-calc its type by its name and, without one, by its content, and leaves other
-# JSON alone.
+# JSON alone; the desktop entry is valid and is the application that opens a sheet.
 # Usage: check_mime.sh SOURCE_DIR VARENZO_CALC
 set -euo pipefail
 source_dir=$1
@@ -36,3 +36,13 @@ type_of() {
 [ "$(type_of "$scratch/altro.json")" = application/json ] ||
     fail "other JSON is $(type_of "$scratch/altro.json")"
 desktop-file-validate "$source_dir/packaging/varenzo.desktop"
+# the menu entry takes the sheets: a desktop that knows it offers it for a double-click
+mkdir -p "$scratch/share/applications"
+cp "$source_dir/packaging/varenzo.desktop" "$scratch/share/applications/"
+update-desktop-database "$scratch/share/applications"
+# an entry whose program is not on the PATH is no application to gio
+mkdir "$scratch/bin"
+ln -s "$calc" "$scratch/bin/varenzo"
+PATH="$scratch/bin:$PATH" gio mime application/x-varenzo-sheet >"$scratch/handlers"
+grep -q '^Default application for .*: varenzo.desktop$' "$scratch/handlers" ||
+    fail "no application opens a sheet: $(cat "$scratch/handlers")"

@@ -77,15 +77,22 @@ as_user() {
         env -i PATH=/usr/bin:/bin HOME="$user_home" LC_ALL=C.UTF-8 "$@"
 }
 
-step "the menu entry's command starts the program"
-read -ra exec_line <<<"$(sed -n 's/^Exec=//p' "$desktop")"
-status=0
-as_user env QT_QPA_PLATFORM=offscreen timeout 5 "${exec_line[@]}" >"$scratch/gui.log" 2>&1 ||
-    status=$?
-if [ $status -ne 124 ]; then # still running when the time was up
-    cat "$scratch/gui.log"
-    fail "'${exec_line[*]}' ended with status $status at start"
-fi
+step "the menu entry's command starts the program, alone and on a sheet"
+# The entry's %f stands for the file a double-click opens; the menu gives none.
+exec_template=$(sed -n 's/^Exec=//p' "$desktop")
+[[ $exec_template == *' %f' ]] || fail "the menu entry's command takes no file: $exec_template"
+cp tubo.varenzo "$user_home/"
+for file in "" "$user_home/tubo.varenzo"; do
+    read -ra exec_line <<<"${exec_template% %f}"
+    [ -z "$file" ] || exec_line+=("$file")
+    status=0
+    as_user env QT_QPA_PLATFORM=offscreen timeout 5 "${exec_line[@]}" >"$scratch/gui.log" 2>&1 ||
+        status=$?
+    if [ $status -ne 124 ]; then # still running when the time was up
+        cat "$scratch/gui.log"
+        fail "'${exec_line[*]}' ended with status $status at start"
+    fi
+done
 
 step "an archive saved as an ordinary user goes to the user's data folder"
 rect=(varenzo-calc flow --section rect:1 --formula manning --coef 0.015 --slope 10 --depth 20)

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include "app/ui/main_window.h"
 #include "catalogue/ui/section_chooser.h"
@@ -60,7 +61,8 @@ inline QString keyboardWalkProblem(MainWindow* form) {
         return QStringLiteral("one letter for two controls: ") + shared;
     }
     // Tab: the fields, the chosen formula, the units and the water's temperature, the details,
-    // the reset and the report down the left, then the right column, then the bottom row.
+    // the reset and the report down the left, then the right column, then the bottom row and
+    // the calculation sheets' commands under it.
     QList<QWidget*> expected = {form->flowField,
                                 form->slopeField,
                                 form->depthField,
@@ -77,6 +79,7 @@ inline QString keyboardWalkProblem(MainWindow* form) {
                      form->surveyedButton, form->helpButton, form->sizingButton,
                      form->profileButton, form->calculateButton, form->printButton,
                      form->mailButton, form->graphButton, form->demoButton, form->exitButton});
+    expected << form->openSheetButton << form->saveSheetButton << form->reportButton;
     const QList<QWidget*> walk = tabWalk(form->flowField);
     if (walk != expected) {
         QStringList seen;

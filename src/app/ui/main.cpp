@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     AppState state;
     locateDataFolders(state, executableDirectory());
     const ProgramWindows windows = makeProgramWindows(state, state.ProgramDirectory);
+    openSheetOfCommandLine(*windows.mainWindow, QApplication::arguments());
     windows.mainWindow->show();
     return QApplication::exec();
 }

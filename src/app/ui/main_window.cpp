@@ -8,20 +8,29 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include "app/calculation.h"
 #include "app/main_layout.h"
+#include "app/recent_sheets.h"
+#include "app/sheet_report.h"
 #include "app/ui/manual_window.h"
+#include "app/ui/sheet_texts_dialog.h"
 #include "app/ui/sizing_window.h"
 #include "app/worked_examples.h"
 #include "base/number_format.h"
@@ -33,6 +42,7 @@
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/surveyed_editor.h"
 #include "engine/formulas.h"
+#include "plot/ui/plot_picture.h"
 
 namespace varenzo {
 
@@ -88,8 +98,8 @@ void placeFitting(QLabel* label, const Rect& r) {
 MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* parent)
     : QWidget(parent), state_(state), programDirectory_(std::move(programDirectory)),
       pane_(nullptr), messages_(this) {
-    setWindowTitle(tr("VARENZO A PELO LIBERO") + QString(41, QLatin1Char(' ')) +
-                   toQt(authorName()));
+    baseTitle_ = tr("VARENZO A PELO LIBERO") + QString(41, QLatin1Char(' ')) + toQt(authorName());
+    setWindowTitle(baseTitle_);
     setAutoFillBackground(true);
 
     auto label = [this](const QString& text) {
@@ -237,6 +247,43 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
         }
         this->*b.member = button;
     }
+    // The calculation sheets' commands, and their keys.
+    auto toolButton = [this](const QString& caption, QStyle::StandardPixmap icon) {
+        auto* button = new QToolButton(this);
+        button->setText(caption);
+        button->setIcon(style()->standardIcon(icon));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setFont(designFont());
+        button->setFocusPolicy(Qt::StrongFocus);
+        return button;
+    };
+    openSheetButton = toolButton(tr("Apri calcolo"), QStyle::SP_DialogOpenButton);
+    openSheetButton->setToolTip(tr("Apri un calcolo salvato (Ctrl+O); la freccia elenca gli "
+                                   "ultimi calcoli"));
+    recentMenu = new QMenu(openSheetButton);
+    openSheetButton->setMenu(recentMenu);
+    openSheetButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(recentMenu, &QMenu::aboutToShow, this, &MainWindow::showRecentSheets);
+    connect(openSheetButton, &QToolButton::clicked, this, &MainWindow::onOpenSheet);
+    saveSheetButton = toolButton(tr("Salva calcolo"), QStyle::SP_DialogSaveButton);
+    saveSheetButton->setToolTip(tr("Salva il calcolo in un foglio di calcolo (Ctrl+S)"));
+    connect(saveSheetButton, &QToolButton::clicked, this, &MainWindow::onSaveSheet);
+    reportButton = toolButton(tr("Relazione"), QStyle::SP_FileDialogContentsView);
+    reportButton->setToolTip(tr("Relazione di calcolo su carta o in PDF"));
+    auto* reportMenu = new QMenu(reportButton);
+    printReportAction = reportMenu->addAction(tr("Stampa la relazione..."));
+    pdfReportAction = reportMenu->addAction(tr("Relazione in PDF..."));
+    connect(printReportAction, &QAction::triggered, this, &MainWindow::onPrintReport);
+    connect(pdfReportAction, &QAction::triggered, this, &MainWindow::onReportPdf);
+    reportButton->setMenu(reportMenu);
+    reportButton->setPopupMode(QToolButton::InstantPopup);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+            &MainWindow::onOpenSheet);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &MainWindow::onSaveSheet);
+    sheetDialog = new QFileDialog(this);
+    sheetDialog->setOption(QFileDialog::DontUseNativeDialog);
+
     // "Calcolo" is the window's default: Enter in any input field calculates. A plain window,
     // unlike a dialog, does not press its default button by itself.
     calculateButton->setDefault(true);
@@ -272,6 +319,7 @@ void MainWindow::setKeyboardOrder() {
     for (const Button button : BottomRow) {
         order.append(this->*button);
     }
+    order.append({openSheetButton, saveSheetButton, reportButton});
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -309,8 +357,12 @@ void MainWindow::loadCatalogue() {
         messages_.showMessage(problem);
     }
     loadArchives(state_, messages_);
-    state_.SelectedSection = {SectionFamily::Ovoid, 9};
+    state_.selectEntry(SectionFamily::Ovoid, 9);
     showSelectedSection();
+    // a sheet named on the command line is opened over the catalogue it is compared with
+    if (!pathAtStart_.isEmpty()) {
+        openSheet(std::exchange(pathAtStart_, QString()));
+    }
 }
 
 void MainWindow::layOut(int width, int height) {
@@ -355,6 +407,9 @@ void MainWindow::layOut(int width, int height) {
     for (std::size_t i = 0; i < RightColumn.size(); ++i) {
         place(this->*RightColumn[i], l.rightColumn[i]);
     }
+    place(openSheetButton, l.sheetRow[0]);
+    place(saveSheetButton, l.sheetRow[1]);
+    place(reportButton, l.sheetRow[2]);
 }
 
 void MainWindow::setFormulaSelection(ResistanceFormula formula) {
@@ -403,14 +458,14 @@ void MainWindow::showSelectedSection() {
     coefficientField->setPlaceholderText(
         state_.SelectedSection.family == SectionFamily::Surveyed ? tr("n dei punti") : QString());
     indicator(sectionTitle, tr("Tubazione:"), IndicatorTitleSize);
-    indicator(
-        sectionIndicator,
-        toQt(describeSection(state_.SectionTables, static_cast<int>(state_.SelectedSection.family),
-                             state_.SelectedSection.code)),
-        IndicatorTextSize);
+    indicator(sectionIndicator, toQt(describeSelectedSection(state_)), IndicatorTextSize);
 }
 
 void MainWindow::onCalculate() {
+    calculate();
+}
+
+std::optional<SolvedState> MainWindow::calculate() {
     const CalculationFields fields{
         flowField->text().toStdString(), slopeField->text().toStdString(),
         depthField->text().toStdString(), coefficientField->text().toStdString()};
@@ -418,6 +473,187 @@ void MainWindow::onCalculate() {
     if (solved && detailsBox->isChecked()) {
         appendLines(pane_, hydraulicDetailsLines(selectedSectionDetails(state_, *solved)));
     }
+    return solved;
+}
+
+std::optional<CalculationSheet> MainWindow::calculatedSheet() {
+    // What is saved or reported is what the fields ask now, solved as "Calcolo" solves it.
+    const CalculationFields fields{
+        flowField->text().toStdString(), slopeField->text().toStdString(),
+        depthField->text().toStdString(), coefficientField->text().toStdString()};
+    const auto solved = calculate();
+    if (!solved) {
+        return std::nullopt;
+    }
+    CalculationSheet sheet = sheetOfCalculation(state_, fields, *solved);
+    if (sheet_) {
+        // the same work, once more: its title and notes stay
+        sheet.title = sheet_->title;
+        sheet.notes = sheet_->notes;
+    }
+    return sheet;
+}
+
+QString MainWindow::chooseFile(bool save, const QString& filter, const QString& caption,
+                               const QString& name) {
+    sheetDialog->setWindowTitle(caption);
+    sheetDialog->setNameFilter(filter);
+    sheetDialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    sheetDialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // in the folder of the last sheet, a name of its own: an existing file is not proposed
+    if (!sheetPath_.isEmpty()) {
+        sheetDialog->setDirectory(QFileInfo(sheetPath_).absolutePath());
+    }
+    sheetDialog->selectFile(name);
+    if (sheetDialog->exec() != QDialog::Accepted || sheetDialog->selectedFiles().isEmpty()) {
+        return {};
+    }
+    return sheetDialog->selectedFiles().constFirst();
+}
+
+bool MainWindow::openSheet(const QString& path) {
+    auto loaded = loadSheet(path.toStdString());
+    if (const auto* refusal = std::get_if<std::string>(&loaded)) {
+        messages_.showMessage(*refusal);
+        return false;
+    }
+    const CalculationSheet& sheet = std::get<CalculationSheet>(loaded);
+    const auto differs = takeSheet(state_, sheet);
+    // the controls follow the state; their signals would write back what it holds already
+    const QSignalBlocker blockFlow(flowUnitBox), blockSlope(slopeUnitBox),
+        blockTemperature(temperatureBox);
+    flowUnitBox->setCurrentIndex(static_cast<int>(sheet.units.flow));
+    slopeUnitBox->setCurrentIndex(static_cast<int>(sheet.units.slope));
+    temperatureBox->setValue(sheet.waterTemperature);
+    showUnits();
+    formulaButtons->button(formulaIndex(sheet.roughness.formula))->setChecked(true);
+    onFormulaChanged();
+    const CalculationFields fields = sheetFields(sheet);
+    flowField->setText(QString::fromStdString(fields.flow));
+    slopeField->setText(QString::fromStdString(fields.slope));
+    depthField->setText(QString::fromStdString(fields.depth));
+    coefficientField->setText(QString::fromStdString(fields.coefficient));
+    showSelectedSection();
+    // the results as the sheet keeps them
+    pane_.clear();
+    pane_.setFontSize(ReportFontSize);
+    appendLines(pane_, sheetReportLines(sheet, sheet.results));
+    if (detailsBox->isChecked()) {
+        appendLines(pane_, hydraulicDetailsLines(hydraulicDetails(sheet.section.shape,
+                                                                  sheet.roughness, sheet.results)));
+    }
+    sheet_ = sheet;
+    sheetPath_ = path;
+    rememberSheet(path);
+    showSheetTitle();
+    if (differs) {
+        messages_.showMessage(*differs);
+    }
+    return true;
+}
+
+void MainWindow::onOpenSheet() {
+    const QString path = chooseFile(false, tr("Calcoli (*.varenzo)"), tr("Apri calcolo"), {});
+    if (!path.isEmpty()) {
+        openSheet(path);
+    }
+}
+
+void MainWindow::onSaveSheet() {
+    auto sheet = calculatedSheet();
+    if (!sheet) {
+        return;
+    }
+    if (sheet->title.empty()) {
+        SheetTextsDialog texts(this);
+        texts.notesField->setPlainText(QString::fromStdString(sheet->notes));
+        if (texts.exec() != QDialog::Accepted) {
+            return;
+        }
+        sheet->title = texts.titleField->text().trimmed().toStdString();
+        sheet->notes = texts.notesField->toPlainText().toStdString();
+    }
+    QString path = chooseFile(true, tr("Calcoli (*.varenzo)"), tr("Salva calcolo"),
+                              QString::fromStdString(sheet->title) + toQt(SheetExtension));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.endsWith(toQt(SheetExtension))) {
+        path += toQt(SheetExtension);
+    }
+    if (const auto error = saveSheet(path.toStdString(), *sheet)) {
+        messages_.showMessage(*error);
+        return;
+    }
+    sheet_ = std::move(sheet);
+    sheetPath_ = path;
+    rememberSheet(path);
+    showSheetTitle();
+}
+
+void MainWindow::onPrintReport() {
+    const auto sheet = calculatedSheet();
+    if (!sheet) {
+        return;
+    }
+    const auto printer = choosePrinter(toQt(sheetReportTitle(*sheet)), this);
+    if (!printer) {
+        return; // the user cancelled the dialog
+    }
+    if (!printPage(*printer, [&](DrawingSurface& page) { drawSheetReport(*sheet, page); })) {
+        messages_.showMessage(printStartFailure(*printer));
+    } else if (const auto failure = printJobFailure(*printer)) {
+        messages_.showMessage(std::string(text(TextId::PrintFailed)) + "\n" + *failure);
+    }
+}
+
+void MainWindow::onReportPdf() {
+    const auto sheet = calculatedSheet();
+    if (!sheet) {
+        return;
+    }
+    QString path = chooseFile(true, tr("PDF (*.pdf)"), tr("Relazione in PDF"),
+                              toQt(sheetReportTitle(*sheet)) + QStringLiteral(".pdf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".pdf");
+    }
+    savePdfPage(
+        path.toStdString(), sheetReportTitle(*sheet),
+        [&](DrawingSurface& page) { drawSheetReport(*sheet, page); }, messages_);
+}
+
+void MainWindow::rememberSheet(const QString& path) {
+    const std::string file = recentSheetsFile();
+    if (file.empty()) {
+        return;
+    }
+    // the list is a convenience: a list that cannot be kept is not worth a message
+    writeRecentSheets(file, withRecentSheet(readRecentSheets(file),
+                                            QFileInfo(path).absoluteFilePath().toStdString()));
+}
+
+void MainWindow::showRecentSheets() {
+    recentMenu->clear();
+    const std::string file = recentSheetsFile();
+    const auto recent = file.empty() ? std::vector<std::string>{} : readRecentSheets(file);
+    if (recent.empty()) {
+        recentMenu->addAction(tr("(nessun calcolo recente)"))->setEnabled(false);
+    }
+    for (const std::string& path : recent) {
+        const QString name = QString::fromStdString(path);
+        QAction* item = recentMenu->addAction(QFileInfo(name).fileName());
+        item->setToolTip(name);
+        connect(item, &QAction::triggered, this, [this, name] { openSheet(name); });
+    }
+}
+
+void MainWindow::showSheetTitle() {
+    const QString title = sheet_ && !sheet_->title.empty() ? QString::fromStdString(sheet_->title)
+                                                           : QFileInfo(sheetPath_).fileName();
+    setWindowTitle(title.isEmpty() ? baseTitle_ : title + QStringLiteral(" - ") + baseTitle_);
 }
 
 void MainWindow::onChooseSection() {

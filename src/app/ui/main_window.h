@@ -1,8 +1,10 @@
 #pragma once
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "app/app_state.h"
+#include "app/calculation_sheet.h"
 #include "base/ui/qt_user_interface.h"
 
 class QButtonGroup;
@@ -15,6 +17,9 @@ class QLineEdit;
 class QPushButton;
 class QTextEdit;
 class QDialog;
+class QFileDialog;
+class QMenu;
+class QToolButton;
 
 namespace varenzo {
 class ManualWindow;
@@ -65,6 +70,13 @@ class MainWindow : public QWidget {
     // The bottom row, left to right, and the reset under the formulas.
     QPushButton *calculateButton, *printButton, *mailButton, *graphButton, *demoButton, *exitButton,
         *resetButton;
+    // Under the bottom row: the calculation sheets. "Apri calcolo" lists the recent sheets by its
+    // arrow; "Relazione" prints the calculation's report or writes it as a PDF.
+    QToolButton *openSheetButton, *saveSheetButton, *reportButton;
+    QMenu* recentMenu;
+    QAction *printReportAction, *pdfReportAction;
+    // The file dialog of the sheets and the report's PDF.
+    QFileDialog* sheetDialog;
 
     // Selects a formula as a click on its button would (relabels the coefficient field when the
     // selection changes).
@@ -72,6 +84,15 @@ class MainWindow : public QWidget {
     // The section indicator from the selected section.
     void showSelectedSection();
     ResultsPane& resultsPane() { return pane_; }
+
+    // Opens the calculation sheet at `path`: its section, formula, coefficient, water, units,
+    // fields and results take the window's. A sheet that cannot be read is refused with a
+    // message and leaves the window as it was; false then.
+    bool openSheet(const QString& path);
+    // Opens the sheet at `path` once the archives are loaded at start-up.
+    void openAtStart(const QString& path) { pathAtStart_ = path; }
+    // The calculation sheet last opened or saved, with its file; none before.
+    const std::optional<CalculationSheet>& currentSheet() const { return sheet_; }
 
   public slots:
     void onCalculate();
@@ -91,6 +112,10 @@ class MainWindow : public QWidget {
     void onDemo();
     void onSizing();
     void onProfile();
+    void onOpenSheet();
+    void onSaveSheet();
+    void onPrintReport();
+    void onReportPdf();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +129,13 @@ class MainWindow : public QWidget {
     void showUnits();
     void openEditor(SectionEditorMode mode);
     void openViewer(ArchiveViewerMode mode);
+    std::optional<SolvedState> calculate();
+    std::optional<CalculationSheet> calculatedSheet();
+    QString chooseFile(bool save, const QString& filter, const QString& caption,
+                       const QString& name);
+    void rememberSheet(const QString& path);
+    void showRecentSheets();
+    void showSheetTitle();
 
     AppState& state_;
     std::string programDirectory_;
@@ -111,6 +143,10 @@ class MainWindow : public QWidget {
     TextEditResultsPane pane_;
     MessageBoxSink messages_;
     bool started_ = false;
+    QString baseTitle_;
+    QString pathAtStart_;
+    std::optional<CalculationSheet> sheet_;
+    QString sheetPath_;
 };
 
 } // namespace varenzo

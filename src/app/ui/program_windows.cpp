@@ -60,4 +60,10 @@ ProgramWindows makeProgramWindows(AppState& state, const std::string& programDir
     return w;
 }
 
+void openSheetOfCommandLine(MainWindow& mainWindow, const QStringList& arguments) {
+    if (arguments.size() > 1) {
+        mainWindow.openAtStart(arguments.at(1));
+    }
+}
+
 } // namespace varenzo

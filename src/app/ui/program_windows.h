@@ -1,6 +1,7 @@
 #pragma once
 // The program's windows, made once and wired together; main() and the window tests both use
 // this, so what they test is what runs.
+#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -38,5 +39,10 @@ struct ProgramWindows {
 // Makes the windows over `state`, in the program's order, with the archives and documents in
 // `programDirectory`; the main window reads them when it is first shown.
 ProgramWindows makeProgramWindows(AppState& state, const std::string& programDirectory);
+
+// The program's command line, `varenzo [FILE.varenzo]` (as QCoreApplication::arguments() gives
+// it, Qt's own options taken out): the main window opens the calculation sheet it names once it
+// has started; a sheet it cannot read is told and the program starts as usual.
+void openSheetOfCommandLine(MainWindow& mainWindow, const QStringList& arguments);
 
 } // namespace varenzo

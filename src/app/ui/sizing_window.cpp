@@ -193,9 +193,7 @@ void SizingWindow::showEvent(QShowEvent* event) {
                 QStringLiteral(" = ") + coefficientField_->text();
     }
     formulaLabel->setText(text);
-    sectionLabel->setText(
-        toQt(describeSection(state_.SectionTables, static_cast<int>(state_.SelectedSection.family),
-                             state_.SelectedSection.code)));
+    sectionLabel->setText(toQt(describeSelectedSection(state_)));
     calibrationResult->clear();
     // It starts from the main window's flow and slope.
     if (mainFlowField_ && mainSlopeField_) {
@@ -291,8 +289,7 @@ void SizingWindow::onChoose() {
         messages_.showMessage(text(TextId::SizingNoChoice));
         return;
     }
-    state_.SelectedSection = {SectionFamily::Pipe,
-                              candidates->item(row, 0)->data(Qt::UserRole).toInt()};
+    state_.selectEntry(SectionFamily::Pipe, candidates->item(row, 0)->data(Qt::UserRole).toInt());
     accept();
 }
 

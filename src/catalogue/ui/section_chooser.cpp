@@ -126,8 +126,8 @@ void SectionChooser::onConfirm() {
         reject();
         return;
     }
-    state_.SelectedSection = {static_cast<SectionFamily>(shownFamily_),
-                              codes_.at(static_cast<std::size_t>(row))};
+    state_.selectEntry(static_cast<SectionFamily>(shownFamily_),
+                       codes_.at(static_cast<std::size_t>(row)));
     accept();
 }
 
