@@ -1,31 +1,18 @@
 #include "catalogue/section_description.h"
 
-#include <array>
-
 #include "base/number_format.h"
-#include "base/texts.h"
+#include "catalogue/section_families.h"
 
 namespace varenzo {
 
-namespace {
-
-std::string codeField(int code, int width) {
-    return intField(code, width) + " ";
-}
-
-constexpr std::array<std::string_view, SectionFamilyCount> FamilyNames = {
-    "ovoid", "rect", "trap", "pipe", "special", "surveyed"};
-
-} // namespace
-
 std::string_view familyName(SectionFamily family) {
-    return FamilyNames.at(static_cast<std::size_t>(family));
+    return familyEntry(family).name;
 }
 
 std::optional<SectionFamily> familyNamed(std::string_view name) {
-    for (std::size_t i = 0; i < FamilyNames.size(); ++i) {
-        if (FamilyNames[i] == name) {
-            return static_cast<SectionFamily>(i);
+    for (int i = 0; i < SectionFamilyCount; ++i) {
+        if (const auto& entry = familyEntry(static_cast<SectionFamily>(i)); entry.name == name) {
+            return entry.family;
         }
     }
     return std::nullopt;
@@ -45,44 +32,10 @@ std::string pipeNameAndSeries(const SectionCatalogue& tables, const PipeSection&
 }
 
 std::string describeSection(const SectionCatalogue& tables, int family, int code) {
-    if (code < 1 || family < 0) {
+    if (code < 1 || family < 0 || family >= SectionFamilyCount) {
         return {};
     }
-    switch (static_cast<SectionFamily>(family)) {
-    case SectionFamily::Ovoid:
-        if (const auto* o = tables.ovoid(code)) {
-            return std::string(text(TextId::DescribeOvoid)) + codeField(code, 2) + "=" + o->name;
-        }
-        break;
-    case SectionFamily::Rectangular:
-    case SectionFamily::Trapezoidal: {
-        const auto f = static_cast<SectionFamily>(family);
-        if (const auto* c = tables.channel(f, code)) {
-            const auto prefix = f == SectionFamily::Rectangular ? text(TextId::DescribeRectangular)
-                                                                : text(TextId::DescribeTrapezoidal);
-            return std::string(prefix) + codeField(code, 2) + " =" + channelSizeText(*c);
-        }
-        break;
-    }
-    case SectionFamily::Pipe:
-        if (const auto* p = tables.pipe(code)) {
-            return std::string(text(TextId::DescribePipe)) + codeField(code, 3) +
-                   std::string(text(TextId::DescribePipeName)) + pipeNameAndSeries(tables, *p);
-        }
-        break;
-    case SectionFamily::Special:
-        if (const auto* s = tables.specialSection(code)) {
-            return std::string(text(TextId::DescribeSpecial)) + codeField(code, 2) + " =" + s->name;
-        }
-        break;
-    case SectionFamily::Surveyed:
-        if (const auto* s = tables.surveyedSection(code)) {
-            return std::string(text(TextId::DescribeSurveyed)) + codeField(code, 2) + " =" +
-                   s->name;
-        }
-        break;
-    }
-    return {};
+    return familyEntry(static_cast<SectionFamily>(family)).describe(tables, code);
 }
 
 std::string describeSelectedSection(const CatalogueState& state) {
@@ -94,25 +47,7 @@ std::string describeSelectedSection(const CatalogueState& state) {
 }
 
 std::string describeGivenSection(const SectionShape& shape, std::string_view name) {
-    switch (shape.family) {
-    case SectionFamily::Rectangular:
-    case SectionFamily::Trapezoidal: {
-        const auto prefix = shape.family == SectionFamily::Rectangular
-                                ? text(TextId::DescribeGivenRectangular)
-                                : text(TextId::DescribeGivenTrapezoidal);
-        return std::string(prefix) + " =" +
-               channelSizeText(std::get<ChannelShape>(shape.dimensions));
-    }
-    case SectionFamily::Pipe:
-        return std::string(text(TextId::DescribeGivenPipe)) + " =" + std::string(name);
-    case SectionFamily::Surveyed:
-        return std::string(text(TextId::DescribeGivenSurveyed)) + " =" + std::string(name);
-    case SectionFamily::Ovoid:
-    case SectionFamily::Special:
-        break;
-    }
-    // the catalogue's own families are never given on the spot
-    return std::string(name);
+    return familyEntry(shape.family).describeGiven(shape, name);
 }
 
 } // namespace varenzo

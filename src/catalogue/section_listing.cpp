@@ -5,6 +5,7 @@
 #include "base/number_format.h"
 #include "base/texts.h"
 #include "catalogue/section_description.h"
+#include "catalogue/section_families.h"
 
 namespace varenzo {
 
@@ -13,78 +14,6 @@ namespace {
 // The start of every entry line of the chooser: the code in 3 characters and 5 blanks.
 std::string codePart(int code) {
     return intField(code, 3) + "     ";
-}
-
-std::string listHeader(SectionFamily family) {
-    switch (family) {
-    case SectionFamily::Pipe:
-        return std::string(text(TextId::ListHeaderPipes));
-    case SectionFamily::Special:
-    case SectionFamily::Surveyed:
-        return std::string(text(TextId::ListHeaderSpecial));
-    default:
-        return std::string(text(TextId::ListHeaderChannels));
-    }
-}
-
-// The rest of an entry's line after its code part, or nothing when the code names no entry
-// or the entry is not listed.
-std::optional<std::string> entryText(const SectionCatalogue& tables, SectionFamily family,
-                                     int code) {
-    switch (family) {
-    case SectionFamily::Ovoid:
-        if (const OvoidSection* ovoid = tables.ovoid(code)) {
-            return ovoid->name;
-        }
-        break;
-    case SectionFamily::Rectangular:
-    case SectionFamily::Trapezoidal:
-        if (const ChannelSection* channel = tables.channel(family, code);
-            channel && channel->width >= 1.0) {
-            return " " + channelSizeText(*channel);
-        }
-        break;
-    case SectionFamily::Pipe:
-        // No pipe at all when "tubazioni.txt" was missing.
-        if (const PipeSection* pipe = tables.pipe(code)) {
-            // the whole name, the bore and the series, each in its column
-            return (" " + padRight(pipe->name, NameWidth) + fixedField(pipe->innerDiameter, 10, 1) +
-                    "  ")
-                .append(pipeSeriesName(tables, *pipe));
-        }
-        break;
-    case SectionFamily::Special:
-        if (const SpecialSection* section = tables.specialSection(code);
-            section && !section->name.empty()) {
-            return " " + padRight(section->name, NameWidth);
-        }
-        break;
-    case SectionFamily::Surveyed:
-        if (const SurveyedSection* section = tables.surveyedSection(code);
-            section && !section->name.empty()) {
-            return " " + padRight(section->name, SurveyedNameWidth);
-        }
-        break;
-    }
-    return std::nullopt;
-}
-
-// The codes a family's list runs through.
-int lastCode(SectionFamily family) {
-    switch (family) {
-    case SectionFamily::Ovoid:
-        return OvoidCount;
-    case SectionFamily::Rectangular:
-    case SectionFamily::Trapezoidal:
-        return ChannelCount;
-    case SectionFamily::Pipe:
-        return PipeCount;
-    case SectionFamily::Special:
-        return SpecialCount;
-    case SectionFamily::Surveyed:
-        return SurveyedCount;
-    }
-    return 0;
 }
 
 // The area is the ovoid's full section, in whole cm².
@@ -107,9 +36,10 @@ std::string pipeListingLine(const SectionCatalogue& tables, const PipeSection& p
 
 std::vector<SectionListLine> sectionListLines(const SectionCatalogue& tables,
                                               SectionFamily family) {
-    std::vector<SectionListLine> lines{{listHeader(family), 0}};
-    for (int code = 1; code <= lastCode(family); ++code) {
-        if (auto text = entryText(tables, family, code)) {
+    const SectionFamilyEntry& entry = familyEntry(family);
+    std::vector<SectionListLine> lines{{std::string(text(entry.listHeader)), 0}};
+    for (int code = 1; code <= entry.lastCode; ++code) {
+        if (auto text = entry.listText(tables, code)) {
             lines.push_back({codePart(code) + *text, code});
         }
     }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "catalogue/section_families.h"
+
 namespace varenzo {
 
 const std::array<OvoidSection, OvoidCount>& builtinOvoids() {
@@ -73,35 +75,7 @@ SurveyedSection* SectionCatalogue::surveyedSection(int code) {
 
 std::optional<SectionShape> sectionShape(const SectionCatalogue& tables, SectionFamily family,
                                          int code) {
-    switch (family) {
-    case SectionFamily::Ovoid:
-        if (const auto* o = tables.ovoid(code)) {
-            return SectionShape{family, OvoidShape{o->radius}};
-        }
-        break;
-    case SectionFamily::Rectangular:
-    case SectionFamily::Trapezoidal:
-        if (const auto* c = tables.channel(family, code)) {
-            return SectionShape{family, *c};
-        }
-        break;
-    case SectionFamily::Pipe:
-        if (const auto* p = tables.pipe(code)) {
-            return SectionShape{family, CircleShape{p->innerDiameter}};
-        }
-        break;
-    case SectionFamily::Special:
-        if (const auto* s = tables.specialSection(code)) {
-            return SectionShape{family, s->rows};
-        }
-        break;
-    case SectionFamily::Surveyed:
-        if (const auto* s = tables.surveyedSection(code)) {
-            return SectionShape{family, s->shape};
-        }
-        break;
-    }
-    return std::nullopt;
+    return familyEntry(family).shape(tables, code);
 }
 
 } // namespace varenzo

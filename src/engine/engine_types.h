@@ -18,6 +18,18 @@ enum class SectionFamily : int {
 };
 inline constexpr int SectionFamilyCount = 6;
 
+// Whether a table of one entry per family (each with its `family`) runs in the order of
+// SectionFamily, so that a family's number finds its entry.
+template <class Entry>
+constexpr bool inFamilyOrder(const std::array<Entry, SectionFamilyCount>& table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (static_cast<std::size_t>(table[i].family) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The formula number: the main window's formula item index plus 1. What each one is and says stands
 // in the formula table (engine/formulas.h).
 enum class ResistanceFormula : int {

@@ -1,6 +1,7 @@
 #include "engine/section_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -170,6 +171,122 @@ DepthValues surveyedAt(const SurveyedShape& shape, double h, double hmax) {
     return at;
 }
 
+// The full section of maximum depth `maxDepth` (m) whose water fills `wet`.
+FullSectionValues fullOf(double maxDepth, const Wet& wet) {
+    return {maxDepth, wet.perimeter, wet.area, ratioOrZero(wet.area, wet.perimeter), std::nullopt};
+}
+
+// The ovoids.
+
+DepthValues ovoidAtDepth(const SectionShape& shape, double depth) {
+    const double r = std::get<OvoidShape>(shape.dimensions).radius / 100.0;
+    const double hmax = 3.0 * r;
+    const double h = sameDepth(depth, hmax) ? hmax : depth;
+    if (h <= 0.0 || h > hmax) {
+        return valuesOf({}, hmax);
+    }
+    return valuesOf(ovoidAt(r, h), hmax);
+}
+
+FullSectionValues ovoidFull(const SectionShape& shape) {
+    const double r = std::get<OvoidShape>(shape.dimensions).radius / 100.0;
+    return fullOf(3.0 * r, r > 0.0 ? ovoidAt(r, 3.0 * r) : Wet{});
+}
+
+// The rectangular and the trapezoidal channels, by the water they hold at a depth.
+
+template <Wet (*Water)(double b, double h, double theta)>
+DepthValues channelAtDepth(const SectionShape& shape, double depth) {
+    const auto& c = std::get<ChannelShape>(shape.dimensions);
+    const double hmax = c.maxDepth / 100.0;
+    if (depth < 0.0) {
+        return valuesOf({}, hmax);
+    }
+    return valuesOf(Water(c.width / 100.0, depth, c.sideAngle * RadiansPerDegree), hmax);
+}
+
+template <Wet (*Water)(double b, double h, double theta)>
+FullSectionValues channelFull(const SectionShape& shape) {
+    const auto& c = std::get<ChannelShape>(shape.dimensions);
+    const double hmax = c.maxDepth / 100.0;
+    return fullOf(hmax, hmax > 0.0 ? Water(c.width / 100.0, hmax, c.sideAngle * RadiansPerDegree)
+                                   : Wet{});
+}
+
+// The circular pipes.
+
+DepthValues pipeAtDepth(const SectionShape& shape, double depth) {
+    const double d = std::get<CircleShape>(shape.dimensions).innerDiameter / 1000.0;
+    const double h = sameDepth(depth, d) ? d : depth;
+    if (h <= 0.0 || h > d) {
+        return valuesOf({}, d);
+    }
+    return valuesOf(pipeAt(d / 2.0, h), d);
+}
+
+FullSectionValues pipeFull(const SectionShape& shape) {
+    const double r = std::get<CircleShape>(shape.dimensions).innerDiameter / 2000.0;
+    return fullOf(2.0 * r, {std::numbers::pi * r * r, 2.0 * std::numbers::pi * r, 0.0});
+}
+
+// The special sections: the maximum depth is the table's, which the caller keeps.
+
+DepthValues specialAtDepth(const SectionShape& shape, double depth) {
+    return valuesOf(specialAt(std::get<SpecialRows>(shape.dimensions), depth), std::nullopt);
+}
+
+FullSectionValues specialFull(const SectionShape& shape) {
+    const auto& rows = std::get<SpecialRows>(shape.dimensions);
+    if (rows[0].depth == 0) {
+        return {};
+    }
+    const auto& row = rows[lastUsedRow(rows)];
+    return fullOf(row.depth / 100.0, {row.area / 10000.0, row.perimeter / 100.0});
+}
+
+// The surveyed sections, with the equivalent n of their parts.
+
+DepthValues surveyedAtDepth(const SectionShape& shape, double depth) {
+    const auto& surveyed = std::get<SurveyedShape>(shape.dimensions);
+    const double hmax = surveyed.maxDepth();
+    return surveyedAt(surveyed, sameDepth(depth, hmax) ? hmax : depth, hmax);
+}
+
+FullSectionValues surveyedFull(const SectionShape& shape) {
+    const auto& surveyed = std::get<SurveyedShape>(shape.dimensions);
+    const double hmax = surveyed.maxDepth();
+    const SurveyedWater water = surveyedWater(surveyed, hmax);
+    FullSectionValues full = fullOf(hmax, {water.area, water.perimeter});
+    if (water.conveyance > 0.0) {
+        full.manningN = equivalentManningN(full.area, full.radius, water.conveyance);
+    }
+    return full;
+}
+
+// The geometry of each family: plain functions, so that a depth search pays one indirect call
+// per step and no more.
+struct FamilyGeometry {
+    SectionFamily family;
+    DepthValues (*atDepth)(const SectionShape& shape, double depth);
+    FullSectionValues (*full)(const SectionShape& shape);
+};
+
+// In the order of SectionFamily.
+constexpr std::array<FamilyGeometry, SectionFamilyCount> Geometry = {{
+    {SectionFamily::Ovoid, ovoidAtDepth, ovoidFull},
+    {SectionFamily::Rectangular, channelAtDepth<rectangularAt>, channelFull<rectangularAt>},
+    {SectionFamily::Trapezoidal, channelAtDepth<trapezoidalAt>, channelFull<trapezoidalAt>},
+    {SectionFamily::Pipe, pipeAtDepth, pipeFull},
+    {SectionFamily::Special, specialAtDepth, specialFull},
+    {SectionFamily::Surveyed, surveyedAtDepth, surveyedFull},
+}};
+
+static_assert(inFamilyOrder(Geometry), "the geometry table runs in the order of SectionFamily");
+
+const FamilyGeometry& geometryOf(SectionFamily family) {
+    return Geometry[static_cast<std::size_t>(family)];
+}
+
 } // namespace
 
 bool sameDepth(double a, double b) {
@@ -181,104 +298,11 @@ bool usableSideAngle(double degrees) {
 }
 
 DepthValues sectionAtDepth(const SectionShape& shape, double depth) {
-    switch (shape.family) {
-    case SectionFamily::Ovoid: {
-        const double r = std::get<OvoidShape>(shape.dimensions).radius / 100.0;
-        const double hmax = 3.0 * r;
-        const double h = sameDepth(depth, hmax) ? hmax : depth;
-        if (h <= 0.0 || h > hmax) {
-            return valuesOf({}, hmax);
-        }
-        return valuesOf(ovoidAt(r, h), hmax);
-    }
-    case SectionFamily::Rectangular:
-    case SectionFamily::Trapezoidal: {
-        const auto& c = std::get<ChannelShape>(shape.dimensions);
-        const double hmax = c.maxDepth / 100.0;
-        if (depth < 0.0) {
-            return valuesOf({}, hmax);
-        }
-        const double b = c.width / 100.0;
-        const double theta = c.sideAngle * RadiansPerDegree;
-        return valuesOf(shape.family == SectionFamily::Rectangular ? rectangularAt(b, depth, theta)
-                                                                   : trapezoidalAt(b, depth, theta),
-                        hmax);
-    }
-    case SectionFamily::Pipe: {
-        const double d = std::get<CircleShape>(shape.dimensions).innerDiameter / 1000.0;
-        const double h = sameDepth(depth, d) ? d : depth;
-        if (h <= 0.0 || h > d) {
-            return valuesOf({}, d);
-        }
-        return valuesOf(pipeAt(d / 2.0, h), d);
-    }
-    case SectionFamily::Special:
-        return valuesOf(specialAt(std::get<SpecialRows>(shape.dimensions), depth), std::nullopt);
-    case SectionFamily::Surveyed: {
-        const auto& surveyed = std::get<SurveyedShape>(shape.dimensions);
-        const double hmax = surveyed.maxDepth();
-        return surveyedAt(surveyed, sameDepth(depth, hmax) ? hmax : depth, hmax);
-    }
-    }
-    return {};
+    return geometryOf(shape.family).atDepth(shape, depth);
 }
 
 FullSectionValues fullSection(const SectionShape& shape) {
-    FullSectionValues full;
-    Wet wet;
-    switch (shape.family) {
-    case SectionFamily::Ovoid: {
-        const double r = std::get<OvoidShape>(shape.dimensions).radius / 100.0;
-        full.maxDepth = 3.0 * r;
-        if (r > 0.0) {
-            wet = ovoidAt(r, full.maxDepth);
-        }
-        break;
-    }
-    case SectionFamily::Rectangular:
-    case SectionFamily::Trapezoidal: {
-        const auto& c = std::get<ChannelShape>(shape.dimensions);
-        full.maxDepth = c.maxDepth / 100.0;
-        if (full.maxDepth > 0.0) {
-            const double b = c.width / 100.0;
-            const double theta = c.sideAngle * RadiansPerDegree;
-            wet = shape.family == SectionFamily::Rectangular
-                      ? rectangularAt(b, full.maxDepth, theta)
-                      : trapezoidalAt(b, full.maxDepth, theta);
-        }
-        break;
-    }
-    case SectionFamily::Pipe: {
-        const double r = std::get<CircleShape>(shape.dimensions).innerDiameter / 2000.0;
-        full.maxDepth = 2.0 * r;
-        wet = {std::numbers::pi * r * r, 2.0 * std::numbers::pi * r, 0.0};
-        break;
-    }
-    case SectionFamily::Special:
-        if (const auto& rows = std::get<SpecialRows>(shape.dimensions); rows[0].depth > 0) {
-            const auto& row = rows[lastUsedRow(rows)];
-            full.maxDepth = row.depth / 100.0;
-            wet.area = row.area / 10000.0;
-            wet.perimeter = row.perimeter / 100.0;
-        }
-        break;
-    case SectionFamily::Surveyed: {
-        const auto& surveyed = std::get<SurveyedShape>(shape.dimensions);
-        full.maxDepth = surveyed.maxDepth();
-        const SurveyedWater water = surveyedWater(surveyed, full.maxDepth);
-        full.area = water.area;
-        full.perimeter = water.perimeter;
-        full.radius = ratioOrZero(full.area, full.perimeter);
-        if (water.conveyance > 0.0) {
-            full.manningN = equivalentManningN(full.area, full.radius, water.conveyance);
-        }
-        return full;
-    }
-    }
-    full.area = wet.area;
-    full.perimeter = wet.perimeter;
-    full.radius = ratioOrZero(full.area, full.perimeter);
-    return full;
+    return geometryOf(shape.family).full(shape);
 }
 
 std::optional<double> topWidth(const SectionShape& shape, double depth) {
