@@ -270,13 +270,14 @@ double drawValues(Page& page, const CalculationSheet& sheet, double x, double y,
     constexpr std::array Unknown = {TextId::SheetReportUnknownFlow, TextId::SheetReportUnknownSlope,
                                     TextId::SheetReportUnknownDepth};
     const FormulaEntry& formula = formulaEntry(sheet.roughness.formula);
-    std::string coefficient(text(formula.reportName));
+    std::string formulaLine = std::string(text(TextId::SheetReportFormula)) + ": ";
+    formulaLine += text(formula.reportName);
     if (sheet.roughness.sectionN) {
-        coefficient += "," + std::string(text(TextId::GraphSectionN));
-    } else if (formula.takesCoefficient) {
-        coefficient += ", " + std::string(text(formula.coefficientLabel)) + " " +
-                       fixedField(sheet.roughness.coefficient, 0, 4);
+        formulaLine += "," + std::string(text(TextId::GraphSectionN));
     }
+    // the coefficient a line of its own, as the values are: beside the formula's name it
+    // would run off the page
+    const bool coefficientLine = formula.takesCoefficient && !sheet.roughness.sectionN;
     page.font(ReportFont, 9);
     const double lh = page.lineHeight();
     const double valueRight = x + width - 12.0;
@@ -288,8 +289,13 @@ double drawValues(Page& page, const CalculationSheet& sheet, double x, double y,
         if (given) {
             page.text(x, y, text(Unknown.at(static_cast<std::size_t>(sheet.problem))));
             y += lh;
-            page.text(x, y, std::string(text(TextId::SheetReportFormula)) + ": " + coefficient);
+            page.text(x, y, formulaLine);
             y += lh;
+            if (coefficientLine) {
+                page.text(x, y, text(formula.coefficientLabel));
+                page.rightText(valueRight, y, fixedField(sheet.roughness.coefficient, 0, 4));
+                y += lh;
+            }
         }
         for (const ValueRow& row : valueRows(sheet, given)) {
             page.text(x, y, text(row.label));

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
 
+#include "engine/formulas.h"
 #include "plot/recording_surface.h"
 #include "support/engine_fixture.h"
 
@@ -140,3 +142,35 @@ TEST(SheetReport, LongNotesAreWrappedWithinThePageAndCutAfterSixLines) {
 }
 
 } // namespace
+
+// Every text of the page stays on it, whatever the formula: the longest coefficient label
+// ("scabrezza parete k [mm]") once ran off the right edge beside the formula's name.
+TEST(SheetReport, EveryTextStaysOnThePageForEveryFormula) {
+    const std::pair<ResistanceFormula, double> formulas[] = {
+        {ResistanceFormula::Manning, 0.013}, {ResistanceFormula::Chezy, 0.16},
+        {ResistanceFormula::Pvc, 0.0},       {ResistanceFormula::Strickler, 75.0},
+        {ResistanceFormula::Kutter, 0.35},   {ResistanceFormula::Colebrook, 1.5}};
+    for (const auto& [formula, coefficient] : formulas) {
+        CalculationSheet sheet = channelSheet("");
+        sheet.roughness.formula = formula;
+        sheet.roughness.coefficient = coefficient;
+        RecordingSurface page({9000, 12800});
+        page.charWidth = 8.0;
+        drawSheetReport(sheet, page);
+        int fontSize = 0;
+        bool coefficientShown = false;
+        for (const SurfaceCall& c : page.calls) {
+            if (c.kind == SurfaceCall::Kind::FontSize) {
+                fontSize = c.args[0];
+            }
+            if (c.kind == SurfaceCall::Kind::Text) {
+                const double width = 8.0 * fontSize * static_cast<double>(c.text.size());
+                // the label of the curve's last tick, centred on it, may stand half out into
+                // the paper's margin
+                EXPECT_LE(c.args[0] + width, 9000.0 + 8.0 * fontSize * 2) << c.text;
+                coefficientShown |= c.text == text(formulaEntry(formula).coefficientLabel);
+            }
+        }
+        EXPECT_EQ(coefficientShown, formulaEntry(formula).takesCoefficient);
+    }
+}
