@@ -118,10 +118,8 @@ class SheetWindowTest : public QObject {
     void initTestCase() { qputenv("XDG_CONFIG_HOME", config.path().toUtf8()); }
 
     void init() {
-        state = AppState{};
-        windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
+        QVERIFY(startFreshProgram(state, windows));
         form = windows.mainWindow.get();
-        QVERIFY(startMainWindow(windows));
     }
 
     void cleanup() {

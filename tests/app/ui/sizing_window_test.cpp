@@ -53,10 +53,8 @@ class SizingWindowTest : public QObject {
 
   private slots:
     void init() {
-        state = AppState{};
-        windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
+        QVERIFY(startFreshProgram(state, windows));
         form = windows.mainWindow.get();
-        QVERIFY(startMainWindow(windows));
     }
 
     void cleanup() { windows = ProgramWindows{}; }
