@@ -16,11 +16,4 @@ inline bool startMainWindow(ProgramWindows& windows) {
     return exposed;
 }
 
-// A fresh state and a fresh program over it, its main window started: a window test's start.
-inline bool startFreshProgram(AppState& state, ProgramWindows& windows) {
-    state = AppState{};
-    windows = makeProgramWindows(state, VARENZO_BIN_DIR "/");
-    return startMainWindow(windows);
-}
-
 } // namespace varenzo

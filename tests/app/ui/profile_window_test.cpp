@@ -26,11 +26,11 @@
 #include "base/user_interface.h"
 #include "catalogue/profile_line.h"
 #include "plot/long_profile_plot.h"
+#include "support/fresh_program.h"
 #include "support/mnemonics.h"
 #include "support/modal.h"
 #include "support/pdf_tool.h"
 #include "support/scratch_directory.h"
-#include "support/start_main_window.h"
 
 using namespace varenzo;
 

@@ -25,8 +25,8 @@
 #include "base/ui/qt_text.h"
 #include "catalogue/ui/section_chooser.h"
 #include "engine/formulas.h"
+#include "support/fresh_program.h"
 #include "support/modal.h"
-#include "support/start_main_window.h"
 
 using namespace varenzo;
 

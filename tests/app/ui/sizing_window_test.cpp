@@ -16,8 +16,8 @@
 #include "base/ui/qt_text.h"
 #include "engine/formulas.h"
 #include "engine/uniform_flow.h"
+#include "support/fresh_program.h"
 #include "support/modal.h"
-#include "support/start_main_window.h"
 
 using namespace varenzo;
 
