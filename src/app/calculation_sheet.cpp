@@ -16,6 +16,7 @@
 #include "base/texts.h"
 #include "catalogue/section_description.h"
 #include "engine/formulas.h"
+#include "engine/section_geometry.h"
 #include "engine/water.h"
 
 namespace varenzo {
@@ -286,28 +287,28 @@ double positive(Fields& fields, std::string_view key) {
     return value;
 }
 
-SectionShape readShape(SectionFamily family, Fields& fields) {
-    switch (family) {
-    case SectionFamily::Ovoid:
-        return {family, OvoidShape{positive(fields, "radius_cm")}};
-    case SectionFamily::Rectangular:
-    case SectionFamily::Trapezoidal: {
-        const ChannelShape channel{positive(fields, "width_cm"), positive(fields, "max_depth_cm"),
-                                   fields.number("side_angle_deg")};
+// The section's dimensions under the keys DimensionWriter gives them, read into dimensions of
+// their kind.
+struct DimensionReader {
+    Fields& fields;
+    void operator()(OvoidShape& ovoid) const { ovoid.radius = positive(fields, "radius_cm"); }
+    void operator()(ChannelShape& channel) const {
+        channel.width = positive(fields, "width_cm");
+        channel.maxDepth = positive(fields, "max_depth_cm");
+        channel.sideAngle = fields.number("side_angle_deg");
         if (!usableSideAngle(channel.sideAngle)) {
             badField(fields.pathOf("side_angle_deg"), text(TextId::SideAngleOutOfRange));
         }
-        return {family, channel};
     }
-    case SectionFamily::Pipe:
-        return {family, CircleShape{positive(fields, "inner_diameter_mm")}};
-    case SectionFamily::Special: {
+    void operator()(CircleShape& circle) const {
+        circle.innerDiameter = positive(fields, "inner_diameter_mm");
+    }
+    void operator()(SpecialRows& table) const {
         const std::string path = fields.pathOf("rows_cm_cm_cm2");
         const auto rows = rowsOf(fields.get("rows_cm_cm_cm2"), 3, path);
         if (rows.size() != SpecialRowCount) {
             badField(path);
         }
-        SpecialRows table{};
         for (std::size_t i = 0; i < rows.size(); ++i) {
             for (const double v : rows[i]) {
                 if (v < 0.0 || v > SpecialRowLimit || v != std::floor(v)) {
@@ -318,20 +319,24 @@ SectionShape readShape(SectionFamily family, Fields& fields) {
                         static_cast<std::uint32_t>(rows[i][1]),
                         static_cast<std::uint32_t>(rows[i][2])};
         }
-        return {family, table};
     }
-    case SectionFamily::Surveyed:
-        break;
+    void operator()(SurveyedShape& surveyed) const {
+        const std::string path = fields.pathOf("points_m_m_n");
+        std::vector<SurveyPoint> points;
+        for (const auto& row : rowsOf(fields.get("points_m_m_n"), 3, path)) {
+            points.push_back({row[0], row[1], row[2]});
+        }
+        if (const std::string refusal = surveyRefusal(points); !refusal.empty()) {
+            badField(path, refusal);
+        }
+        surveyed = SurveyedShape(std::move(points));
     }
-    const std::string path = fields.pathOf("points_m_m_n");
-    std::vector<SurveyPoint> points;
-    for (const auto& row : rowsOf(fields.get("points_m_m_n"), 3, path)) {
-        points.push_back({row[0], row[1], row[2]});
-    }
-    if (const std::string refusal = surveyRefusal(points); !refusal.empty()) {
-        badField(path, refusal);
-    }
-    return {family, SurveyedShape(std::move(points))};
+};
+
+SectionShape readShape(SectionFamily family, Fields& fields) {
+    SectionShape shape = emptyShape(family);
+    std::visit(DimensionReader{fields}, shape.dimensions);
+    return shape;
 }
 
 SheetSection readSection(const JsonValue& value) {
@@ -382,8 +387,7 @@ CalculationSheet readSheet(Fields& top) {
     sheet.roughness.formula = *formula;
     sheet.roughness.coefficient = top.amount("coefficient");
     sheet.roughness.sectionN = top.boolean("section_n");
-    if (sheet.roughness.sectionN && (!formulaEntry(sheet.roughness.formula).sectionN ||
-                                     sheet.section.family != SectionFamily::Surveyed)) {
+    if (sheet.roughness.sectionN && !takesSectionN(sheet.roughness.formula, sheet.section.family)) {
         badField("section_n");
     }
     if (!sheet.roughness.sectionN) {

@@ -14,6 +14,7 @@
 #include "base/system_error.h"
 #include "base/text_encoding.h"
 #include "base/texts.h"
+#include "catalogue/section_families.h"
 
 namespace varenzo {
 
@@ -340,6 +341,10 @@ template <class Load> void loadAndTell(CatalogueState& state, MessageSink& messa
     report.show(messages);
 }
 
+// In the order of SectionArchive.
+constexpr std::array<void (*)(CatalogueState&, LoadReport&), SectionArchiveCount> ArchiveLoaders = {
+    loadPipes, loadSeries, loadChannels, loadSpecial, loadSurveyed};
+
 // Whether a line is a point line of "rilevate.txt".
 bool isPointLine(std::string_view line) {
     return readSurveyPointLine(line).has_value();
@@ -611,33 +616,16 @@ void loadSurveyedSections(CatalogueState& state, MessageSink& messages) {
 
 void loadArchives(CatalogueState& state, MessageSink& messages) {
     loadAndTell(state, messages, [](CatalogueState& s, LoadReport& report) {
-        loadPipes(s, report);
-        loadSeries(s, report);
-        loadChannels(s, report);
-        loadSpecial(s, report);
-        loadSurveyed(s, report);
+        for (const auto load : ArchiveLoaders) {
+            load(s, report);
+        }
     });
 }
 
 void loadArchivesOf(CatalogueState& state, SectionFamily family, MessageSink& messages) {
     loadAndTell(state, messages, [family](CatalogueState& s, LoadReport& report) {
-        switch (family) {
-        case SectionFamily::Ovoid:
-            break;
-        case SectionFamily::Pipe:
-            loadPipes(s, report);
-            loadSeries(s, report);
-            break;
-        case SectionFamily::Rectangular:
-        case SectionFamily::Trapezoidal:
-            loadChannels(s, report);
-            break;
-        case SectionFamily::Special:
-            loadSpecial(s, report);
-            break;
-        case SectionFamily::Surveyed:
-            loadSurveyed(s, report);
-            break;
+        for (const SectionArchive archive : familyEntry(family).archives) {
+            ArchiveLoaders.at(static_cast<std::size_t>(archive))(s, report);
         }
     });
 }

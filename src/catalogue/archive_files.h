@@ -77,6 +77,11 @@ ArchiveParse readSpecialSections(std::string_view bytes,
 ArchiveParse readSurveyedSections(std::string_view bytes,
                                   std::array<SurveyedSection, SurveyedCount>& table);
 
+// The section archives as the loaders take them, in their start-up order: the pipes, their
+// series, the two channel files together, the special and the surveyed sections.
+enum class SectionArchive { Pipes, PipeSeries, Channels, Special, Surveyed };
+inline constexpr std::size_t SectionArchiveCount = 5;
+
 // Loaders. A missing file leaves its table as it was. Each tells the user in one message what
 // it could not read.
 void loadPipeTable(CatalogueState& state, MessageSink& messages);
@@ -88,8 +93,8 @@ void loadSurveyedSections(CatalogueState& state, MessageSink& messages);
 // All five in their start-up order: pipes, series, channels, special and surveyed sections,
 // told in one message: the archives missing from the data folder, then each file's problems.
 void loadArchives(CatalogueState& state, MessageSink& messages);
-// Only the archives that hold `family`'s entries (the pipes with their series; none for the
-// built-in ovoids), told as loadArchives tells them.
+// Only the archives that hold `family`'s entries (its family entry's, in their start-up order),
+// told as loadArchives tells them.
 void loadArchivesOf(CatalogueState& state, SectionFamily family, MessageSink& messages);
 
 // One row of the section editor's channel grid: the texts of b, alfa and h max as typed.

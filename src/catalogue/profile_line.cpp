@@ -84,8 +84,7 @@ ProfileReach readRow(const SectionCatalogue& tables, const RowCells& row, bool d
     reach.flow = required(Flow);
     const auto coefficient = number(Coef);
     // without a coefficient Pvc needs none and Manning on a surveyed section takes its points' n
-    const bool sectionN = !coefficient && *formula == ResistanceFormula::Manning &&
-                          shape->family == SectionFamily::Surveyed;
+    const bool sectionN = !coefficient && takesSectionN(*formula, shape->family);
     if (!coefficient && *formula != ResistanceFormula::Pvc && !sectionN) {
         throw RowError{"coef: " + std::string(text(TextId::CoefficientNotANumber))};
     }

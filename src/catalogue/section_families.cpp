@@ -1,9 +1,12 @@
 #include "catalogue/section_families.h"
 
 #include <array>
+#include <cmath>
+#include <filesystem>
 #include <variant>
 
 #include "base/number_format.h"
+#include "catalogue/points_file.h"
 #include "catalogue/section_description.h"
 
 namespace varenzo {
@@ -65,6 +68,27 @@ std::optional<std::string> channelListText(const SectionCatalogue& tables, int c
     return std::nullopt;
 }
 
+// A channel given on the spot by B,HMAX,ALFA ("/" may stand for ",", as in a CSV cell).
+template <SectionFamily Family>
+std::variant<SectionSpec, SpecError> readGivenChannel(std::string_view text,
+                                                      std::string_view dims) {
+    const auto values = sectionNumbers(dims);
+    if (!values || values->size() != 3) {
+        return malformedSection(text);
+    }
+    const ChannelShape channel{(*values)[0], (*values)[1], (*values)[2]};
+    if (!(channel.width > 0.0) || !(channel.maxDepth > 0.0)) {
+        return impossibleSizes(text);
+    }
+    if (!usableSideAngle(channel.sideAngle)) {
+        return SpecError{std::string(varenzo::text(TextId::SideAngleOutOfRange)), false};
+    }
+    SectionSpec spec;
+    spec.family = Family;
+    spec.onTheSpot = SectionShape{Family, channel};
+    return spec;
+}
+
 template <TextId Prefix>
 std::string describeGivenChannel(const SectionShape& shape, std::string_view) {
     return std::string(text(Prefix)) + " =" +
@@ -98,7 +122,23 @@ std::optional<std::string> pipeListText(const SectionCatalogue& tables, int code
     return std::nullopt;
 }
 
-// A pipe given on the spot by its diameter: its name is "D <diameter> mm".
+// A pipe given on the spot by its diameter, which may be written with a decimal comma
+// ("circle-mm:D"): its name is "D <diameter> mm".
+std::variant<SectionSpec, SpecError> readGivenPipe(std::string_view text, std::string_view dims) {
+    const auto diameter = parseDecimal(dims, true);
+    if (!diameter) {
+        return malformedSection(text);
+    }
+    if (!(*diameter > 0.0) || !std::isfinite(*diameter)) {
+        return impossibleSizes(text);
+    }
+    SectionSpec spec;
+    spec.family = SectionFamily::Pipe;
+    spec.onTheSpot = SectionShape{spec.family, CircleShape{*diameter}};
+    spec.name = "D " + std::string(dims) + " mm";
+    return spec;
+}
+
 std::string describeGivenPipe(const SectionShape&, std::string_view name) {
     return std::string(text(TextId::DescribeGivenPipe)) + " =" + std::string(name);
 }
@@ -151,7 +191,24 @@ std::optional<std::string> surveyedListText(const SectionCatalogue& tables, int 
     return std::nullopt;
 }
 
-// A surveyed section given by a file of points, named by the file.
+// A surveyed section given on the spot by the CSV of points at `dims` (catalogue/points_file.h),
+// named by the file.
+std::variant<SectionSpec, SpecError> readGivenSurveyed(std::string_view text,
+                                                       std::string_view dims) {
+    if (dims.empty()) {
+        return malformedSection(text);
+    }
+    auto read = readPointsFile(std::string(dims));
+    if (auto* refusal = std::get_if<std::string>(&read)) {
+        return SpecError{std::move(*refusal), false};
+    }
+    SectionSpec spec;
+    spec.family = SectionFamily::Surveyed;
+    spec.onTheSpot = SectionShape{spec.family, std::get<SurveyedShape>(std::move(read))};
+    spec.name = std::filesystem::path(dims).filename().string().substr(0, SurveyedNameWidth);
+    return spec;
+}
+
 std::string describeGivenSurveyed(const SectionShape&, std::string_view name) {
     return std::string(text(TextId::DescribeGivenSurveyed)) + " =" + std::string(name);
 }
@@ -161,26 +218,85 @@ std::string givenName(const SectionShape&, std::string_view name) {
     return std::string(name);
 }
 
+constexpr std::array PipeArchives = {SectionArchive::Pipes, SectionArchive::PipeSeries};
+constexpr std::array ChannelArchives = {SectionArchive::Channels};
+constexpr std::array SpecialArchives = {SectionArchive::Special};
+constexpr std::array SurveyedArchives = {SectionArchive::Surveyed};
+
 // In the order of SectionFamily.
 constexpr std::array<SectionFamilyEntry, SectionFamilyCount> Families = {{
-    {SectionFamily::Ovoid, "ovoid", TextId::ListHeaderChannels, OvoidCount, ovoidShape,
-     describeOvoid, ovoidListText, givenName},
-    {SectionFamily::Rectangular, "rect", TextId::ListHeaderChannels, ChannelCount,
-     channelShape<SectionFamily::Rectangular>,
-     describeChannel<SectionFamily::Rectangular, TextId::DescribeRectangular>,
-     channelListText<SectionFamily::Rectangular>,
-     describeGivenChannel<TextId::DescribeGivenRectangular>},
-    {SectionFamily::Trapezoidal, "trap", TextId::ListHeaderChannels, ChannelCount,
-     channelShape<SectionFamily::Trapezoidal>,
-     describeChannel<SectionFamily::Trapezoidal, TextId::DescribeTrapezoidal>,
-     channelListText<SectionFamily::Trapezoidal>,
-     describeGivenChannel<TextId::DescribeGivenTrapezoidal>},
-    {SectionFamily::Pipe, "pipe", TextId::ListHeaderPipes, PipeCount, pipeShape, describePipe,
-     pipeListText, describeGivenPipe},
-    {SectionFamily::Special, "special", TextId::ListHeaderSpecial, SpecialCount, specialShape,
-     describeSpecial, specialListText, givenName},
-    {SectionFamily::Surveyed, "surveyed", TextId::ListHeaderSpecial, SurveyedCount, surveyedShape,
-     describeSurveyed, surveyedListText, describeGivenSurveyed},
+    {.family = SectionFamily::Ovoid,
+     .name = "ovoid",
+     .listHeader = TextId::ListHeaderChannels,
+     .lastCode = OvoidCount,
+     .shape = ovoidShape,
+     .describe = describeOvoid,
+     .listText = ovoidListText,
+     .describeGiven = givenName,
+     .archives = {},
+     .channels = nullptr,
+     .givenForm = {},
+     .readGiven = nullptr},
+    {.family = SectionFamily::Rectangular,
+     .name = "rect",
+     .listHeader = TextId::ListHeaderChannels,
+     .lastCode = ChannelCount,
+     .shape = channelShape<SectionFamily::Rectangular>,
+     .describe = describeChannel<SectionFamily::Rectangular, TextId::DescribeRectangular>,
+     .listText = channelListText<SectionFamily::Rectangular>,
+     .describeGiven = describeGivenChannel<TextId::DescribeGivenRectangular>,
+     .archives = ChannelArchives,
+     .channels = &SectionCatalogue::rectangular,
+     .givenForm = "rect-cm",
+     .readGiven = readGivenChannel<SectionFamily::Rectangular>},
+    {.family = SectionFamily::Trapezoidal,
+     .name = "trap",
+     .listHeader = TextId::ListHeaderChannels,
+     .lastCode = ChannelCount,
+     .shape = channelShape<SectionFamily::Trapezoidal>,
+     .describe = describeChannel<SectionFamily::Trapezoidal, TextId::DescribeTrapezoidal>,
+     .listText = channelListText<SectionFamily::Trapezoidal>,
+     .describeGiven = describeGivenChannel<TextId::DescribeGivenTrapezoidal>,
+     .archives = ChannelArchives,
+     .channels = &SectionCatalogue::trapezoidal,
+     .givenForm = "trap-cm",
+     .readGiven = readGivenChannel<SectionFamily::Trapezoidal>},
+    {.family = SectionFamily::Pipe,
+     .name = "pipe",
+     .listHeader = TextId::ListHeaderPipes,
+     .lastCode = PipeCount,
+     .shape = pipeShape,
+     .describe = describePipe,
+     .listText = pipeListText,
+     .describeGiven = describeGivenPipe,
+     .archives = PipeArchives,
+     .channels = nullptr,
+     .givenForm = "circle-mm",
+     .readGiven = readGivenPipe},
+    {.family = SectionFamily::Special,
+     .name = "special",
+     .listHeader = TextId::ListHeaderSpecial,
+     .lastCode = SpecialCount,
+     .shape = specialShape,
+     .describe = describeSpecial,
+     .listText = specialListText,
+     .describeGiven = givenName,
+     .archives = SpecialArchives,
+     .channels = nullptr,
+     .givenForm = {},
+     .readGiven = nullptr},
+    {.family = SectionFamily::Surveyed,
+     .name = "surveyed",
+     .listHeader = TextId::ListHeaderSpecial,
+     .lastCode = SurveyedCount,
+     .shape = surveyedShape,
+     .describe = describeSurveyed,
+     .listText = surveyedListText,
+     .describeGiven = describeGivenSurveyed,
+     .archives = SurveyedArchives,
+     .channels = nullptr,
+     .givenForm = "points",
+     .readGiven = readGivenSurveyed},
 }};
 
 static_assert(inFamilyOrder(Families), "the family table runs in the order of SectionFamily");
@@ -189,6 +305,15 @@ static_assert(inFamilyOrder(Families), "the family table runs in the order of Se
 
 const SectionFamilyEntry& familyEntry(SectionFamily family) {
     return Families.at(static_cast<std::size_t>(family));
+}
+
+const SectionFamilyEntry* familyGivenAs(std::string_view form) {
+    for (const SectionFamilyEntry& entry : Families) {
+        if (entry.readGiven && entry.givenForm == form) {
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace varenzo

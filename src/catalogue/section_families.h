@@ -1,12 +1,18 @@
 #pragma once
 // The section families as the catalogue sees them: one entry of a table each, which the
-// lookup of an entry's shape, its description, the chooser's list and the command line's and
-// batch's names read. Their geometry is the engine's (engine/section_geometry.h).
+// lookup of an entry's shape, its description, the chooser's list, the archives loaded for it
+// and the command line's and batch's names and forms read. Their geometry is the engine's
+// (engine/section_geometry.h).
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "base/texts.h"
+#include "catalogue/archive_files.h"
+#include "catalogue/section_form.h"
 #include "catalogue/section_tables.h"
 
 namespace varenzo {
@@ -28,8 +34,21 @@ struct SectionFamilyEntry {
     // The line that names a section of the family given on the spot (its dimensions and the
     // name it was given), which has no code.
     std::string (*describeGiven)(const SectionShape& shape, std::string_view name);
+    // The archives that hold the family's entries, which are loaded before it is chosen; none
+    // for the built-in ovoids.
+    std::span<const SectionArchive> archives;
+    // The catalogue's table of a channel family; nullptr for the other families.
+    std::array<ChannelSection, ChannelCount> SectionCatalogue::*channels;
+    // The form of a section of the family given on the spot on the command line and in a batch,
+    // FORM:DIMENSIONS ("circle-mm:300"), and how it reads the whole `text` with its `dims`
+    // after the colon; empty and nullptr where the family has none.
+    std::string_view givenForm;
+    std::variant<SectionSpec, SpecError> (*readGiven)(std::string_view text, std::string_view dims);
 };
 
 const SectionFamilyEntry& familyEntry(SectionFamily family);
+
+// The family whose sections given on the spot take the form `form`, or nullptr.
+const SectionFamilyEntry* familyGivenAs(std::string_view form);
 
 } // namespace varenzo

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "catalogue/section_tables.h"
 #include "engine/section_geometry.h"
@@ -26,6 +27,13 @@ struct SpecError {
     std::string message; // in the interface's language
     bool malformed = true;
 };
+
+// What the families' readers of a section given on the spot (catalogue/section_families.h)
+// share: the refusal of `text` as a section of the wrong form, or of sizes no section can have,
+// and the numbers of `text` separated by "," or "/" (nothing when one is no number).
+SpecError malformedSection(std::string_view text);
+SpecError impossibleSizes(std::string_view text);
+std::optional<std::vector<double>> sectionNumbers(std::string_view text);
 
 // The spec, or why the text names none. A code is any whole number a table index can hold;
 // one that names no entry is left to the calculation's own messages.

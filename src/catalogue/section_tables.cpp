@@ -36,13 +36,8 @@ const OvoidSection* SectionCatalogue::ovoid(int code) const {
 }
 
 const ChannelSection* SectionCatalogue::channel(SectionFamily family, int code) const {
-    if (family == SectionFamily::Rectangular) {
-        return entry(rectangular, code);
-    }
-    if (family == SectionFamily::Trapezoidal) {
-        return entry(trapezoidal, code);
-    }
-    return nullptr;
+    const auto table = familyEntry(family).channels;
+    return table ? entry(this->*table, code) : nullptr;
 }
 
 ChannelSection* SectionCatalogue::channel(SectionFamily family, int code) {

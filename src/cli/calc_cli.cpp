@@ -24,6 +24,7 @@
 #include "catalogue/archive_files.h"
 #include "catalogue/pipe_sizing.h"
 #include "catalogue/profile_line.h"
+#include "catalogue/section_families.h"
 #include "catalogue/section_form.h"
 #include "catalogue/section_listing.h"
 #include "cli/batch.h"
@@ -191,22 +192,21 @@ double number(std::string_view text, const std::string& option) {
 // Selects the section the options name and gives its spec; nothing after the message that refuses
 // sizes no section can have.
 std::optional<SectionSpec> selectSection(AppState& state, Options& options, MessageSink& messages) {
-    struct Way {
-        const char* option;
-        const char* prefix; // of the section's spec
-    };
-    constexpr Way ways[] = {{"--section", ""},
-                            {"--circle-mm", "circle-mm:"},
-                            {"--rect-cm", "rect-cm:"},
-                            {"--trap-cm", "trap-cm:"},
-                            {"--points", "points:"}};
+    // --section FAMILY:CODE, or --FORM DIMENSIONS for each family's form given on the spot
     std::optional<std::string> spec;
-    for (const Way& way : ways) {
-        if (auto value = take(options, way.option)) {
+    const auto way = [&](const std::string& option, const std::string& prefix) {
+        if (auto value = take(options, option)) {
             if (spec) {
                 throw UsageError{"give exactly one section"};
             }
-            spec = way.prefix + *value;
+            spec = prefix + *value;
+        }
+    };
+    way("--section", "");
+    for (int f = 0; f < SectionFamilyCount; ++f) {
+        const SectionFamilyEntry& entry = familyEntry(static_cast<SectionFamily>(f));
+        if (entry.readGiven) {
+            way("--" + std::string(entry.givenForm), std::string(entry.givenForm) + ":");
         }
     }
     if (!spec) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/number_format.h"
+#include "engine/section_geometry.h"
 #include "engine/water.h"
 
 namespace varenzo {
@@ -339,7 +340,7 @@ std::string formulaItems(std::string_view separator) {
 }
 
 bool takesSectionN(ResistanceFormula formula, SectionFamily family) {
-    return formulaEntry(formula).sectionN && family == SectionFamily::Surveyed;
+    return formulaEntry(formula).sectionN && carriesManningN(family);
 }
 
 CoefficientReading readCoefficient(std::string_view typed, ResistanceFormula formula,

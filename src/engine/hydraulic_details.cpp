@@ -20,11 +20,6 @@ std::optional<double> ratio(double numerator, double denominator) {
     return numerator / denominator;
 }
 
-bool risingCubeOverWidth(SectionFamily family) {
-    return family == SectionFamily::Pipe || family == SectionFamily::Ovoid ||
-           family == SectionFamily::Rectangular || family == SectionFamily::Trapezoidal;
-}
-
 // The depths where g·A³ = Q²·T: where A³/T reaches Q²/g, and where it comes back to it (a
 // surface that widens over a flood plain). A surface without width (the crown of a full pipe)
 // holds any flow below it critical. A flow too small for the water already there at depth 0
@@ -50,7 +45,7 @@ Crossings criticalDepths(const SectionShape& shape, double flow, double maxDepth
     // of a closed section (to infinity at the crown): one crossing, found by Newton's steps
     // (d ln(A³/T)/dh = 3T/A − (dT/dh)/T) from the depth of a rectangle as wide as the section
     // at half its depth.
-    if (risingCubeOverWidth(shape.family)) {
+    if (sectionKind(shape.family) != SectionKind::Free) {
         Crossings c;
         const auto f = [&](double h) {
             const DepthValues at = sectionAtDepth(shape, h);

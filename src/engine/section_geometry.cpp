@@ -263,22 +263,46 @@ FullSectionValues surveyedFull(const SectionShape& shape) {
     return full;
 }
 
+// The closed families' sections of one size: the ovoid of radius 1 m and the pipe of 1 m bore.
+SectionShape ovoidReference() {
+    return {SectionFamily::Ovoid, OvoidShape{100.0}};
+}
+SectionShape pipeReference() {
+    return {SectionFamily::Pipe, CircleShape{1000.0}};
+}
+
+template <SectionFamily Family, class Dimensions> SectionShape emptyOf() {
+    return {Family, Dimensions{}};
+}
+
 // The geometry of each family: plain functions, so that a depth search pays one indirect call
 // per step and no more.
 struct FamilyGeometry {
     SectionFamily family;
     DepthValues (*atDepth)(const SectionShape& shape, double depth);
     FullSectionValues (*full)(const SectionShape& shape);
+    // the family with its kind of dimensions, all zero
+    SectionShape (*empty)();
+    SectionKind kind;
+    // the closed families' reference section; nullptr for the others
+    SectionShape (*closedReference)();
+    bool carriesManningN;
 };
 
 // In the order of SectionFamily.
 constexpr std::array<FamilyGeometry, SectionFamilyCount> Geometry = {{
-    {SectionFamily::Ovoid, ovoidAtDepth, ovoidFull},
-    {SectionFamily::Rectangular, channelAtDepth<rectangularAt>, channelFull<rectangularAt>},
-    {SectionFamily::Trapezoidal, channelAtDepth<trapezoidalAt>, channelFull<trapezoidalAt>},
-    {SectionFamily::Pipe, pipeAtDepth, pipeFull},
-    {SectionFamily::Special, specialAtDepth, specialFull},
-    {SectionFamily::Surveyed, surveyedAtDepth, surveyedFull},
+    {SectionFamily::Ovoid, ovoidAtDepth, ovoidFull, emptyOf<SectionFamily::Ovoid, OvoidShape>,
+     SectionKind::Closed, ovoidReference, false},
+    {SectionFamily::Rectangular, channelAtDepth<rectangularAt>, channelFull<rectangularAt>,
+     emptyOf<SectionFamily::Rectangular, ChannelShape>, SectionKind::Channel, nullptr, false},
+    {SectionFamily::Trapezoidal, channelAtDepth<trapezoidalAt>, channelFull<trapezoidalAt>,
+     emptyOf<SectionFamily::Trapezoidal, ChannelShape>, SectionKind::Channel, nullptr, false},
+    {SectionFamily::Pipe, pipeAtDepth, pipeFull, emptyOf<SectionFamily::Pipe, CircleShape>,
+     SectionKind::Closed, pipeReference, false},
+    {SectionFamily::Special, specialAtDepth, specialFull,
+     emptyOf<SectionFamily::Special, SpecialRows>, SectionKind::Free, nullptr, false},
+    {SectionFamily::Surveyed, surveyedAtDepth, surveyedFull,
+     emptyOf<SectionFamily::Surveyed, SurveyedShape>, SectionKind::Free, nullptr, true},
 }};
 
 static_assert(inFamilyOrder(Geometry), "the geometry table runs in the order of SectionFamily");
@@ -295,6 +319,22 @@ bool sameDepth(double a, double b) {
 
 bool usableSideAngle(double degrees) {
     return degrees >= 0.0 && degrees < 90.0;
+}
+
+SectionShape emptyShape(SectionFamily family) {
+    return geometryOf(family).empty();
+}
+
+SectionKind sectionKind(SectionFamily family) {
+    return geometryOf(family).kind;
+}
+
+SectionShape closedReference(SectionFamily family) {
+    return geometryOf(family).closedReference();
+}
+
+bool carriesManningN(SectionFamily family) {
+    return geometryOf(family).carriesManningN;
 }
 
 DepthValues sectionAtDepth(const SectionShape& shape, double depth) {

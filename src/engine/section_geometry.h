@@ -109,6 +109,31 @@ inline double ratioOrZero(double numerator, double denominator) {
 // Whether a channel's side angle (degrees) makes a section: 0 <= alfa < 90.
 bool usableSideAngle(double degrees);
 
+// What the depth searches may take as known of a family's sections.
+enum class SectionKind {
+    // A channel whose walls never lean inwards (rectangular, trapezoidal): its area, hydraulic
+    // radius and A³/T all grow over the whole depth.
+    Channel,
+    // A closed section (pipe, ovoid): its flow peaks below the crown and falls back to the full
+    // flow at it; A³/T rises to infinity at the crown. One section of the family, drawn as a
+    // dimensionless curve, gives the first depth of every size.
+    Closed,
+    // A section of any outline (a table of rows, surveyed points): its curves are sampled.
+    Free,
+};
+SectionKind sectionKind(SectionFamily family);
+
+// The section of one size of a closed family, whose dimensionless flow curve serves all its
+// sizes.
+SectionShape closedReference(SectionFamily family);
+
+// A section of `family` with dimensions of the family's kind, all zero or empty: what a
+// reader of the dimensions fills in.
+SectionShape emptyShape(SectionFamily family);
+
+// Whether the family's sections carry their own Manning's n (the surveyed sections' points).
+bool carriesManningN(SectionFamily family);
+
 // Wetted area, hydraulic radius and top width at depth h (m).
 DepthValues sectionAtDepth(const SectionShape& shape, double depth);
 

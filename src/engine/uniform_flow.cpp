@@ -5,6 +5,8 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -148,24 +150,12 @@ class DimensionlessCurve {
 // The first estimate of the depth (m) carrying `flow` in a closed section whose full flow is
 // `fullFlow` (m³/s): from its family's dimensionless curve.
 double closedSectionEstimate(SectionFamily family, double flow, double fullFlow, double maxDepth) {
-    // each drawn when its family first needs it
-    if (family == SectionFamily::Pipe) {
-        static const DimensionlessCurve pipe(
-            SectionShape{SectionFamily::Pipe, CircleShape{1000.0}});
-        return maxDepth * pipe.depthShare(flow / fullFlow);
-    }
-    static const DimensionlessCurve ovoid(SectionShape{SectionFamily::Ovoid, OvoidShape{100.0}});
-    return maxDepth * ovoid.depthShare(flow / fullFlow);
-}
-
-// Whether the flow curve of `shape` is known to rise over its whole depth (a channel's: its
-// area and hydraulic radius both grow) or up to where it first carries its full flow (a pipe's
-// and an ovoid's, whose flow peaks below the crown and falls back to the full flow at it).
-bool channelFamily(SectionFamily family) {
-    return family == SectionFamily::Rectangular || family == SectionFamily::Trapezoidal;
-}
-bool closedFamily(SectionFamily family) {
-    return family == SectionFamily::Pipe || family == SectionFamily::Ovoid;
+    // each drawn on its family's reference section when the family first needs it
+    static std::array<std::once_flag, SectionFamilyCount> drawn;
+    static std::array<std::optional<DimensionlessCurve>, SectionFamilyCount> curves;
+    const auto i = static_cast<std::size_t>(family);
+    std::call_once(drawn[i], [&] { curves[i].emplace(closedReference(family)); });
+    return maxDepth * curves[i]->depthShare(flow / fullFlow);
 }
 
 // The depth (m) carrying `flow` where the flow curve of `shape` is known to cross it once, with
@@ -181,7 +171,7 @@ std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness
                                             const FullSectionValues& full) {
     const auto f = [&](double h) { return flowAndRate(shape, roughness, slope, h); };
     KnownCrossing known;
-    if (closedFamily(shape.family)) {
+    if (sectionKind(shape.family) == SectionKind::Closed) {
         // no flow at the invert; below the full flow the only depth is on the rising part
         const double fullFlow =
             flowVelocity(roughnessAt(roughness, full.manningN), full.radius, slope) * full.area;
@@ -198,7 +188,7 @@ std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness
         known.flow = c.value;
         return known;
     }
-    if (!channelFamily(shape.family)) {
+    if (sectionKind(shape.family) != SectionKind::Channel) {
         return std::nullopt;
     }
     // a sloping bottom carries a flow at depth 0

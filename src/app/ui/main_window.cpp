@@ -45,6 +45,7 @@
 #include "catalogue/ui/section_editor.h"
 #include "catalogue/ui/surveyed_editor.h"
 #include "engine/formulas.h"
+#include "engine/section_geometry.h"
 #include "mail/ui/mail_window.h"
 #include "plot/ui/plot_picture.h"
 
@@ -485,7 +486,7 @@ void MainWindow::showSelectedSection() {
     };
     // An empty coefficient field leaves a surveyed section the n of its points (under Manning).
     coefficientField->setPlaceholderText(
-        state_.SelectedSection.family == SectionFamily::Surveyed ? tr("n dei punti") : QString());
+        carriesManningN(state_.SelectedSection.family) ? tr("n dei punti") : QString());
     indicator(sectionTitle, tr("Tubazione:"), IndicatorTitleSize);
     indicator(sectionIndicator, toQt(describeSelectedSection(state_)), IndicatorTextSize);
 }
