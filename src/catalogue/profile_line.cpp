@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 #include "base/csv_reader.h"
@@ -41,11 +42,13 @@ struct RowError {
 // A row's cells, trimmed; empty where the file has not the column.
 using RowCells = std::array<std::string_view, ColumnCount>;
 
-ProfileReach readRow(const SectionCatalogue& tables, const RowCells& row, bool decimalComma) {
+// The reach of `row`; a relative file that its section names is read from `filesFolder`.
+ProfileReach readRow(const SectionCatalogue& tables, const RowCells& row, bool decimalComma,
+                     const std::filesystem::path& filesFolder) {
     ProfileReach reach;
     reach.name = std::string(row[Name]);
     reach.section = std::string(row[Section]);
-    const auto spec = parseSectionSpec(row[Section]);
+    const auto spec = parseSectionSpec(sectionTextIn(row[Section], filesFolder));
     if (const auto* error = std::get_if<SpecError>(&spec)) {
         throw RowError{error->message};
     }
@@ -148,9 +151,10 @@ template <typename Take> std::optional<std::string> readRows(std::istream& in, T
 
 // The reach of `row`, or nothing after the message naming `line` is put into `refusal`.
 std::optional<ProfileReach> reachOf(const SectionCatalogue& tables, const RowCells& row, long line,
-                                    bool decimalComma, std::string& refusal) {
+                                    bool decimalComma, const std::filesystem::path& filesFolder,
+                                    std::string& refusal) {
     try {
-        return readRow(tables, row, decimalComma);
+        return readRow(tables, row, decimalComma, filesFolder);
     } catch (const RowError& e) {
         refusal = csvLineMessage(line, ": ", e.message);
         return std::nullopt;
@@ -198,8 +202,9 @@ std::variant<ProfileLineCells, std::string> readProfileLineCells(std::istream& i
     return cells;
 }
 
-std::variant<std::vector<ProfileReach>, std::string> profileReaches(const SectionCatalogue& tables,
-                                                                    const ProfileLineCells& cells) {
+std::variant<std::vector<ProfileReach>, std::string>
+profileReaches(const SectionCatalogue& tables, const ProfileLineCells& cells,
+               const std::filesystem::path& filesFolder) {
     std::vector<ProfileReach> line;
     std::string refusal;
     for (std::size_t i = 0; i < cells.rows.size(); ++i) {
@@ -208,7 +213,7 @@ std::variant<std::vector<ProfileReach>, std::string> profileReaches(const Sectio
             row[c] = trimmedField(cells.rows[i][c]);
         }
         const long where = i < cells.lines.size() ? cells.lines[i] : static_cast<long>(i) + 1;
-        auto reach = reachOf(tables, row, where, cells.decimalComma, refusal);
+        auto reach = reachOf(tables, row, where, cells.decimalComma, filesFolder, refusal);
         if (!reach) {
             return refusal;
         }
@@ -222,7 +227,7 @@ std::variant<std::vector<ProfileReach>, std::string> readProfileLine(const Secti
     std::vector<ProfileReach> line;
     std::string refusal;
     const auto failure = readRows(in, [&](const RowCells& row, long where, bool decimalComma) {
-        auto reach = reachOf(tables, row, where, decimalComma, refusal);
+        auto reach = reachOf(tables, row, where, decimalComma, {}, refusal);
         if (!reach) {
             return std::optional(refusal);
         }

@@ -4,6 +4,7 @@
 // section, length_m, invert_up_m, invert_down_m, formula, coef and flow, and optional ground_up_m,
 // ground_down_m and loss_k.
 #include <array>
+#include <filesystem>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -34,9 +35,12 @@ struct ProfileLineCells {
 // file has not the column), or the message (naming its line) that refuses the file.
 std::variant<ProfileLineCells, std::string> readProfileLineCells(std::istream& in);
 
-// The reaches of `cells`, or the message that refuses the first row that makes none.
-std::variant<std::vector<ProfileReach>, std::string> profileReaches(const SectionCatalogue& tables,
-                                                                    const ProfileLineCells& cells);
+// The reaches of `cells`, or the message that refuses the first row that makes none. A
+// surveyed section's relative file ("points:sez.csv") is read from `filesFolder`: the folder of
+// the line's own file in the window, the working folder when empty.
+std::variant<std::vector<ProfileReach>, std::string>
+profileReaches(const SectionCatalogue& tables, const ProfileLineCells& cells,
+               const std::filesystem::path& filesFolder);
 
 // The reaches of the CSV in `in`, or the message (naming its line) that refuses it.
 std::variant<std::vector<ProfileReach>, std::string> readProfileLine(const SectionCatalogue& tables,

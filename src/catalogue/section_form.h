@@ -3,6 +3,7 @@
 // FAMILY:CODE (ovoid, rect, trap, pipe, special, surveyed), or one given on the spot,
 // circle-mm:D, rect-cm:B,HMAX,ALFA or trap-cm:B,HMAX,ALFA ("/" may stand for ",", as in a CSV
 // cell), or points:FILE, a surveyed section read from a CSV of points (catalogue/points_file.h).
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ struct SpecError {
 SpecError malformedSection(std::string_view text);
 SpecError impossibleSizes(std::string_view text);
 std::optional<std::vector<double>> sectionNumbers(std::string_view text);
+
+// `text` with the file it names for a section read from a file ("points:sez.csv"), when
+// relative, taken from `folder`: a line of reaches names its sections' files beside itself.
+// Any other text as it is.
+std::string sectionTextIn(std::string_view text, const std::filesystem::path& folder);
 
 // The spec, or why the text names none. A code is any whole number a table index can hold;
 // one that names no entry is left to the calculation's own messages.

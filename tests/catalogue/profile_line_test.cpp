@@ -87,11 +87,11 @@ TEST(ProfileLineCells, RefusalsNameTheRow) {
     grid.rows.push_back(
         {"A2", "circle-mm:500", "1x0", "103.2", "102.6", "manning", "0.013", "0.1"});
     grid.lines = {1, 2};
-    const auto refused = profileReaches(SectionCatalogue{}, grid);
+    const auto refused = profileReaches(SectionCatalogue{}, grid, {});
     ASSERT_TRUE(std::holds_alternative<std::string>(refused));
     EXPECT_EQ(std::get<std::string>(refused), "riga 2: length_m non numerico!");
     grid.rows[1][2] = "120";
-    const auto read = profileReaches(SectionCatalogue{}, grid);
+    const auto read = profileReaches(SectionCatalogue{}, grid, {});
     ASSERT_TRUE(std::holds_alternative<std::vector<ProfileReach>>(read));
     EXPECT_EQ(std::get<std::vector<ProfileReach>>(read)[0].invertUp, 104.0);
 

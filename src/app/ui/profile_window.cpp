@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "base/atomic_file.h"
@@ -413,7 +414,11 @@ void ProfileWindow::onCalculate() {
     if (!options) {
         return;
     }
-    auto read = profileReaches(state_.SectionTables, gridCells());
+    // the files of surveyed sections are named beside the line's own file, when it has one
+    const std::filesystem::path filesFolder =
+        lineFile_.isEmpty() ? std::filesystem::path()
+                            : std::filesystem::path(lineFile_.toStdString()).parent_path();
+    auto read = profileReaches(state_.SectionTables, gridCells(), filesFolder);
     if (const auto* refusal = std::get_if<std::string>(&read)) {
         messages_.showMessage(*refusal);
         return;

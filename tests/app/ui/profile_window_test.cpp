@@ -303,6 +303,41 @@ class ProfileWindowTest : public QObject {
         });
     }
 
+    // A line opened from a file finds the points of its surveyed sections beside it, wherever
+    // the program was started.
+    void aSurveyedSectionsFileIsReadBesideTheLine() {
+        ScratchDirectory dir;
+        QVERIFY(!writeFileAtomically(dir.file("golena.csv"),
+                                     "station_m;elevation_m;n\n0;1,2;0,03\n1;0;0,03\n3;0,1;0,05\n"
+                                     "4;1,5;0,05\n"));
+        const std::string csv = dir.file("linea.csv");
+        const std::string rows =
+            "name,section,length_m,invert_up_m,invert_down_m,formula,coef,flow\n"
+            "G1,points:%1,100,10,9.9,manning,,0.5\n";
+        QVERIFY(!writeFileAtomically(csv,
+                                     QString::fromStdString(rows).arg("golena.csv").toStdString()));
+        // the same line with the file named in full, read by the core
+        std::istringstream whole(QString::fromStdString(rows)
+                                     .arg(QString::fromStdString(dir.file("golena.csv")))
+                                     .toStdString());
+        const auto line =
+            std::get<std::vector<ProfileReach>>(readProfileLine(SectionCatalogue{}, whole));
+        QStringList expected;
+        for (const std::string& l :
+             profileTable(computeWaterProfile(line, {}).profile.value(), line)) {
+            expected.append(QString::fromStdString(l));
+        }
+        withProfileWindow([&](ProfileWindow* w) {
+            w->setFileChooser([&](ProfileWindow::FileQuestion, const QString&) {
+                return QString::fromStdString(csv);
+            });
+            QTest::mouseClick(w->openButton, Qt::LeftButton);
+            QCOMPARE(cell(w->reachGrid, 0, 1), QStringLiteral("points:golena.csv"));
+            QTest::mouseClick(w->calculateButton, Qt::LeftButton);
+            QCOMPARE(w->stationTable->toPlainText().split(QLatin1Char('\n')), expected);
+        });
+    }
+
     // The drawing saved as DXF is the core's drawing; the picture is the command line's PNG or
     // an A3 PDF page; printed, the page holds the band.
     void theDrawingIsSavedAndPrinted() {
