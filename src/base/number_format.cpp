@@ -106,20 +106,36 @@ std::string intField(long long value, int width) {
 }
 
 // Widths count characters, not bytes, so a name with accents keeps its columns.
-std::string padLeft(std::string_view text, std::size_t width) {
+void appendPadLeft(std::string& out, std::string_view text, std::size_t width) {
     const std::size_t length = characterCount(text);
     if (length >= width) {
-        return firstCharacters(text, width);
+        out += firstCharacters(text, width);
+        return;
     }
-    return std::string(width - length, ' ') + std::string(text);
+    out.append(width - length, ' ');
+    out += text;
+}
+
+void appendPadRight(std::string& out, std::string_view text, std::size_t width) {
+    const std::size_t length = characterCount(text);
+    if (length >= width) {
+        out += firstCharacters(text, width);
+        return;
+    }
+    out += text;
+    out.append(width - length, ' ');
+}
+
+std::string padLeft(std::string_view text, std::size_t width) {
+    std::string padded;
+    appendPadLeft(padded, text, width);
+    return padded;
 }
 
 std::string padRight(std::string_view text, std::size_t width) {
-    const std::size_t length = characterCount(text);
-    if (length >= width) {
-        return firstCharacters(text, width);
-    }
-    return std::string(text) + std::string(width - length, ' ');
+    std::string padded;
+    appendPadRight(padded, text, width);
+    return padded;
 }
 
 namespace {
