@@ -85,9 +85,17 @@ std::string_view fixedText(double value, int decimals, std::array<char, 400>& bu
 void appendFixedField(std::string& out, double value, int width, int decimals) {
     std::array<char, 400> buf; // filled by fixedText up to the text's end
     const std::string_view text = fixedText(value, decimals, buf);
-    if (static_cast<int>(text.size()) < width) {
-        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    const std::size_t blanks =
+        static_cast<int>(text.size()) < width ? static_cast<std::size_t>(width) - text.size() : 0;
+    // the blanks go before the text where it ends the buffer with room for them: one append
+    if (text.data() + text.size() == buf.data() + buf.size() &&
+        blanks <= buf.size() - text.size()) {
+        char* const start = buf.data() + (buf.size() - text.size() - blanks);
+        std::fill(start, start + blanks, ' ');
+        out.append(start, blanks + text.size());
+        return;
     }
+    out.append(blanks, ' ');
     out += text;
 }
 

@@ -177,7 +177,7 @@ class StepWater {
 
   private:
     const Reach& reach_;
-    std::array<Flowing, 48> seen_;
+    std::array<Flowing, 16> seen_; // a step tries a dozen depths; beyond, they are worked out
     std::size_t count_ = 0;
 };
 
