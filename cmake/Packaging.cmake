@@ -26,6 +26,10 @@ if(VARENZO_GUI)
     install(TARGETS varenzo varenzo-calc-plot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/varenzo)
+# varenzo-calc is linked statically (CMakeLists.txt), which lintian would take for a library
+# built without its dependencies.
+install(FILES ${pkg}/varenzo.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME varenzo)
 
 install(FILES ${pkg}/varenzo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
         RENAME ${VARENZO_APP_ID}.desktop)

@@ -85,9 +85,17 @@ std::string_view fixedText(double value, int decimals, std::array<char, 400>& bu
 void appendFixedField(std::string& out, double value, int width, int decimals) {
     std::array<char, 400> buf; // filled by fixedText up to the text's end
     const std::string_view text = fixedText(value, decimals, buf);
-    if (static_cast<int>(text.size()) < width) {
-        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    const std::size_t blanks =
+        static_cast<int>(text.size()) < width ? static_cast<std::size_t>(width) - text.size() : 0;
+    // the blanks go before the text where it ends the buffer with room for them: one append
+    if (text.data() + text.size() == buf.data() + buf.size() &&
+        blanks <= buf.size() - text.size()) {
+        char* const start = buf.data() + (buf.size() - text.size() - blanks);
+        std::fill(start, start + blanks, ' ');
+        out.append(start, blanks + text.size());
+        return;
     }
+    out.append(blanks, ' ');
     out += text;
 }
 
@@ -106,20 +114,36 @@ std::string intField(long long value, int width) {
 }
 
 // Widths count characters, not bytes, so a name with accents keeps its columns.
-std::string padLeft(std::string_view text, std::size_t width) {
+void appendPadLeft(std::string& out, std::string_view text, std::size_t width) {
     const std::size_t length = characterCount(text);
     if (length >= width) {
-        return firstCharacters(text, width);
+        out += firstCharacters(text, width);
+        return;
     }
-    return std::string(width - length, ' ') + std::string(text);
+    out.append(width - length, ' ');
+    out += text;
+}
+
+void appendPadRight(std::string& out, std::string_view text, std::size_t width) {
+    const std::size_t length = characterCount(text);
+    if (length >= width) {
+        out += firstCharacters(text, width);
+        return;
+    }
+    out += text;
+    out.append(width - length, ' ');
+}
+
+std::string padLeft(std::string_view text, std::size_t width) {
+    std::string padded;
+    appendPadLeft(padded, text, width);
+    return padded;
 }
 
 std::string padRight(std::string_view text, std::size_t width) {
-    const std::size_t length = characterCount(text);
-    if (length >= width) {
-        return firstCharacters(text, width);
-    }
-    return std::string(text) + std::string(width - length, ' ');
+    std::string padded;
+    appendPadRight(padded, text, width);
+    return padded;
 }
 
 namespace {

@@ -26,6 +26,9 @@ std::string intField(long long value, int width);
 // exactly `width` characters, cut to its first `width` characters when longer.
 std::string padLeft(std::string_view text, std::size_t width);
 std::string padRight(std::string_view text, std::size_t width);
+// The same appended to `out`.
+void appendPadLeft(std::string& out, std::string_view text, std::size_t width);
+void appendPadRight(std::string& out, std::string_view text, std::size_t width);
 
 // Reads a decimal number as the user types it: leading and trailing blanks, an optional sign,
 // digits with an optional fraction, an optional exponent. With `acceptComma` a decimal comma

@@ -613,7 +613,7 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
             return 1;
         }
     }
-    const auto read = readProfileLine(state.SectionTables, args[1] == "-" ? std::cin : file);
+    auto read = readProfileLine(state.SectionTables, args[1] == "-" ? std::cin : file);
     const auto refuse = [&](const std::string& message) {
         if (json) {
             out << JsonObject().text("error", message).str() << '\n';
@@ -636,9 +636,7 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
     if (json) {
         out << profileJson(*result.profile, line) << '\n';
     } else {
-        for (const std::string& l : profileTable(*result.profile, line)) {
-            out << l << '\n';
-        }
+        writeProfileTable(*result.profile, line, [&](std::string_view l) { out << l << '\n'; });
     }
     if (dxfFile && !writeLongProfileDxf(*result.profile, line, *dxfFile, messages)) {
         return 1;

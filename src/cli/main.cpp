@@ -10,7 +10,9 @@
 #include "cli/calc_cli.h"
 
 namespace {
-constexpr std::size_t BatchOutputBuffer = 1 << 16; // bytes
+// Standard output's buffer for the commands that write a line a row or a station. The C
+// library takes a size only together with the buffer: given none, it keeps its own of a page.
+char longOutputBuffer[1 << 16];
 } // namespace
 
 int main(int argc, char** argv) {
@@ -26,10 +28,11 @@ int main(int argc, char** argv) {
                   << '\n';
         return 1;
     }
-    // A batch writes a line a row: written as they come to a terminal, that is a system call
-    // each. Whatever standard output is, it goes out in large blocks.
-    if (argc > 1 && std::strcmp(argv[1], "batch") == 0) {
-        std::setvbuf(stdout, nullptr, _IOFBF, BatchOutputBuffer);
+    // A batch writes a line a row and a profile one a station: written as they come to a
+    // terminal, that is a system call each. Whatever standard output is, they go out in large
+    // blocks.
+    if (argc > 1 && (std::strcmp(argv[1], "batch") == 0 || std::strcmp(argv[1], "profile") == 0)) {
+        std::setvbuf(stdout, longOutputBuffer, _IOFBF, sizeof longOutputBuffer);
     }
     AppState state;
     locateDataFolders(state, directory);

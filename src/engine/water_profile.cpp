@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "base/number_format.h"
@@ -31,6 +33,18 @@ constexpr int FrictionIterations = 50;
 
 enum class BedSlope { Mild, Steep, Critical, Horizontal, Adverse };
 
+// What the equations of a step take of the water at one depth.
+struct Flowing {
+    double depth = 0.0;    // m
+    double area = 0.0;     // m²
+    double friction = 0.0; // the friction slope Sf
+};
+
+// The depths every step of a reach may try, whatever its water: critical depth, the shallow
+// end of the search for supercritical water, the crown or the banks, the deep end of the
+// search for subcritical water.
+enum FixedDepth { AtCritical, SupercriticalFoot, AtTop, SubcriticalTop, FixedDepthCount };
+
 // A reach with what the steps need of it.
 struct Reach {
     const ProfileReach* given = nullptr;
@@ -42,6 +56,7 @@ struct Reach {
     double criticalDepth = 0.0;
     BedSlope bed = BedSlope::Mild;
     int steps = 1;
+    std::array<Flowing, FixedDepthCount> fixed; // the water at each FixedDepth
 
     double flow() const { return given->flow; }
     double dx() const { return given->length / steps; }
@@ -87,6 +102,13 @@ double frictionSlope(const Water& water, double flow) {
         return std::numeric_limits<double>::max();
     }
     double j = (v / atUnit) * (v / atUnit);
+    // Where the velocity goes with √J, the formula's velocity at this j is v to within a few
+    // units of the last bit, and the refinement below would leave j as it is: within these
+    // bounds none of its figures leaves the range of normal numbers.
+    if (formulaEntry(water.roughness.formula).rootOfSlope && j >= 1e-150 && j <= 1e150 &&
+        water.radius >= 1e-150 && water.radius <= 1e150) {
+        return j;
+    }
     for (int i = 0; i < FrictionIterations; ++i) {
         const double vj = flowVelocity(water.roughness, water.radius, j);
         if (!(vj > 0.0) || std::abs(vj - v) <= 1e-12 * v) {
@@ -110,11 +132,54 @@ struct Point {
     double friction = 0.0;
 };
 
-Point pointAt(const Reach& r, double invert, double depth) {
+Flowing flowingAt(const Reach& r, double depth) {
     const Water w = waterAt(r, depth);
-    return {invert, depth, invert + depth + velocityHead(r.flow(), w.area),
-            frictionSlope(w, r.flow())};
+    return {depth, w.area, frictionSlope(w, r.flow())};
 }
+
+Point pointOf(const Reach& r, double invert, const Flowing& water) {
+    return {invert, water.depth, invert + water.depth + velocityHead(r.flow(), water.area),
+            water.friction};
+}
+
+Point pointAt(const Reach& r, double invert, double depth) {
+    return pointOf(r, invert, flowingAt(r, depth));
+}
+
+// The water of a reach at the depths one step tries, each worked out once: the search for
+// the step's depth starts from the reach's fixed depths, comes back to the ends of its
+// bracket, and settles on one of the depths it tried. A depth is the same to the last bit.
+class StepWater {
+  public:
+    explicit StepWater(const Reach& r) : reach_(r) {}
+    const Reach& reach() const { return reach_; }
+    Flowing at(double depth) {
+        const auto bits = std::bit_cast<std::uint64_t>(depth);
+        const auto same = [bits](const Flowing& f) {
+            return std::bit_cast<std::uint64_t>(f.depth) == bits;
+        };
+        for (const Flowing& f : reach_.fixed) {
+            if (same(f)) {
+                return f;
+            }
+        }
+        for (std::size_t i = count_; i-- > 0;) {
+            if (same(seen_[i])) {
+                return seen_[i];
+            }
+        }
+        const Flowing f = flowingAt(reach_, depth);
+        if (count_ < seen_.size()) {
+            seen_[count_++] = f;
+        }
+        return f;
+    }
+
+  private:
+    const Reach& reach_;
+    std::array<Flowing, 16> seen_; // a step tries a dozen depths; beyond, they are worked out
+    std::size_t count_ = 0;
+};
 
 // ∫₀ʰ A(η) dη, the first moment of the wetted area about the surface, m³.
 double areaMoment(const SectionShape& shape, double depth) {
@@ -189,11 +254,12 @@ double solveDepthEquation(double low, double high, double goal, bool rising, con
 // The subcritical depth at invert z of reach r whose energy level, less half the friction
 // loss over `dx` upstream of it, is `target` (m): y + V²/2g − dx·Sf/2 = target − z. Nothing
 // when even critical depth stands above it: no subcritical water can pass.
-std::optional<double> subcriticalDepth(const Reach& r, double z, double dx, double target) {
+std::optional<double> subcriticalDepth(StepWater& water, double z, double dx, double target) {
+    const Reach& r = water.reach();
     const double goal = target - z;
     const auto g = [&](double y) {
-        const Water w = waterAt(r, y);
-        return y + velocityHead(r.flow(), w.area) - dx * frictionSlope(w, r.flow()) / 2.0;
+        const Flowing w = water.at(y);
+        return y + velocityHead(r.flow(), w.area) - dx * w.friction / 2.0;
     };
     const double low = r.criticalDepth;
     if (g(low) > goal) {
@@ -202,9 +268,9 @@ std::optional<double> subcriticalDepth(const Reach& r, double z, double dx, doub
     const double height = r.full.maxDepth;
     if (r.closed) {
         // under pressure g rises as y itself: the depth in closed form
-        const Water full = waterAt(r, height);
+        const Flowing full = water.at(height);
         const double pressurized =
-            goal - velocityHead(r.flow(), full.area) + dx * frictionSlope(full, r.flow()) / 2.0;
+            goal - velocityHead(r.flow(), full.area) + dx * full.friction / 2.0;
         if (pressurized >= height) {
             return pressurized;
         }
@@ -219,13 +285,13 @@ std::optional<double> subcriticalDepth(const Reach& r, double z, double dx, doub
 
 // The supercritical depth at invert z of reach r with y + (1 + k)·V²/2g + dx·Sf/2 = target −
 // z; nothing when even critical depth carries too much energy for it (the flow chokes).
-std::optional<double> supercriticalDepth(const Reach& r, double z, double dx, double target,
+std::optional<double> supercriticalDepth(StepWater& water, double z, double dx, double target,
                                          double lossCoefficient) {
+    const Reach& r = water.reach();
     const double goal = target - z;
     const auto k = [&](double y) {
-        const Water w = waterAt(r, y);
-        return y + (1.0 + lossCoefficient) * velocityHead(r.flow(), w.area) +
-               dx * frictionSlope(w, r.flow()) / 2.0;
+        const Flowing w = water.at(y);
+        return y + (1.0 + lossCoefficient) * velocityHead(r.flow(), w.area) + dx * w.friction / 2.0;
     };
     const double high = r.criticalDepth;
     if (k(high) > goal) {
@@ -251,13 +317,15 @@ constexpr double QuietChange = 1e-3;
 // or of supercritical water `dx` downstream; nothing when the water cannot pass.
 std::optional<Point> singleStep(const Reach& r, const Point& known, double dx, double z,
                                 bool supercritical) {
+    StepWater water(r);
     const auto depth =
-        supercritical ? supercriticalDepth(r, z, dx, known.energy - dx * known.friction / 2.0, 0.0)
-                      : subcriticalDepth(r, z, dx, known.energy + dx * known.friction / 2.0);
+        supercritical
+            ? supercriticalDepth(water, z, dx, known.energy - dx * known.friction / 2.0, 0.0)
+            : subcriticalDepth(water, z, dx, known.energy + dx * known.friction / 2.0);
     if (!depth) {
         return std::nullopt;
     }
-    return pointAt(r, z, *depth);
+    return pointOf(r, z, water.at(*depth));
 }
 
 std::optional<Point> step(const Reach& r, const Point& known, double dx, double z,
@@ -378,6 +446,11 @@ std::optional<Reach> prepareReach(const ProfileReach& given, const ProfileOption
     const double step =
         options.step ? *options.step : std::min(DefaultStep, given.length / DefaultStepsPerReach);
     r.steps = static_cast<int>(std::max(1.0, std::ceil(given.length / step - 1e-9)));
+    const double height = r.full.maxDepth;
+    r.fixed[AtCritical] = flowingAt(r, r.criticalDepth);
+    r.fixed[SupercriticalFoot] = flowingAt(r, r.criticalDepth * 1e-6);
+    r.fixed[AtTop] = flowingAt(r, height);
+    r.fixed[SubcriticalTop] = flowingAt(r, std::max(2.0 * r.criticalDepth, height));
     return r;
 }
 
@@ -511,15 +584,16 @@ ProfileResult computeWaterProfile(const std::vector<ProfileReach>& line,
             const double target =
                 below.energy + next.given->lossCoefficient *
                                    velocityHead(next.flow(), waterAt(next, below.depth).area);
-            if (const auto depth = subcriticalDepth(r, z, 0.0, target)) {
-                here = pointAt(r, z, *depth);
+            StepWater water(r);
+            if (const auto depth = subcriticalDepth(water, z, 0.0, target)) {
+                here = pointOf(r, z, water.at(*depth));
             }
         } else {
             here = step(r, below, r.dx(), z, false);
         }
         node.choked = !here;
         node.subcritical = here ? here->depth : r.criticalDepth;
-        below = here.value_or(pointAt(r, z, r.criticalDepth));
+        below = here ? *here : pointOf(r, z, r.fixed[AtCritical]);
     }
 
     // supercritical water from the upstream control down, and wherever subcritical water
@@ -552,8 +626,9 @@ ProfileResult computeWaterProfile(const std::vector<ProfileReach>& line,
             const double z = r.invertAt(node.j);
             if (node.j == 0) {
                 // a junction: the energy of the reach above, less the entry loss
+                StepWater water(r);
                 node.supercritical =
-                    supercriticalDepth(r, z, 0.0, above->energy, r.given->lossCoefficient);
+                    supercriticalDepth(water, z, 0.0, above->energy, r.given->lossCoefficient);
             } else if (const auto next = step(r, *above, r.dx(), z, true)) {
                 node.supercritical = next->depth;
             }

@@ -4,6 +4,7 @@
 // flow from the upstream control, a hydraulic jump where the two meet with equal specific
 // force, critical depth at a free overfall, closed sections that run full under pressure.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,6 +106,10 @@ ProfileResult computeWaterProfile(const std::vector<ProfileReach>& line,
 // then one line a reach and one a jump.
 std::vector<std::string> profileTable(const WaterProfile& profile,
                                       const std::vector<ProfileReach>& line);
+// The same lines, each handed to `emit` in turn (without its line break) and kept by none:
+// a long line's table needs no more memory than one of its lines.
+void writeProfileTable(const WaterProfile& profile, const std::vector<ProfileReach>& line,
+                       const std::function<void(std::string_view)>& emit);
 
 // The widths of the table's columns, characters.
 inline constexpr std::array<std::size_t, 11> ProfileColumnWidths = {11, 11, 12, 11, 12, 8,

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,18 +40,25 @@ std::string_view regimeWord(const ProfileStation& s) {
     return text(TextId::ProfileSupercritical);
 }
 
-std::string stationLine(const ProfileStation& s) {
+// The station's line, in place of what `line` held.
+void writeStationLine(std::string& line, const ProfileStation& s) {
     const auto& w = ProfileColumnWidths;
-    std::string line;
+    line.clear();
     appendFixedField(line, s.chainage, static_cast<int>(w[0]), 2);
     for (const auto& [value, width] :
          {std::pair{s.invert, w[1]}, std::pair{s.depth, w[2]}, std::pair{s.level, w[3]},
           std::pair{s.energy, w[4]}, std::pair{s.velocity, w[5]}}) {
         appendFixedField(line, value, static_cast<int>(width), 3);
     }
-    line += s.froude ? fixedField(*s.froude, static_cast<int>(w[6]), 3) : padLeft("-", w[6]);
-    line += "  " + padRight(regimeWord(s), w[7] - 2);
-    line += "  " + padRight(curveName(s.curve), w[8] - 2);
+    if (s.froude) {
+        appendFixedField(line, *s.froude, static_cast<int>(w[6]), 3);
+    } else {
+        appendPadLeft(line, "-", w[6]);
+    }
+    line += "  ";
+    appendPadRight(line, regimeWord(s), w[7] - 2);
+    line += "  ";
+    appendPadRight(line, curveName(s.curve), w[8] - 2);
     if (s.closed) {
         appendFixedField(line, s.fill, static_cast<int>(w[9]), 2);
         appendFixedField(line, s.surcharge, static_cast<int>(w[10]), 3);
@@ -60,37 +68,41 @@ std::string stationLine(const ProfileStation& s) {
     }
     // no blanks at the end of an open section's line
     line.erase(line.find_last_not_of(' ') + 1);
-    return line;
 }
 
 } // namespace
+
+void writeProfileTable(const WaterProfile& profile, const std::vector<ProfileReach>& line,
+                       const std::function<void(std::string_view)>& emit) {
+    emit(heading());
+    std::string station;
+    for (const ProfileStation& s : profile.stations) {
+        writeStationLine(station, s);
+        emit(station);
+    }
+    emit({});
+    for (std::size_t i = 0; i < profile.reaches.size() && i < line.size(); ++i) {
+        const ProfileReachSummary& r = profile.reaches[i];
+        emit(std::string(text(TextId::ProfileReach)) + line[i].name +
+             std::string(text(TextId::ProfileSlope)) + fixedField(1000.0 * r.slope, 0, 3) +
+             std::string(text(TextId::ProfileNormalDepth)) +
+             (r.normalDepth ? fixedField(*r.normalDepth, 0, 3)
+                            : std::string(text(TextId::DetailsNone))) +
+             std::string(text(TextId::ProfileCriticalDepth)) + fixedField(r.criticalDepth, 0, 3) +
+             std::string(text(TextId::ProfileCurves)) + r.profile);
+    }
+    for (const HydraulicJump& j : profile.jumps) {
+        emit(std::string(text(TextId::ProfileJumpAt)) + fixedField(j.chainage, 0, 2) +
+             std::string(text(TextId::ProfileJumpFrom)) + fixedField(j.depthBefore, 0, 3) +
+             std::string(text(TextId::ProfileJumpTo)) + fixedField(j.depthAfter, 0, 3) + " m");
+    }
+}
 
 std::vector<std::string> profileTable(const WaterProfile& profile,
                                       const std::vector<ProfileReach>& line) {
     std::vector<std::string> lines;
     lines.reserve(profile.stations.size() + profile.reaches.size() + profile.jumps.size() + 2);
-    lines.push_back(heading());
-    for (const ProfileStation& s : profile.stations) {
-        lines.push_back(stationLine(s));
-    }
-    lines.emplace_back();
-    for (std::size_t i = 0; i < profile.reaches.size() && i < line.size(); ++i) {
-        const ProfileReachSummary& r = profile.reaches[i];
-        lines.push_back(
-            std::string(text(TextId::ProfileReach)) + line[i].name +
-            std::string(text(TextId::ProfileSlope)) + fixedField(1000.0 * r.slope, 0, 3) +
-            std::string(text(TextId::ProfileNormalDepth)) +
-            (r.normalDepth ? fixedField(*r.normalDepth, 0, 3)
-                           : std::string(text(TextId::DetailsNone))) +
-            std::string(text(TextId::ProfileCriticalDepth)) + fixedField(r.criticalDepth, 0, 3) +
-            std::string(text(TextId::ProfileCurves)) + r.profile);
-    }
-    for (const HydraulicJump& j : profile.jumps) {
-        lines.push_back(std::string(text(TextId::ProfileJumpAt)) + fixedField(j.chainage, 0, 2) +
-                        std::string(text(TextId::ProfileJumpFrom)) +
-                        fixedField(j.depthBefore, 0, 3) + std::string(text(TextId::ProfileJumpTo)) +
-                        fixedField(j.depthAfter, 0, 3) + " m");
-    }
+    writeProfileTable(profile, line, [&](std::string_view l) { lines.emplace_back(l); });
     return lines;
 }
 

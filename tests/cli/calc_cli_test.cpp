@@ -737,6 +737,45 @@ TEST(VarenzoCalc, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(batch.err, message);
 }
 
+// A batch writes a line a row and a profile one a station: to a pipe or to a file they go out
+// in blocks of 64 KiB, not in a system call a line nor in pages.
+TEST(VarenzoCalc, LongOutputsGoOutInLargeBlocks) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    TempDir dir;
+    std::string rows = "section,formula,coef,flow,slope,depth\n";
+    for (int i = 0; i < 3000; ++i) {
+        rows += "pipe:4,manning,0.013,,1,10\n";
+    }
+    writeText(dir.file("rows.csv"), rows);
+    std::string line = "name,section,length_m,invert_up_m,invert_down_m,formula,coef,flow\n";
+    for (int i = 0; i < 100; ++i) {
+        line += "R" + std::to_string(i) + ",circle-mm:500,200," + std::to_string(1000 - i) + "," +
+                std::to_string(999 - i) + ",manning,0.013,0.12\n";
+    }
+    writeText(dir.file("line.csv"), line);
+    const std::string trace = dir.file("trace");
+    for (const std::string& command :
+         {"batch " + dir.file("rows.csv"), "profile " + dir.file("line.csv")}) {
+        for (const std::string& to : {std::string(), " >" + dir.file("out")}) {
+            // LeakSanitizer cannot run under ptrace: the sanitizer build's leaves it off here
+            const CalcRun run = calc(command + to, "ASAN_OPTIONS=detect_leaks=0 strace -o '" +
+                                                       trace + "' -e trace=write");
+            ASSERT_EQ(run.status, 0) << command << run.err;
+            const std::string out =
+                to.empty() ? run.out : toolOutput("cat '" + dir.file("out") + "'");
+            ASSERT_GT(out.size(), 200000U) << command;
+            const std::string calls = toolOutput("cat '" + trace + "'");
+            std::size_t writes = 0;
+            for (std::size_t at = 0; (at = calls.find("write(1,", at)) != std::string::npos; ++at) {
+                ++writes;
+            }
+            EXPECT_LE(writes, out.size() / 65536 + 1) << command << to;
+        }
+    }
+}
+
 TEST(VarenzoCalc, SizeAndCoefAnswerTheDesignersQuestions) {
     const CalcRun size = calc("size --flow 0.05 --slope 50 --formula manning --coef 0.013 "
                               "--series SN8 --json");
