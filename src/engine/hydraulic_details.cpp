@@ -137,7 +137,9 @@ std::string_view regimeName(FlowRegime regime) {
 
 SurfaceDetails surfaceDetails(const SectionShape& shape, const SolvedState& state) {
     SurfaceDetails d;
-    d.topWidth = topWidth(shape, state.depth);
+    d.topWidth = state.measuredTopWidth
+                     ? surfaceWidth(*state.measuredTopWidth, state.depth, state.maxDepth)
+                     : topWidth(shape, state.depth);
     if (d.topWidth) {
         d.hydraulicDepth = ratio(state.area, *d.topWidth);
     }
