@@ -284,6 +284,10 @@
         <translation>Calculation report on paper or as PDF</translation>
     </message>
     <message>
+        <source>Salva con titolo e note...</source>
+        <translation>Save with title and notes...</translation>
+    </message>
+    <message>
         <source>Stampa la relazione...</source>
         <translation>Print the report...</translation>
     </message>

@@ -159,7 +159,9 @@ std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
     }
     const ProblemResult result = solveProblem(*shape, state.roughness(), problem, inputs);
     if (!result.solved) {
-        messages.showMessage(result.refusal);
+        messages.showMessage(result.flowBound
+                                 ? flowBoundRefusal(*result.flowBound, state.units.flow)
+                                 : result.refusal);
         return std::nullopt;
     }
     appendLines(pane, resultsReportLines(*result.solved, state.roughness(), state.units));

@@ -10,6 +10,7 @@
 #include "base/user_interface.h"
 #include "engine/formulas.h"
 #include "engine/hydraulic_details.h"
+#include "engine/units.h"
 #include "plot/rating_curve_plot.h"
 
 namespace varenzo {
@@ -225,6 +226,46 @@ void drawSection(Page& page, const CalculationSheet& sheet, double x, double y, 
     page.text(x + scale * bar + 2.0, barY - lh / 2.0, significantDecimal(bar, 3) + " m");
 }
 
+// The sheet's flow and slope as its units show them. The page writes a flow in m³/s with the
+// symbol whatever the language; a slope in J x 10000 says so in its label, as the report does.
+struct ShownUnits {
+    explicit ShownUnits(Units units)
+        : flow(unitEntry(units.flow)), slope(unitEntry(units.slope)),
+          cubicMetres(units.flow == FlowUnit::CubicMetres),
+          tenThousandths(units.slope == SlopeUnit::TenThousandths) {}
+
+    std::string flowValue(double q) const { return fixedField(q * flow.perSi, 0, flow.decimals); }
+    std::string slopeValue(double j) const {
+        return fixedField(j * slope.perSi, 0, slope.decimals);
+    }
+    std::string_view flowSymbol() const {
+        return cubicMetres ? std::string_view("m³/s") : text(flow.fieldLabel);
+    }
+    std::string_view slopeSymbol() const {
+        return tenThousandths ? std::string_view() : text(slope.fieldLabel);
+    }
+    TextId slopeLabel() const {
+        return tenThousandths ? TextId::SheetReportSlope : TextId::SheetReportSlopeIn;
+    }
+    std::string flowAxis() const {
+        return cubicMetres ? std::string(text(TextId::GraphFlowAxis))
+                           : "Q[" + std::string(flowSymbol()) + "]";
+    }
+    // The curve's heading: "... a J x 10000 = 10.000" or "... a J = 1.0000 ‰".
+    std::string curveHeading(double j) const {
+        if (tenThousandths) {
+            return std::string(text(TextId::SheetReportRatingCurve)) + slopeValue(j);
+        }
+        return std::string(text(TextId::SheetReportRatingCurveIn)) + slopeValue(j) + " " +
+               std::string(slopeSymbol());
+    }
+
+    const UnitEntry& flow;
+    const UnitEntry& slope;
+    bool cubicMetres;
+    bool tenThousandths;
+};
+
 struct ValueRow {
     TextId label;
     std::string value;
@@ -234,15 +275,16 @@ struct ValueRow {
 // The rows of given or computed values: the given ones are the problem's inputs.
 std::vector<ValueRow> valueRows(const CalculationSheet& sheet, bool given) {
     const SolvedState& r = sheet.results;
+    const ShownUnits shown(sheet.units);
     std::vector<ValueRow> rows;
     const bool flowGiven = sheet.problem != Problem::Flow;
     const bool slopeGiven = sheet.problem != Problem::Slope;
     const bool depthGiven = sheet.problem != Problem::Depth;
     if (flowGiven == given) {
-        rows.push_back({TextId::SheetReportFlow, fixedField(r.flow, 0, 5), "m³/s"});
+        rows.push_back({TextId::SheetReportFlow, shown.flowValue(r.flow), shown.flowSymbol()});
     }
     if (slopeGiven == given) {
-        rows.push_back({TextId::SheetReportSlope, fixedField(r.slope * 10000.0, 0, 3), ""});
+        rows.push_back({shown.slopeLabel(), shown.slopeValue(r.slope), shown.slopeSymbol()});
     }
     if (depthGiven == given) {
         rows.push_back({TextId::SheetReportDepth, fixedField(r.depth * 100.0, 0, 2), "cm"});
@@ -319,12 +361,11 @@ std::string tickLabel(double value, double step) {
 void drawCurve(Page& page, const CalculationSheet& sheet, double x, double y, double width,
                double height) {
     const SolvedState& r = sheet.results;
+    const ShownUnits shown(sheet.units);
     const RatingCurveTable curve =
         computeRatingCurve(sheet.section.shape, sheet.roughness, r.slope);
     page.font(ReportFont, 10);
-    page.text(x, y,
-              std::string(text(TextId::SheetReportRatingCurve)) +
-                  fixedField(r.slope * 10000.0, 0, 3));
+    page.text(x, y, shown.curveHeading(r.slope));
     y += page.lineHeight() + 1.0;
     if (!ratingCurveDrawable(curve)) {
         page.font(ReportFont, 9);
@@ -349,13 +390,14 @@ void drawCurve(Page& page, const CalculationSheet& sheet, double x, double y, do
         page.line(left, py(q), right, py(q));
         const std::string hLabel = tickLabel(h, hMax / Ticks);
         page.text(px(h) - page.width(hLabel) / 2.0, bottom + 0.5, hLabel);
-        page.rightText(left - 1.0, py(q) - lh / 2.0, tickLabel(q, qMax / Ticks));
+        page.rightText(left - 1.0, py(q) - lh / 2.0,
+                       tickLabel(q * shown.flow.perSi, qMax * shown.flow.perSi / Ticks));
     }
     page.pen(Black, 0.3);
     page.line(left, bottom, right, bottom);
     page.line(left, bottom, left, top);
     page.rightText(right, bottom + lh, text(TextId::GraphDepthAxis));
-    page.text(x, top - lh, text(TextId::GraphFlowAxis));
+    page.text(x, top - lh, shown.flowAxis());
 
     page.pen(Curve, 0.4);
     double lastH = 0.0, lastQ = 0.0;
@@ -371,7 +413,8 @@ void drawCurve(Page& page, const CalculationSheet& sheet, double x, double y, do
     page.circle(px(r.depth), py(r.flow), 1.2);
     page.font(ReportFont, 8, Marker);
     const std::string label = std::string(text(TextId::SheetReportWorkingPoint)) + " (" +
-                              metres(r.depth) + "; " + fixedField(r.flow, 0, 5) + " m³/s)";
+                              metres(r.depth) + "; " + shown.flowValue(r.flow) + " " +
+                              std::string(shown.flowSymbol()) + ")";
     // above and to the left of the point, clear of a rising curve, unless the top is too near
     const double labelX = std::max(left + 1.0, px(r.depth) - page.width(label) - 2.0);
     const double labelY = py(r.flow) - lh - 1.0 > top ? py(r.flow) - lh - 1.0 : py(r.flow) + 1.0;

@@ -34,6 +34,10 @@ ProblemResult refused(std::string_view message) {
     return {std::nullopt, std::string(message)};
 }
 
+ProblemResult refusedFlow(const FlowBound& bound) {
+    return {std::nullopt, flowBoundRefusal(bound, FlowUnit::CubicMetres), bound};
+}
+
 // The message for a coefficient, slope or flow outside its range, or empty. A slope that the
 // problem computes is passed as nothing, a flow as 0.
 std::string rangeRefusal(Roughness roughness, std::optional<double> slope, double flow) {
@@ -382,6 +386,18 @@ std::string_view coefficientRefusal(Roughness roughness) {
     return coefficientOk ? std::string_view{} : text(TextId::CoefficientOutOfRange);
 }
 
+std::string flowBoundRefusal(const FlowBound& bound, FlowUnit unit) {
+    const std::string message(text(bound.message));
+    if (unit == FlowUnit::CubicMetres) {
+        return message + fixedField(bound.flow, 12, 6);
+    }
+    // as many decimals of a cubic metre as in m³/s
+    const UnitEntry& shown = unitEntry(unit);
+    const int decimals = 6 - static_cast<int>(std::lround(std::log10(shown.perSi)));
+    return message + fixedField(bound.flow * shown.perSi, 12, decimals) + " " +
+           std::string(text(shown.fieldLabel));
+}
+
 ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double slope,
                         double depth) {
     if (const auto message = rangeRefusal(roughness, slope, 0.0); !message.empty()) {
@@ -413,15 +429,14 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
     const Crossings depths =
         known ? known->depths : depthsOfFlow(shape, roughness, slope, flow, full->maxDepth);
     if (depths.bracket == Bracket::Below) {
-        return refused(std::string(text(TextId::FlowBelowDryFlow)) +
-                       fixedField(flowAtDepth(shape, roughness, slope, 0.0), 12, 6));
+        return refusedFlow({TextId::FlowBelowDryFlow, flowAtDepth(shape, roughness, slope, 0.0)});
     }
     if (!depths.first) {
         const double largest = largestFlow(shape, roughness, slope).flow;
         if (!std::isfinite(largest)) {
             return refused(text(TextId::ResultOutOfRange));
         }
-        return refused(std::string(text(TextId::MaximumFlowIs)) + fixedField(largest, 12, 6));
+        return refusedFlow({TextId::MaximumFlowIs, largest});
     }
     const double depth = *depths.first;
     SolvedState s = known && known->at

@@ -36,10 +36,21 @@ struct SolvedState {
     std::optional<double> measuredTopWidth;
 };
 
+// A flow beyond those a section carries at a slope, and the message that gives it.
+struct FlowBound {
+    TextId message; // the largest flow it carries, or the flow it carries already when dry
+    double flow;    // m³/s
+};
+
+// The message of a flow bound with the flow in `unit`: in m³/s as the report had it, in l/s
+// with the unit named.
+std::string flowBoundRefusal(const FlowBound& bound, FlowUnit unit);
+
 // The solved state, or the message that tells why there is none.
 struct ProblemResult {
     std::optional<SolvedState> solved;
-    std::string refusal; // empty when solved
+    std::string refusal;                // empty when solved; in m³/s when it gives a flow
+    std::optional<FlowBound> flowBound; // when refused for a flow out of the section's reach
     // How many times the problem computed the section's flow at a depth while searching.
     int evaluations = 0;
 };

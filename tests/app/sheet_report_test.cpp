@@ -1,11 +1,14 @@
 #include "app/sheet_report.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/formulas.h"
 #include "plot/recording_surface.h"
@@ -172,5 +175,52 @@ TEST(SheetReport, EveryTextStaysOnThePageForEveryFormula) {
             }
         }
         EXPECT_EQ(coefficientShown, formulaEntry(formula).takesCoefficient);
+    }
+}
+
+// The page shows the flow and the slope in the units the sheet was saved in: its values, the
+// curve's heading, its flow axis and the working point.
+TEST(SheetReport, ValuesAndCurveAreInTheSheetsUnits) {
+    struct Case {
+        Units units;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {{FlowUnit::CubicMetres, SlopeUnit::TenThousandths},
+         {"0.20000", "m³/s", "Pendenza J x 10000", "10.000",
+          "Scala di deflusso a J x 10000 = 10.000", "Q[mc/s]"}},
+        {{FlowUnit::Litres, SlopeUnit::PerMille},
+         {"200.00", "l/s", "Pendenza J", "1.0000", "‰", "Scala di deflusso a J = 1.0000 ‰",
+          "Q[l/s]"}},
+        {{FlowUnit::Litres, SlopeUnit::Ratio},
+         {"200.00", "l/s", "0.0010000", "m/m", "Scala di deflusso a J = 0.0010000 m/m"}},
+    };
+    for (const Case& c : cases) {
+        CalculationSheet sheet = channelSheet("");
+        sheet.units = c.units;
+        RecordingSurface page({9000, 12800});
+        page.charWidth = 8.0;
+        drawSheetReport(sheet, page);
+        std::vector<std::string> texts;
+        double largestTick = 0.0;
+        for (const SurfaceCall& call : page.calls) {
+            if (call.kind == SurfaceCall::Kind::Text) {
+                texts.push_back(call.text);
+            }
+        }
+        for (const std::string& expected : c.texts) {
+            EXPECT_THAT(texts, testing::Contains(expected)) << expected;
+        }
+        const std::string point = "; " + c.texts[0] + " " + c.texts[1] + ")";
+        EXPECT_THAT(texts, testing::Contains(testing::EndsWith(point))) << point;
+        // the flow axis' ticks reach the working point's flow in the same unit (the value's
+        // own line aside)
+        for (const std::string& t : texts) {
+            if (t != c.texts[0] && !t.empty() && std::isdigit(static_cast<unsigned char>(t[0])) &&
+                t.find_first_not_of("0123456789.") == std::string::npos) {
+                largestTick = std::max(largestTick, std::stod(t));
+            }
+        }
+        EXPECT_GE(largestTick, std::stod(c.texts[0])) << c.texts[0];
     }
 }

@@ -111,6 +111,11 @@ TEST(VarenzoCalc, MessagesGoToStandardErrorWithStatusOne) {
     EXPECT_EQ(full.status, 1);
     // the largest flow, just below the crown
     EXPECT_EQ(full.err, "La sezione consente una portata max di:    0.032895\n");
+    // in the unit the flow was given in
+    const CalcRun litres = calc("depth --circle-mm 300 --formula manning --coef 0.013 --flow 40 "
+                                "--flow-unit l/s --slope 10");
+    EXPECT_EQ(litres.status, 1);
+    EXPECT_EQ(litres.err, "La sezione consente una portata max di:      32.895 l/s\n");
     const CalcRun deep =
         calc("flow --section ovoid:1 --formula chezy --coef 0.16 --slope 1 --depth 46");
     EXPECT_EQ(deep.status, 1);

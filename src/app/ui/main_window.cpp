@@ -273,6 +273,11 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
     saveSheetButton = toolButton(tr("Salva calcolo"), QStyle::SP_DialogSaveButton);
     saveSheetButton->setToolTip(tr("Salva il calcolo in un foglio di calcolo (Ctrl+S)"));
     connect(saveSheetButton, &QToolButton::clicked, this, &MainWindow::onSaveSheet);
+    auto* saveMenu = new QMenu(saveSheetButton);
+    saveWithTextsAction = saveMenu->addAction(tr("Salva con titolo e note..."));
+    connect(saveWithTextsAction, &QAction::triggered, this, &MainWindow::onSaveSheetWithTexts);
+    saveSheetButton->setMenu(saveMenu);
+    saveSheetButton->setPopupMode(QToolButton::MenuButtonPopup);
     reportButton = toolButton(tr("Relazione"), QStyle::SP_FileDialogContentsView);
     reportButton->setToolTip(tr("Relazione di calcolo su carta o in PDF"));
     auto* reportMenu = new QMenu(reportButton);
@@ -584,12 +589,21 @@ void MainWindow::onOpenSheet() {
 }
 
 void MainWindow::onSaveSheet() {
+    saveSheetAsking(false);
+}
+
+void MainWindow::onSaveSheetWithTexts() {
+    saveSheetAsking(true);
+}
+
+void MainWindow::saveSheetAsking(bool askTexts) {
     auto sheet = calculatedSheet();
     if (!sheet) {
         return;
     }
-    if (sheet->title.empty()) {
+    if (askTexts || sheet->title.empty()) {
         SheetTextsDialog texts(this);
+        texts.titleField->setText(QString::fromStdString(sheet->title));
         texts.notesField->setPlainText(QString::fromStdString(sheet->notes));
         if (texts.exec() != QDialog::Accepted) {
             return;

@@ -80,10 +80,11 @@ class MainWindow : public QWidget {
     QPushButton *calculateButton, *printButton, *mailButton, *graphButton, *demoButton, *exitButton,
         *resetButton;
     // Under the bottom row: the calculation sheets. "Apri calcolo" lists the recent sheets by its
-    // arrow; "Relazione" prints the calculation's report or writes it as a PDF.
+    // arrow; "Salva calcolo" offers by its arrow to give the sheet a new title and notes;
+    // "Relazione" prints the calculation's report or writes it as a PDF.
     QToolButton *openSheetButton, *saveSheetButton, *reportButton;
     QMenu* recentMenu;
-    QAction *printReportAction, *pdfReportAction;
+    QAction *saveWithTextsAction, *printReportAction, *pdfReportAction;
     // The file dialog of the sheets and the report's PDF.
     LazyWindow<QFileDialog> sheetDialog;
 
@@ -123,6 +124,7 @@ class MainWindow : public QWidget {
     void onProfile();
     void onOpenSheet();
     void onSaveSheet();
+    void onSaveSheetWithTexts();
     void onPrintReport();
     void onReportPdf();
 
@@ -132,6 +134,9 @@ class MainWindow : public QWidget {
 
   private:
     void startUp();
+    // Saves the calculation as a sheet, asking its title and notes when `askTexts` or when it
+    // has no title yet.
+    void saveSheetAsking(bool askTexts);
     void showButtonIcons();
     void setKeyboardOrder();
     void loadCatalogue();

@@ -353,6 +353,32 @@ class SheetWindowTest : public QObject {
         QCOMPARE(reopened->depthField->text(), QStringLiteral("35"));
     }
 
+    // The save button's arrow gives a saved sheet a new title and notes: the question comes
+    // with the old ones in it, and the new ones are saved and shown in the title bar.
+    void aSheetTakesANewTitleAndNotes() {
+        const QString first = dir.filePath(QStringLiteral("da-rinominare.varenzo"));
+        const QString renamed = dir.filePath(QStringLiteral("rinominato.varenzo"));
+        saveThroughTheWindow(form, first, QStringLiteral("Primo"), QStringLiteral("prima nota"));
+        QString askedTitle, askedNotes;
+        whenModal<SheetTextsDialog>([&](SheetTextsDialog* d) {
+            askedTitle = d->titleField->text();
+            askedNotes = d->notesField->toPlainText();
+            d->titleField->setText(QStringLiteral("Tratto B"));
+            d->notesField->setPlainText(QStringLiteral("verificato"));
+            answerFileDialog(renamed);
+            d->accept();
+        });
+        form->saveWithTextsAction->trigger();
+        QCOMPARE(askedTitle, QStringLiteral("Primo"));
+        QCOMPARE(askedNotes, QStringLiteral("prima nota"));
+        QVERIFY(form->windowTitle().startsWith(QStringLiteral("Tratto B - ")));
+        const auto read = loadSheet(renamed.toStdString());
+        const auto* sheet = std::get_if<CalculationSheet>(&read);
+        QVERIFY(sheet);
+        QCOMPARE(QString::fromStdString(sheet->title), QStringLiteral("Tratto B"));
+        QCOMPARE(QString::fromStdString(sheet->notes), QStringLiteral("verificato"));
+    }
+
     // "Relazione" prints the calculation's report on the printer and writes it as a PDF.
     void theReportGoesToPaperAndToPdf() {
         form->depthField->setText(QStringLiteral("45"));
