@@ -111,21 +111,43 @@ std::string_view columnOf(std::string_view message) {
     return {};
 }
 
+// The section a row names, or the message refusing it; kept for the next rows, which often
+// name the same.
+struct RowSection {
+    std::optional<std::string> text; // as the row gave it; nothing before the first row
+    std::optional<SectionShape> shape;
+    std::string refusal;
+};
+
+const RowSection& rowSection(RowSection& last, const SectionCatalogue& tables,
+                             std::string_view name) {
+    if (last.text == name) {
+        return last;
+    }
+    last.text = std::string(name);
+    last.shape.reset();
+    last.refusal.clear();
+    const auto spec = parseSectionSpec(name);
+    if (const auto* error = std::get_if<SpecError>(&spec)) {
+        last.refusal = error->message;
+    } else if (last.shape = specShape(tables, std::get<SectionSpec>(spec)); !last.shape) {
+        last.refusal.assign(text(TextId::BatchNoSuchSection)).append(name);
+    }
+    return last;
+}
+
 RowResult solveRow(const SectionCatalogue& tables, double waterTemperature,
-                   const std::array<std::string_view, ColumnCount>& row) {
+                   const std::array<std::string_view, ColumnCount>& row, RowSection& lastSection) {
     RowResult r;
     const auto refuse = [&](std::string_view message, std::string_view detail = {}) {
         r.message.assign(message).append(detail);
         return r;
     };
-    const auto spec = parseSectionSpec(row[Section]);
-    if (const auto* error = std::get_if<SpecError>(&spec)) {
-        return refuse(error->message);
+    const RowSection& section = rowSection(lastSection, tables, row[Section]);
+    if (!section.shape) {
+        return refuse(section.refusal);
     }
-    const auto shape = specShape(tables, std::get<SectionSpec>(spec));
-    if (!shape) {
-        return refuse(text(TextId::BatchNoSuchSection), row[Section]);
-    }
+    const auto& shape = section.shape;
     const auto formula = formulaNamed(row[Formula]);
     if (!formula) {
         return refuse(text(TextId::BatchUnknownFormula), row[Formula]);
@@ -210,6 +232,7 @@ int runBatch(const SectionCatalogue& tables, double waterTemperature, std::istre
         return 1;
     }
     int status = 0;
+    RowSection lastSection;
     CsvRecord record;
     CsvReader reader(input, separator);
     // The header's own line was read before the reader started.
@@ -231,7 +254,7 @@ int runBatch(const SectionCatalogue& tables, double waterTemperature, std::istre
             for (std::size_t c = 0; c < ColumnCount; ++c) {
                 row[c] = trimmedField(fields[where[c]]);
             }
-            result = solveRow(tables, waterTemperature, row);
+            result = solveRow(tables, waterTemperature, row, lastSection);
         }
         output.clear();
         appendFields(fields);

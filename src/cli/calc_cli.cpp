@@ -1,6 +1,7 @@
 #include "cli/calc_cli.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -10,7 +11,9 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/calculation.h"
 #include "app/calculation_sheet.h"
@@ -40,6 +43,31 @@
 namespace varenzo {
 
 namespace {
+
+// Standard input read in large blocks: std::cin, kept in step with C's stdin, hands its
+// readers one character a call, which costs a batch read through a pipe more than its sums.
+class StandardInput : public std::streambuf {
+  public:
+    StandardInput() = default;
+    StandardInput(const StandardInput&) = delete;
+    StandardInput& operator=(const StandardInput&) = delete;
+
+  protected:
+    int_type underflow() override {
+        ssize_t n = 0;
+        do {
+            n = ::read(STDIN_FILENO, buffer_.data(), buffer_.size());
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            return traits_type::eof(); // the end, or a failed read, as std::cin takes it
+        }
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+        return traits_type::to_int_type(*gptr());
+    }
+
+  private:
+    std::array<char, 1 << 16> buffer_{};
+};
 
 // The usage, with FORMULAS standing for the formulas' names.
 constexpr std::string_view UsageTemplate =
@@ -499,7 +527,9 @@ int batch(AppState& state, const std::vector<std::string>& args, std::ostream& o
     rejectUnused(options, "batch");
     loadArchives(state, messages);
     if (!named || args[1] == "-") {
-        return runBatch(state.SectionTables, state.waterTemperature, std::cin, out, err);
+        StandardInput input;
+        std::istream in(&input);
+        return runBatch(state.SectionTables, state.waterTemperature, in, out, err);
     }
     std::ifstream file(args[1], std::ios::binary);
     if (!file) {
@@ -613,7 +643,9 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
             return 1;
         }
     }
-    auto read = readProfileLine(state.SectionTables, args[1] == "-" ? std::cin : file);
+    StandardInput standardInput;
+    std::istream piped(&standardInput);
+    auto read = readProfileLine(state.SectionTables, args[1] == "-" ? piped : file);
     const auto refuse = [&](const std::string& message) {
         if (json) {
             out << JsonObject().text("error", message).str() << '\n';

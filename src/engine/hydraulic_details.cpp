@@ -30,15 +30,19 @@ Crossings criticalDepths(const SectionShape& shape, double flow, double maxDepth
         dry.first = 0.0;
         return dry;
     }
-    const auto cubeOverWidth = [&](double h) {
+    // A³/T of the section `at` depth h
+    const auto cubeOverWidthOf = [&](double h, const DepthValues& at) {
         if (h > maxDepth) {
             return std::numeric_limits<double>::infinity();
         }
-        const DepthValues at = sectionAtDepth(shape, h);
         if (!(at.topWidth > 0.0)) {
             return h > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
         }
         return at.area * at.area * at.area / at.topWidth;
+    };
+    const auto cubeOverWidth = [&](double h) {
+        return h > maxDepth ? std::numeric_limits<double>::infinity()
+                            : cubeOverWidthOf(h, sectionAtDepth(shape, h));
     };
     const double target = flow * flow / Gravity;
     // A³/T rises over the whole depth of a channel (its area grows faster than its width) and
@@ -49,7 +53,7 @@ Crossings criticalDepths(const SectionShape& shape, double flow, double maxDepth
         Crossings c;
         const auto f = [&](double h) {
             const DepthValues at = sectionAtDepth(shape, h);
-            RisingValue r{cubeOverWidth(h), std::numeric_limits<double>::quiet_NaN(), at};
+            RisingValue r{cubeOverWidthOf(h, at), std::numeric_limits<double>::quiet_NaN(), at};
             if (at.area > 0.0 && at.topWidth > 0.0 && h <= maxDepth) {
                 r.logRate = 3.0 * at.topWidth / at.area - at.topWidthRate / at.topWidth;
             }
@@ -128,7 +132,9 @@ std::string_view regimeName(FlowRegime regime) {
 
 SurfaceDetails surfaceDetails(const SectionShape& shape, const SolvedState& state) {
     SurfaceDetails d;
-    d.topWidth = topWidth(shape, state.depth);
+    d.topWidth = state.measuredTopWidth
+                     ? surfaceWidth(*state.measuredTopWidth, state.depth, state.maxDepth)
+                     : topWidth(shape, state.depth);
     if (d.topWidth) {
         d.hydraulicDepth = ratio(state.area, *d.topWidth);
     }

@@ -346,11 +346,15 @@ FullSectionValues fullSection(const SectionShape& shape) {
 }
 
 std::optional<double> topWidth(const SectionShape& shape, double depth) {
-    if (depth < 0.0 || depth > fullSection(shape).maxDepth) {
+    const double maxDepth = fullSection(shape).maxDepth;
+    if (depth < 0.0 || depth > maxDepth) {
         return std::nullopt;
     }
-    const double width = sectionAtDepth(shape, depth).topWidth;
-    if (!(width > 0.0) || !std::isfinite(width)) {
+    return surfaceWidth(sectionAtDepth(shape, depth).topWidth, depth, maxDepth);
+}
+
+std::optional<double> surfaceWidth(double width, double depth, double maxDepth) {
+    if (depth < 0.0 || depth > maxDepth || !(width > 0.0) || !std::isfinite(width)) {
         return std::nullopt;
     }
     return width;

@@ -143,5 +143,8 @@ FullSectionValues fullSection(const SectionShape& shape);
 // The top width (m) of `shape` at depth h (m); nothing where the surface has no width or the
 // depth is outside the section.
 std::optional<double> topWidth(const SectionShape& shape, double depth);
+// The same from the width `width` (DepthValues::topWidth) measured at depth h (m) in a section
+// of maximum depth `maxDepth` (m).
+std::optional<double> surfaceWidth(double width, double depth, double maxDepth);
 
 } // namespace varenzo

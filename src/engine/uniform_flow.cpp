@@ -271,6 +271,7 @@ SolvedState stateAt(const FullSectionValues& full, const DepthValues& at, Roughn
     s.maxDepth = full.maxDepth;
     s.area = at.area;
     s.radius = at.radius;
+    s.measuredTopWidth = at.topWidth;
     s.slope = slope;
     s.waterTemperature = roughness.waterTemperature;
     const Roughness here = roughnessAt(roughness, at.manningN);

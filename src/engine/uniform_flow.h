@@ -31,6 +31,9 @@ struct SolvedState {
     // The other depth at which the section carries the same flow at the same slope (a pipe
     // near full, a channel whose flow dips as it spills over its banks), m.
     std::optional<double> secondDepth;
+    // The width of the water surface (DepthValues::topWidth) where the solve measured the
+    // section at its depth, m; nothing where it did not.
+    std::optional<double> measuredTopWidth;
 };
 
 // A flow beyond those a section carries at a slope, and the message that gives it.

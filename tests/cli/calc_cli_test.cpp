@@ -656,6 +656,29 @@ TEST(VarenzoCalc, BatchReadsTheFormsSpreadsheetsWrite) {
     EXPECT_EQ(folder.err, dir.path().string() + ": non è un file\n");
 }
 
+// A row's results do not hang on the rows before it, whichever section they named or failed
+// to name: the rows of a batch give the lines each gives in a batch of its own.
+TEST(VarenzoCalc, BatchRowsStandOnTheirOwn) {
+    const std::string header = "section,formula,coef,flow,slope,depth\n";
+    const std::vector<std::string> rows = {"pipe:4,manning,0.013,0.02,10,\n",
+                                           "circle-mm:x,manning,0.013,0.02,10,\n",
+                                           "ovoid:99,manning,0.013,0.02,10,\n",
+                                           "ovoid:99,manning,0.013,0.02,10,\n",
+                                           "pipe:4,chezy,0.16,,10,20\n",
+                                           "pipe:4,manning,0.013,0.02,10,\n",
+                                           "rect-cm:100/50/0,manning,0.015,0.1,10,\n",
+                                           "circle-mm:x,manning,0.013,0.02,10,\n",
+                                           "pipe:4,manning,0.013,0.02,10,\n"};
+    const auto body = [](const std::string& out) { return out.substr(out.find('\n') + 1); };
+    std::string all = header;
+    std::string alone;
+    for (const std::string& row : rows) {
+        all += row;
+        alone += body(calcWithInput("batch", header + row).out);
+    }
+    EXPECT_EQ(body(calcWithInput("batch -", all).out), alone);
+}
+
 TEST(VarenzoCalc, BatchRowMessagesNameTheColumnsAndTheSection) {
     const CalcRun run = calcWithInput("batch", "id,section,formula,coef,flow,slope,depth\n"
                                                "1,ovoid:99,manning,0.013,,1,10\n"

@@ -8,6 +8,7 @@
 #include "engine/water.h"
 #include "support/engine_fixture.h"
 #include <string>
+#include <vector>
 
 using namespace varenzo;
 
@@ -163,3 +164,37 @@ TEST(HydraulicDetails, TheEquivalentRoughnessGivesTheOtherFormulaTheSameVelocity
 }
 
 } // namespace
+
+// The surface a solve measured at its depth gives the details the section measured again at
+// that depth gives, in every family, dry, part full, at the crown and a rounding above it.
+TEST(HydraulicDetails, TheWidthASolveMeasuredIsTheSectionsAtItsDepth) {
+    const SectionShape shapes[] = {
+        knownShape(SectionFamily::Pipe, 1),        knownShape(SectionFamily::Ovoid, 1),
+        knownShape(SectionFamily::Rectangular, 1), knownShape(SectionFamily::Rectangular, 2),
+        knownShape(SectionFamily::Trapezoidal, 1), knownShape(SectionFamily::Special, 1)};
+    for (const SectionShape& shape : shapes) {
+        const double hmax = fullSection(shape).maxDepth;
+        for (const double depth : {0.0, 0.3 * hmax, 0.97 * hmax, hmax, hmax * (1.0 + 1e-13)}) {
+            std::vector<ProblemResult> solved = {solveFlow(shape, Manning013, 0.001, depth)};
+            ASSERT_TRUE(solved[0].solved) << static_cast<int>(shape.family) << solved[0].refusal;
+            if (const double flow = solved[0].solved->flow; flow > 0.0 && depth < hmax) {
+                solved.push_back(solveDepth(shape, Manning013, flow, 0.001));
+            }
+            for (const ProblemResult& r : solved) {
+                ASSERT_TRUE(r.solved) << r.refusal;
+                ASSERT_TRUE(r.solved->measuredTopWidth);
+                SolvedState unmeasured = *r.solved;
+                unmeasured.measuredTopWidth.reset();
+                const SurfaceDetails a = surfaceDetails(shape, *r.solved);
+                const SurfaceDetails b = surfaceDetails(shape, unmeasured);
+                const auto where = std::to_string(static_cast<int>(shape.family)) + " h " +
+                                   std::to_string(r.solved->depth);
+                EXPECT_EQ(a.topWidth, b.topWidth) << where;
+                EXPECT_EQ(a.hydraulicDepth, b.hydraulicDepth) << where;
+                EXPECT_EQ(a.froude, b.froude) << where;
+                EXPECT_EQ(a.criticalDepth, b.criticalDepth) << where;
+                EXPECT_EQ(a.regime, b.regime) << where;
+            }
+        }
+    }
+}
