@@ -48,7 +48,7 @@ ProfileReach readRow(const SectionCatalogue& tables, const RowCells& row, bool d
     ProfileReach reach;
     reach.name = std::string(row[Name]);
     reach.section = std::string(row[Section]);
-    const auto spec = parseSectionSpec(sectionTextIn(row[Section], filesFolder));
+    const auto spec = parseSectionSpec(row[Section], filesFolder);
     if (const auto* error = std::get_if<SpecError>(&spec)) {
         throw RowError{error->message};
     }

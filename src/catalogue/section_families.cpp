@@ -70,8 +70,8 @@ std::optional<std::string> channelListText(const SectionCatalogue& tables, int c
 
 // A channel given on the spot by B,HMAX,ALFA ("/" may stand for ",", as in a CSV cell).
 template <SectionFamily Family>
-std::variant<SectionSpec, SpecError> readGivenChannel(std::string_view text,
-                                                      std::string_view dims) {
+std::variant<SectionSpec, SpecError> readGivenChannel(std::string_view text, std::string_view dims,
+                                                      const std::filesystem::path&) {
     const auto values = sectionNumbers(dims);
     if (!values || values->size() != 3) {
         return malformedSection(text);
@@ -124,7 +124,8 @@ std::optional<std::string> pipeListText(const SectionCatalogue& tables, int code
 
 // A pipe given on the spot by its diameter, which may be written with a decimal comma
 // ("circle-mm:D"): its name is "D <diameter> mm".
-std::variant<SectionSpec, SpecError> readGivenPipe(std::string_view text, std::string_view dims) {
+std::variant<SectionSpec, SpecError> readGivenPipe(std::string_view text, std::string_view dims,
+                                                   const std::filesystem::path&) {
     const auto diameter = parseDecimal(dims, true);
     if (!diameter) {
         return malformedSection(text);
@@ -192,13 +193,13 @@ std::optional<std::string> surveyedListText(const SectionCatalogue& tables, int 
 }
 
 // A surveyed section given on the spot by the CSV of points at `dims` (catalogue/points_file.h),
-// named by the file.
-std::variant<SectionSpec, SpecError> readGivenSurveyed(std::string_view text,
-                                                       std::string_view dims) {
+// in `filesFolder` when relative, named by the file.
+std::variant<SectionSpec, SpecError> readGivenSurveyed(std::string_view text, std::string_view dims,
+                                                       const std::filesystem::path& filesFolder) {
     if (dims.empty()) {
         return malformedSection(text);
     }
-    auto read = readPointsFile(std::string(dims));
+    auto read = readPointsFile((filesFolder / std::filesystem::path(dims)).string());
     if (auto* refusal = std::get_if<std::string>(&read)) {
         return SpecError{std::move(*refusal), false};
     }

@@ -4,6 +4,7 @@
 // and the command line's and batch's names and forms read. Their geometry is the engine's
 // (engine/section_geometry.h).
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,9 +42,11 @@ struct SectionFamilyEntry {
     std::array<ChannelSection, ChannelCount> SectionCatalogue::*channels;
     // The form of a section of the family given on the spot on the command line and in a batch,
     // FORM:DIMENSIONS ("circle-mm:300"), and how it reads the whole `text` with its `dims`
-    // after the colon; empty and nullptr where the family has none.
+    // after the colon, a file they name, when relative, from `filesFolder`; empty and nullptr
+    // where the family has none.
     std::string_view givenForm;
-    std::variant<SectionSpec, SpecError> (*readGiven)(std::string_view text, std::string_view dims);
+    std::variant<SectionSpec, SpecError> (*readGiven)(std::string_view text, std::string_view dims,
+                                                      const std::filesystem::path& filesFolder);
 };
 
 const SectionFamilyEntry& familyEntry(SectionFamily family);

@@ -34,21 +34,8 @@ std::optional<std::vector<double>> sectionNumbers(std::string_view text) {
     }
 }
 
-std::string sectionTextIn(std::string_view text, const std::filesystem::path& folder) {
-    // the surveyed sections' form is the one that names a file
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos ||
-        text.substr(0, colon) != familyEntry(SectionFamily::Surveyed).givenForm) {
-        return std::string(text);
-    }
-    const std::filesystem::path file(text.substr(colon + 1));
-    if (file.empty() || file.is_absolute()) {
-        return std::string(text);
-    }
-    return std::string(text.substr(0, colon + 1)) + (folder / file).string();
-}
-
-std::variant<SectionSpec, SpecError> parseSectionSpec(std::string_view text) {
+std::variant<SectionSpec, SpecError> parseSectionSpec(std::string_view text,
+                                                      const std::filesystem::path& filesFolder) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) {
         return malformedSection(text);
@@ -69,7 +56,7 @@ std::variant<SectionSpec, SpecError> parseSectionSpec(std::string_view text) {
         return spec;
     }
     if (const SectionFamilyEntry* given = familyGivenAs(kind)) {
-        return given->readGiven(text, dims);
+        return given->readGiven(text, dims, filesFolder);
     }
     return malformedSection(text);
 }

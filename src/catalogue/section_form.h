@@ -36,14 +36,12 @@ SpecError malformedSection(std::string_view text);
 SpecError impossibleSizes(std::string_view text);
 std::optional<std::vector<double>> sectionNumbers(std::string_view text);
 
-// `text` with the file it names for a section read from a file ("points:sez.csv"), when
-// relative, taken from `folder`: a line of reaches names its sections' files beside itself.
-// Any other text as it is.
-std::string sectionTextIn(std::string_view text, const std::filesystem::path& folder);
-
 // The spec, or why the text names none. A code is any whole number a table index can hold;
-// one that names no entry is left to the calculation's own messages.
-std::variant<SectionSpec, SpecError> parseSectionSpec(std::string_view text);
+// one that names no entry is left to the calculation's own messages. A relative file the text
+// names (points:FILE) is read from `filesFolder`, the working folder when empty: a line of
+// reaches opened in the window names its sections' files beside itself.
+std::variant<SectionSpec, SpecError>
+parseSectionSpec(std::string_view text, const std::filesystem::path& filesFolder = {});
 
 // The shape the spec names in `tables`: nothing for a code that names no entry.
 std::optional<SectionShape> specShape(const SectionCatalogue& tables, const SectionSpec& spec);
