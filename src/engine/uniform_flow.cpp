@@ -87,8 +87,8 @@ RisingValue flowAndRate(const SectionShape& shape, Roughness roughness, double s
 }
 
 // The rising part of a closed section's flow curve under Manning, depth over the full depth
-// against flow over the full flow, both as logarithms: the same for every size of the family,
-// so that a table of it, drawn once, gives a depth from which Newton's steps end at once. The
+// against the logarithm of flow over the full flow: the same for every size of the family, so
+// that a table of it, drawn once, gives a depth from which Newton's steps end at once. The
 // other formulas' curves lie close to it.
 class DimensionlessCurve {
   public:
@@ -111,40 +111,41 @@ class DimensionlessCurve {
                 const auto [q, rate] = curve(std::exp(logY));
                 logY -= (q - logFlow) / rate;
             }
-            logDepth_[i] = logY;
-            slope_[i] = 1.0 / curve(std::exp(logY)).second; // d(ln y)/d(ln q)
+            const double y = std::exp(logY);
+            depth_[i] = y;
+            rise_[i] = y * step_ / curve(y).second; // dy per node
         }
     }
 
     // The depth's share of the full depth where the flow is `flowShare` of the full flow.
     double depthShare(double flowShare) const {
         const double u = (std::log(flowShare) - lowestLogFlow_) / step_;
-        const double node = std::clamp(std::floor(u), 0.0, static_cast<double>(Nodes - 2));
-        const auto i = static_cast<std::size_t>(node);
-        const double t = u - node;
-        if (t < 0.0 || t > 1.0) { // below the table, or above it: its end's power law
-            const std::size_t end = t < 0.0 ? i : i + 1;
-            return std::exp(logDepth_[end] + slope_[end] * step_ * (u - static_cast<double>(end)));
+        if (!(u >= 0.0 && u <= static_cast<double>(Nodes - 1))) {
+            // below the table, or above it: its end's power law
+            const std::size_t end = u < 0.0 ? 0 : Nodes - 1;
+            const double exponent = rise_[end] / depth_[end]; // d(ln y) per node
+            return depth_[end] * std::exp(exponent * (u - static_cast<double>(end)));
         }
+        const auto i = std::min(static_cast<std::size_t>(u), Nodes - 2);
+        const double t = u - static_cast<double>(i);
         // cubic Hermite
         const double t2 = t * t;
         const double t3 = t2 * t;
-        return std::exp(
-            (2.0 * t3 - 3.0 * t2 + 1.0) * logDepth_[i] + (t3 - 2.0 * t2 + t) * step_ * slope_[i] +
-            (3.0 * t2 - 2.0 * t3) * logDepth_[i + 1] + (t3 - t2) * step_ * slope_[i + 1]);
+        return (2.0 * t3 - 3.0 * t2 + 1.0) * depth_[i] + (t3 - 2.0 * t2 + t) * rise_[i] +
+               (3.0 * t2 - 2.0 * t3) * depth_[i + 1] + (t3 - t2) * rise_[i + 1];
     }
 
   private:
     // Nodes at even steps of ln q, so that a flow finds its interval without a search.
-    static constexpr std::size_t Nodes = 1024;
+    static constexpr std::size_t Nodes = 2048;
     static constexpr int NodeSteps = 4;
     // Below the first share the curve is a power law; the last stays below the largest flow.
     static constexpr double LowestShare = 1e-4;
     static constexpr double HighestShare = 0.9;
     double lowestLogFlow_ = 0.0;
     double step_ = 0.0;
-    std::array<double, Nodes> logDepth_{};
-    std::array<double, Nodes> slope_{};
+    std::array<double, Nodes> depth_{}; // y at each node
+    std::array<double, Nodes> rise_{};  // dy/du there, u counting nodes
 };
 
 // The first estimate of the depth (m) carrying `flow` in a closed section whose full flow is
@@ -181,7 +182,8 @@ std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness
         }
         const NewtonCrossing c =
             newtonCrossing(0.0, full.maxDepth, flow,
-                           closedSectionEstimate(shape.family, flow, fullFlow, full.maxDepth), f);
+                           closedSectionEstimate(shape.family, flow, fullFlow, full.maxDepth), f,
+                           NewtonEnd::Settled);
         known.depths.first = c.crossing.value;
         known.evaluations += c.crossing.evaluations;
         known.at = c.at;
@@ -209,7 +211,8 @@ std::optional<KnownCrossing> singleCrossing(const SectionShape& shape, Roughness
     // the power law through the full depth with the curve's slope there
     const double estimate =
         full.maxDepth * std::exp(-std::log(top.value / flow) / (full.maxDepth * top.logRate));
-    const NewtonCrossing c = newtonCrossing(0.0, full.maxDepth, flow, estimate, f);
+    const NewtonCrossing c =
+        newtonCrossing(0.0, full.maxDepth, flow, estimate, f, NewtonEnd::Settled);
     known.depths.first = c.crossing.value;
     known.evaluations += c.crossing.evaluations;
     known.at = c.at;

@@ -2,7 +2,10 @@
 // The three uniform-flow problems on a section, the report of a solved state and the rating
 // curve. Each problem returns the solved state or the message that refuses it.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -219,11 +222,40 @@ struct RisingValue {
     DepthValues at;
 };
 
+// A Newton's step of at most so many last bits is within what the rounding of a computed flow
+// (a few parts in 10^16) can move it: the depth is as near the crossing as that flow tells.
+inline constexpr double SettledSteps = 4.0;
 // Newton's steps a crossing may take before its bracket goes to findCrossing.
 inline constexpr int NewtonSteps = 12;
 // A step of so few last bits is within the rounding of the value: the neighbouring double is
 // tried instead, which closes the bracket if the crossing lies between.
 inline constexpr double NeighbourSteps = 2.0;
+
+// The double next to `x`, below it or above it: std::nextafter without the library call, for
+// the positive finite depths of a Newton's step.
+inline double nextDouble(double x, bool down) {
+    if (!(x > 0.0 && x < std::numeric_limits<double>::max())) {
+        return std::nextafter(x, down ? -std::numeric_limits<double>::infinity()
+                                      : std::numeric_limits<double>::infinity());
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    return std::bit_cast<double>(down ? bits - 1 : bits + 1);
+}
+
+// Whether `depth` (m) lies within rounding of a multiple of 1e-7 m.
+inline bool nearRoundDepth(double depth) {
+    const double steps = depth * 1e7;
+    return std::abs(steps - std::round(steps)) <=
+           16.0 * std::numeric_limits<double>::epsilon() * std::max(steps, 1.0);
+}
+
+// How a Newton's search may end:
+// - Bracket: only when the bracket's ends are neighbouring doubles, at their midpoint;
+// - Settled: also at a depth whose own Newton's step is at most SettledSteps last bits, as near
+//   the crossing as the value's rounding tells, unless the depth is a round one (within
+//   rounding of a whole tenth of a micrometre), where sections meet ties of their values that
+//   only the closed bracket settles.
+enum class NewtonEnd { Bracket, Settled };
 
 // Where the rising `f` (a value of the section and d(ln value)/dh), with f(low) <= target <
 // f(high), crosses `target`: Newton's steps on its logarithm from `estimate`, each inside the
@@ -239,7 +271,7 @@ struct NewtonCrossing {
 };
 template <typename Function>
 NewtonCrossing newtonCrossing(double low, double high, double target, double estimate,
-                              const Function& f) {
+                              const Function& f, NewtonEnd end = NewtonEnd::Bracket) {
     NewtonCrossing newton;
     CrossingResult& result = newton.crossing;
     double x = estimate > low && estimate < high ? estimate : (low + high) / 2.0;
@@ -279,7 +311,14 @@ NewtonCrossing newtonCrossing(double low, double high, double target, double est
         // ln(q/t) as 2(q − t)/(q + t), which differs from it by a twelfth of the cube of the
         // relative difference: nothing near the crossing, and a step from afar stays short
         const double next = x - 2.0 * (at.value - target) / (at.value + target) / at.logRate;
-        const double neighbour = std::nextafter(x, at.value > target ? low : high);
+        const double neighbour = nextDouble(x, at.value > target);
+        if (end == NewtonEnd::Settled &&
+            std::abs(next - x) <= SettledSteps * std::abs(neighbour - x) && !nearRoundDepth(x)) {
+            result.value = x;
+            newton.at = at.at;
+            newton.value = at.value;
+            return newton;
+        }
         if (!std::isfinite(next)) {
             x = mid;
         } else if (std::abs(next - x) <= NeighbourSteps * std::abs(neighbour - x)) {
