@@ -212,19 +212,53 @@ double forceOf(const Reach& r, double depth) {
 // (rising when `rising`): false position with the Illinois halving of the end that stays,
 // to within DepthTolerance. A step's depth needs no more, and the step's own error is far
 // larger; a search to the last bit would cost three times as many evaluations.
+// From a `guess` inside the interval (the depth one station over, which the next one seldom
+// leaves by much), the search first closes in on a bracket of GuessWidth around it, widened
+// fourfold until it holds the crossing.
 constexpr double DepthTolerance = 1e-9; // m
+constexpr double GuessWidth = 1e-4;     // m
 template <typename Function>
-double solveDepthEquation(double low, double high, double goal, bool rising, const Function& f) {
+double solveDepthEquation(double low, double high, double goal, bool rising, const Function& f,
+                          std::optional<double> guess = std::nullopt) {
     const double sign = rising ? 1.0 : -1.0;
-    double fLow = sign * (f(low) - goal);   // <= 0
-    double fHigh = sign * (f(high) - goal); // >= 0
+    const auto value = [&](double x) { return sign * (f(x) - goal); };
+    double fLow = 0.0;  // <= 0
+    double fHigh = 0.0; // >= 0
+    if (guess && *guess > low && *guess < high) {
+        double x = *guess;
+        double fx = value(x);
+        if (fx == 0.0) {
+            return x;
+        }
+        const bool upwards = fx < 0.0;
+        (upwards ? low : high) = x;
+        (upwards ? fLow : fHigh) = fx;
+        for (double width = GuessWidth;; width *= 4.0) {
+            x = upwards ? x + width : x - width;
+            if (upwards ? x >= high : x <= low) {
+                (upwards ? fHigh : fLow) = value(upwards ? high : low);
+                break;
+            }
+            fx = value(x);
+            if ((fx < 0.0) != upwards) {
+                (upwards ? high : low) = x;
+                (upwards ? fHigh : fLow) = fx;
+                break;
+            }
+            (upwards ? low : high) = x;
+            (upwards ? fLow : fHigh) = fx;
+        }
+    } else {
+        fLow = value(low);
+        fHigh = value(high);
+    }
     int kept = 0;
     for (int i = 0; i < CrossingEvaluationCap && high - low > DepthTolerance; ++i) {
         double x = fHigh > fLow ? low - fLow * (high - low) / (fHigh - fLow) : (low + high) / 2.0;
         if (!(x > low && x < high)) {
             x = (low + high) / 2.0;
         }
-        const double fx = sign * (f(x) - goal);
+        const double fx = value(x);
         if (fx == 0.0) {
             return x;
         }
@@ -242,7 +276,7 @@ double solveDepthEquation(double low, double high, double goal, bool rising, con
         // a bracket that one end closes alone shrinks slowly: a bisection now and then
         if (i % 4 == 3) {
             const double mid = (low + high) / 2.0;
-            const double fm = sign * (f(mid) - goal);
+            const double fm = value(mid);
             (fm < 0.0 ? low : high) = mid;
             (fm < 0.0 ? fLow : fHigh) = fm;
             kept = 0;
@@ -253,8 +287,10 @@ double solveDepthEquation(double low, double high, double goal, bool rising, con
 
 // The subcritical depth at invert z of reach r whose energy level, less half the friction
 // loss over `dx` upstream of it, is `target` (m): y + V²/2g − dx·Sf/2 = target − z. Nothing
-// when even critical depth stands above it: no subcritical water can pass.
-std::optional<double> subcriticalDepth(StepWater& water, double z, double dx, double target) {
+// when even critical depth stands above it: no subcritical water can pass. The search starts
+// from `guess`, the depth one station over.
+std::optional<double> subcriticalDepth(StepWater& water, double z, double dx, double target,
+                                       double guess) {
     const Reach& r = water.reach();
     const double goal = target - z;
     const auto g = [&](double y) {
@@ -274,19 +310,20 @@ std::optional<double> subcriticalDepth(StepWater& water, double z, double dx, do
         if (pressurized >= height) {
             return pressurized;
         }
-        return solveDepthEquation(low, height, goal, true, g);
+        return solveDepthEquation(low, height, goal, true, g, guess);
     }
     double high = std::max(2.0 * low, height);
     while (g(high) < goal && high < 1e6) {
         high *= 2.0;
     }
-    return solveDepthEquation(low, high, goal, true, g);
+    return solveDepthEquation(low, high, goal, true, g, guess);
 }
 
 // The supercritical depth at invert z of reach r with y + (1 + k)·V²/2g + dx·Sf/2 = target −
-// z; nothing when even critical depth carries too much energy for it (the flow chokes).
+// z; nothing when even critical depth carries too much energy for it (the flow chokes). The
+// search starts from `guess`, the depth one station over.
 std::optional<double> supercriticalDepth(StepWater& water, double z, double dx, double target,
-                                         double lossCoefficient) {
+                                         double lossCoefficient, double guess) {
     const Reach& r = water.reach();
     const double goal = target - z;
     const auto k = [&](double y) {
@@ -301,7 +338,7 @@ std::optional<double> supercriticalDepth(StepWater& water, double z, double dx, 
     if (k(low) <= goal) {
         return low;
     }
-    return solveDepthEquation(low, high, goal, false, k);
+    return solveDepthEquation(low, high, goal, false, k, guess);
 }
 
 // A step in a reach halves until halving it moves the depth by no more than this, m, or it
@@ -320,8 +357,9 @@ std::optional<Point> singleStep(const Reach& r, const Point& known, double dx, d
     StepWater water(r);
     const auto depth =
         supercritical
-            ? supercriticalDepth(water, z, dx, known.energy - dx * known.friction / 2.0, 0.0)
-            : subcriticalDepth(water, z, dx, known.energy + dx * known.friction / 2.0);
+            ? supercriticalDepth(water, z, dx, known.energy - dx * known.friction / 2.0, 0.0,
+                                 known.depth)
+            : subcriticalDepth(water, z, dx, known.energy + dx * known.friction / 2.0, known.depth);
     if (!depth) {
         return std::nullopt;
     }
@@ -585,7 +623,7 @@ ProfileResult computeWaterProfile(const std::vector<ProfileReach>& line,
                 below.energy + next.given->lossCoefficient *
                                    velocityHead(next.flow(), waterAt(next, below.depth).area);
             StepWater water(r);
-            if (const auto depth = subcriticalDepth(water, z, 0.0, target)) {
+            if (const auto depth = subcriticalDepth(water, z, 0.0, target, below.depth)) {
                 here = pointOf(r, z, water.at(*depth));
             }
         } else {
@@ -627,8 +665,8 @@ ProfileResult computeWaterProfile(const std::vector<ProfileReach>& line,
             if (node.j == 0) {
                 // a junction: the energy of the reach above, less the entry loss
                 StepWater water(r);
-                node.supercritical =
-                    supercriticalDepth(water, z, 0.0, above->energy, r.given->lossCoefficient);
+                node.supercritical = supercriticalDepth(water, z, 0.0, above->energy,
+                                                        r.given->lossCoefficient, above->depth);
             } else if (const auto next = step(r, *above, r.dx(), z, true)) {
                 node.supercritical = next->depth;
             }
