@@ -78,7 +78,7 @@ RisingValue flowAndRate(const SectionShape& shape, Roughness roughness, double s
                   std::numeric_limits<double>::quiet_NaN(), at};
     if (r.value > 0.0) {
         const double e = velocityElasticity(here, at.radius, slope);
-        r.logRate = (1.0 + e) * at.topWidth / at.area - e * at.perimeterRate * at.radius / at.area;
+        r.logRate = ((1.0 + e) * at.topWidth - e * at.perimeterRate * at.radius) / at.area;
         if (roughness.sectionN && at.manningNRate) {
             r.logRate -= *at.manningNRate; // V ∝ 1/n
         }
@@ -103,6 +103,7 @@ class DimensionlessCurve {
         };
         lowestLogFlow_ = curve(LowestShare).first;
         step_ = (curve(HighestShare).first - lowestLogFlow_) / static_cast<double>(Nodes - 1);
+        nodesPerLogFlow_ = 1.0 / step_;
         // each node's depth by Newton's steps in ln y from the node below
         double logY = std::log(LowestShare);
         for (std::size_t i = 0; i < Nodes; ++i) {
@@ -119,7 +120,7 @@ class DimensionlessCurve {
 
     // The depth's share of the full depth where the flow is `flowShare` of the full flow.
     double depthShare(double flowShare) const {
-        const double u = (std::log(flowShare) - lowestLogFlow_) / step_;
+        const double u = (std::log(flowShare) - lowestLogFlow_) * nodesPerLogFlow_;
         if (!(u >= 0.0 && u <= static_cast<double>(Nodes - 1))) {
             // below the table, or above it: its end's power law
             const std::size_t end = u < 0.0 ? 0 : Nodes - 1;
@@ -143,7 +144,8 @@ class DimensionlessCurve {
     static constexpr double LowestShare = 1e-4;
     static constexpr double HighestShare = 0.9;
     double lowestLogFlow_ = 0.0;
-    double step_ = 0.0;
+    double step_ = 0.0;                 // of ln q from a node to the next
+    double nodesPerLogFlow_ = 0.0;      // nodes in a unit of ln q
     std::array<double, Nodes> depth_{}; // y at each node
     std::array<double, Nodes> rise_{};  // dy/du there, u counting nodes
 };

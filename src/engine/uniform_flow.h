@@ -310,7 +310,7 @@ NewtonCrossing newtonCrossing(double low, double high, double target, double est
         }
         // ln(q/t) as 2(q − t)/(q + t), which differs from it by a twelfth of the cube of the
         // relative difference: nothing near the crossing, and a step from afar stays short
-        const double next = x - 2.0 * (at.value - target) / (at.value + target) / at.logRate;
+        const double next = x - 2.0 * (at.value - target) / ((at.value + target) * at.logRate);
         const double neighbour = nextDouble(x, at.value > target);
         if (end == NewtonEnd::Settled &&
             std::abs(next - x) <= SettledSteps * std::abs(neighbour - x) && !nearRoundDepth(x)) {
