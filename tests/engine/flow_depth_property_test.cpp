@@ -2,13 +2,16 @@
 // found for a flow carries that flow.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/formulas.h"
 #include "engine/section_geometry.h"
 #include "engine/uniform_flow.h"
+#include "support/bisection_oracle.h"
 #include "support/engine_fixture.h"
 
 using namespace varenzo;
@@ -52,6 +55,21 @@ constexpr Roughness Formulas[] = {{ResistanceFormula::Manning, 0.013},
                                   {ResistanceFormula::Chezy, 0.16},
                                   {ResistanceFormula::Pvc, 0.0},
                                   {ResistanceFormula::Manning, 0.0, true}};
+
+// Each smooth family (neither special rows nor surveyed points) with each formula that takes a
+// coefficient: check(name, shape, roughness, maximum depth).
+template <typename Check> void forEverySmoothSection(const Check& check) {
+    for (const auto& [name, shape] : everyFamily()) {
+        if (shape.family == SectionFamily::Special || shape.family == SectionFamily::Surveyed) {
+            continue;
+        }
+        for (const Roughness roughness : Formulas) {
+            if (!roughness.sectionN) {
+                check(name, shape, roughness, fullSection(shape).maxDepth);
+            }
+        }
+    }
+}
 
 TEST(FlowDepthProperty, TheDepthOfAFlowCarriesItInEveryFamilyFormulaAndFill) {
     int checked = 0;
@@ -141,29 +159,48 @@ TEST(FlowDepthProperty, TheRatesOfPerimeterVelocityAndNAreTheirDerivatives) {
 // Newton's steps from the estimate end in a few flows on the smooth families, all formulas
 // (sampling the curve first took seventy).
 TEST(FlowDepthProperty, TheDepthOfAFlowTakesAFewEvaluations) {
-    for (const auto& [name, shape] : everyFamily()) {
-        if (shape.family == SectionFamily::Special || shape.family == SectionFamily::Surveyed) {
-            continue;
+    forEverySmoothSection([](const std::string& name, const SectionShape& shape,
+                             Roughness roughness, double maxDepth) {
+        int evaluations = 0;
+        int solves = 0;
+        for (double fill = 0.05; fill < 0.8; fill += 0.05) {
+            const double flow =
+                solveFlow(shape, roughness, 0.001, fill * maxDepth).solved.value().flow;
+            const ProblemResult depth = solveDepth(shape, roughness, flow, 0.001);
+            ASSERT_TRUE(depth.solved) << name;
+            evaluations += depth.evaluations;
+            ++solves;
         }
-        const double maxDepth = fullSection(shape).maxDepth;
-        for (const Roughness roughness : Formulas) {
-            if (roughness.sectionN) {
-                continue;
-            }
-            int evaluations = 0;
-            int solves = 0;
-            for (double fill = 0.05; fill < 0.8; fill += 0.05) {
+        EXPECT_LE(evaluations, 10 * solves)
+            << name << ", formula " << static_cast<int>(roughness.formula);
+    });
+}
+
+// The search ends where its own Newton's step falls within the rounding of the flow: a few
+// last bits from where halving the bracket to its last bit ends, wherever the computed flow
+// rises smoothly to its last bits. (In a shallow film the area's rounding leaves the flow
+// uncertain by tens of bits, and any depth in that band carries it as well.)
+TEST(FlowDepthProperty, TheDepthOfAFlowLiesWithinAFewBitsOfTheLastBisection) {
+    forEverySmoothSection([](const std::string& name, const SectionShape& shape,
+                             Roughness roughness, double maxDepth) {
+        for (const double slope : {0.0001, 0.003, 0.2}) {
+            const auto flowOfDepth = [&](double h) {
+                const DepthValues at = sectionAtDepth(shape, h);
+                return flowVelocity(roughness, at.radius, slope) * at.area;
+            };
+            for (double fill = 0.3; fill < 0.81; fill += 0.0125) {
                 const double flow =
-                    solveFlow(shape, roughness, 0.001, fill * maxDepth).solved.value().flow;
-                const ProblemResult depth = solveDepth(shape, roughness, flow, 0.001);
-                ASSERT_TRUE(depth.solved) << name;
-                evaluations += depth.evaluations;
-                ++solves;
+                    solveFlow(shape, roughness, slope, fill * maxDepth).solved.value().flow;
+                const double depth = solveDepth(shape, roughness, flow, slope).solved->depth;
+                const double last = bisect(0.0, maxDepth, 0.0, flow, flowOfDepth).value;
+                EXPECT_LE(std::abs(std::bit_cast<std::int64_t>(depth) -
+                                   std::bit_cast<std::int64_t>(last)),
+                          2 * static_cast<std::int64_t>(SettledSteps))
+                    << name << ", formula " << static_cast<int>(roughness.formula) << ", J "
+                    << slope << ", fill " << fill;
             }
-            EXPECT_LE(evaluations, 10 * solves)
-                << name << ", formula " << static_cast<int>(roughness.formula);
         }
-    }
+    });
 }
 
 } // namespace
