@@ -89,12 +89,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VARENZO_HOMEPAGE})
-# The Qt libraries come from the executables' own needs; the fonts are the ones the windows
-# and the printed pages are laid out with. The windows' English is compiled into the program
+# The Qt libraries come from the executables' own needs; libcups2, which the program asks how
+# a print job went without linking it, is named; the fonts are the ones the windows and the
+# printed pages are laid out with. The windows' English is compiled into the program
 # (lrelease, at build time, from qt6-l10n-tools) and the English documents are in data/, so
 # English needs no package of its own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libcups2")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -10,6 +10,7 @@
 #include <QTextFrame>
 #include <cerrno>
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +67,22 @@ class PdfFilePrinter : public QPrinter {
     int memory_;
 };
 
+// How the last request of libcups on this thread went. The library is not linked in: with
+// the two dozen libraries it needs it would be loaded, for every start of the program, before
+// the main window shows. Qt's CUPS plugin has loaded it by the time a job has gone to a
+// printer; without it no job went through CUPS.
+ipp_status_t lastCupsStatus() {
+    void* cups = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!cups) {
+        return IPP_STATUS_OK;
+    }
+    const auto lastError =
+        reinterpret_cast<decltype(&cupsLastError)>(::dlsym(cups, "cupsLastError"));
+    const ipp_status_t status = lastError ? lastError() : IPP_STATUS_OK;
+    ::dlclose(cups);
+    return status;
+}
+
 // The printer's name, or the file a PDF printer writes.
 std::string targetName(const QPrinter& printer) {
     if (const auto* pdf = dynamic_cast<const PdfFilePrinter*>(&printer)) {
@@ -96,7 +113,7 @@ std::optional<std::string> printJobFailure(QPrinter& printer) {
     }
     // Qt hands the job to CUPS on this thread when the painter ends, without looking at the
     // answer; libcups keeps how its last request went.
-    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ||
+    if (lastCupsStatus() > IPP_STATUS_OK_EVENTS_COMPLETE ||
         QPrinterInfo::printerInfo(printer.printerName()).state() == QPrinter::Error) {
         return refused();
     }
