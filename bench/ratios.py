@@ -17,6 +17,14 @@ calc = os.path.join(bindir, "varenzo-calc")
 rows = []  # (figure, ours, peer, ratio, target, met)
 
 
+# A virtual machine's CPUs need not be alike (two may share a core, one run a third slower than
+# the other): the programs whose CPU times are compared all run on one, the first this script
+# may use, as the script's children. (Pinning each child between fork and exec would charge it
+# the copy of this process.)
+CPUS = os.sched_getaffinity(0)
+os.sched_setaffinity(0, {min(CPUS)})
+
+
 def cpu_of(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=None):
     """CPU seconds (user + system) of one run of cmd, and its exit status."""
     p = subprocess.Popen(cmd, stdin=stdin, stdout=stdout, stderr=subprocess.DEVNULL, env=env)
@@ -131,7 +139,9 @@ a, b = statistics.median(ours_cli), statistics.median(python)
 rows.append(("varenzo-calc flow CPU / python3 -c pass", f"{a * 1000:.2f} ms", f"{b * 1000:.2f} ms",
              a / b, "<= 0.15", a / b <= 0.15))
 
-# The main window's first map against the plain Qt form, under Xvfb :93 with openbox.
+# The main window's first map against the plain Qt form, under Xvfb :93 with openbox, on every
+# CPU: the window's program, the X server and the window manager run side by side.
+os.sched_setaffinity(0, CPUS)
 display = ":93"
 started = []
 if os.path.exists(os.path.join(bench, "plain_qt_form")) and all(
