@@ -214,26 +214,27 @@ double forceOf(const Reach& r, double depth) {
 // larger; a search to the last bit would cost three times as many evaluations.
 // From a `guess` inside the interval (the depth one station over, which the next one seldom
 // leaves by much), the search first closes in on a bracket of GuessWidth around it, widened
-// fourfold until it holds the crossing.
+// fourfold until it holds the crossing; a guess outside it leaves the whole interval.
 constexpr double DepthTolerance = 1e-9; // m
 constexpr double GuessWidth = 1e-4;     // m
 template <typename Function>
 double solveDepthEquation(double low, double high, double goal, bool rising, const Function& f,
-                          std::optional<double> guess = std::nullopt) {
+                          double guess) {
     const double sign = rising ? 1.0 : -1.0;
     const auto value = [&](double x) { return sign * (f(x) - goal); };
     double fLow = 0.0;  // <= 0
     double fHigh = 0.0; // >= 0
-    if (guess && *guess > low && *guess < high) {
-        double x = *guess;
+    if (guess > low && guess < high) {
+        double x = guess;
         double fx = value(x);
         if (fx == 0.0) {
             return x;
         }
-        const bool upwards = fx < 0.0;
-        (upwards ? low : high) = x;
-        (upwards ? fLow : fHigh) = fx;
+        const bool upwards = fx < 0.0; // the crossing lies above the guess
         for (double width = GuessWidth;; width *= 4.0) {
+            // the last depth tried is the bracket's end on the guess's side
+            (upwards ? low : high) = x;
+            (upwards ? fLow : fHigh) = fx;
             x = upwards ? x + width : x - width;
             if (upwards ? x >= high : x <= low) {
                 (upwards ? fHigh : fLow) = value(upwards ? high : low);
@@ -245,8 +246,6 @@ double solveDepthEquation(double low, double high, double goal, bool rising, con
                 (upwards ? fHigh : fLow) = fx;
                 break;
             }
-            (upwards ? low : high) = x;
-            (upwards ? fLow : fHigh) = fx;
         }
     } else {
         fLow = value(low);
