@@ -1565,6 +1565,19 @@ TEST(VarenzoCalc, ProfilePrintsAStationALineAndTheSameAsJson) {
                         std::to_string(stations + 1) + " True None S2+N+S1\n");
 }
 
+// The jump of the delivered line stands where the forces meet, whatever the step.
+TEST(VarenzoCalc, ProfileJumpDoesNotMoveWithTheStep) {
+    for (const char* step : {"", " --step 1", " --step 15", " --step 20", " --step 25",
+                             " --step 40", " --step 80"}) {
+        const CalcRun run = calcWithInput(std::string("profile - --downstream 102.9") + step,
+                                          PipeLine);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(run.out, testing::ContainsRegex("\nrisalto idraulico a 76\\.1[0-3] m: da "
+                                                    "0\\.194 m a 0\\.280 m\n$"))
+            << step;
+    }
+}
+
 TEST(VarenzoCalc, ProfileRefusesWhatTheLineCannotBe) {
     const std::string header =
         "name,section,length_m,invert_up_m,invert_down_m,formula,coef,flow\n";
@@ -1587,6 +1600,11 @@ TEST(VarenzoCalc, ProfileRefusesWhatTheLineCannotBe) {
         {"profile - --downstream 100", header + "A,circle-mm:500,80,104,103,manning,0.013,0.1\n", 1,
          "livello di valle sotto lo scorrimento dell'ultimo tratto: 100 < 103\n"},
         {"profile - --step 0", header, 2, "varenzo-calc: --step must be above 0\n"},
+        // more steps than an int counts: refused, not a crash
+        {"profile - --step 1e-9", header + "A,circle-mm:500,80,104,103,manning,0.013,0.1\n", 1,
+         "troppi passi di calcolo (al massimo 10000000): passo più lungo!\n"},
+        {"profile -", header + "A,circle-mm:500,1e300,104,103,manning,0.013,0.1\n", 1,
+         "troppi passi di calcolo (al massimo 10000000): passo più lungo!\n"},
         {"profile - --downstream high", header, 2,
          "varenzo-calc: not a number for --downstream: high\n"},
     };
