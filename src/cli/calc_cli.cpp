@@ -561,45 +561,50 @@ std::optional<ProfileControl> controlOption(Options& options, const std::string&
     return ProfileControl{ControlKind::Level, number(*given, name)};
 }
 
-std::string profileJson(const WaterProfile& p, const std::vector<ProfileReach>& line) {
-    std::string json = "{\"stations\": [";
+// The profile as JSON, written to `out` an object at a time: a long line's JSON needs no more
+// memory than one of its stations.
+void writeProfileJson(const WaterProfile& p, const std::vector<ProfileReach>& line,
+                      std::ostream& out) {
+    out << "{\"stations\": [";
     for (std::size_t i = 0; i < p.stations.size(); ++i) {
         const ProfileStation& s = p.stations[i];
-        json += (i > 0 ? ", " : "") +
-                JsonObject()
-                    .text("reach", line[s.reach].name)
-                    .number("chainage_m", s.chainage)
-                    .number("invert_m", s.invert)
-                    .number("depth_m", s.depth)
-                    .number("level_m", s.level)
-                    .number("energy_m", s.energy)
-                    .number("velocity_ms", s.velocity)
-                    .number("froude", s.froude)
-                    .text("regime", s.regime ? std::optional(regimeName(*s.regime)) : std::nullopt)
-                    .text("profile", curveName(s.curve))
-                    .raw("surcharged", s.surcharge > 0.0 ? "true" : "false")
-                    .str();
+        out << (i > 0 ? ", " : "")
+            << JsonObject()
+                   .text("reach", line[s.reach].name)
+                   .number("chainage_m", s.chainage)
+                   .number("invert_m", s.invert)
+                   .number("depth_m", s.depth)
+                   .number("level_m", s.level)
+                   .number("energy_m", s.energy)
+                   .number("velocity_ms", s.velocity)
+                   .number("froude", s.froude)
+                   .text("regime", s.regime ? std::optional(regimeName(*s.regime)) : std::nullopt)
+                   .text("profile", curveName(s.curve))
+                   .raw("surcharged", s.surcharge > 0.0 ? "true" : "false")
+                   .str();
     }
-    json += "], \"reaches\": [";
+    out << "], \"reaches\": [";
     for (std::size_t i = 0; i < p.reaches.size(); ++i) {
         const ProfileReachSummary& r = p.reaches[i];
-        json += (i > 0 ? ", " : "") + JsonObject()
-                                          .text("name", line[i].name)
-                                          .number("normal_depth_m", r.normalDepth)
-                                          .number("critical_depth_m", r.criticalDepth)
-                                          .text("profile", r.profile)
-                                          .str();
+        out << (i > 0 ? ", " : "")
+            << JsonObject()
+                   .text("name", line[i].name)
+                   .number("normal_depth_m", r.normalDepth)
+                   .number("critical_depth_m", r.criticalDepth)
+                   .text("profile", r.profile)
+                   .str();
     }
-    json += "], \"jumps\": [";
+    out << "], \"jumps\": [";
     for (std::size_t i = 0; i < p.jumps.size(); ++i) {
         const HydraulicJump& j = p.jumps[i];
-        json += (i > 0 ? ", " : "") + JsonObject()
-                                          .number("chainage_m", j.chainage)
-                                          .number("depth_before_m", j.depthBefore)
-                                          .number("depth_after_m", j.depthAfter)
-                                          .str();
+        out << (i > 0 ? ", " : "")
+            << JsonObject()
+                   .number("chainage_m", j.chainage)
+                   .number("depth_before_m", j.depthBefore)
+                   .number("depth_after_m", j.depthAfter)
+                   .str();
     }
-    return json + "]}";
+    out << "]}\n";
 }
 
 // The water surface along the line of reaches in FILE (- for standard input).
@@ -666,7 +671,7 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
         return refuse(result.refusal);
     }
     if (json) {
-        out << profileJson(*result.profile, line) << '\n';
+        writeProfileJson(*result.profile, line, out);
     } else {
         writeProfileTable(*result.profile, line, [&](std::string_view l) { out << l << '\n'; });
     }
