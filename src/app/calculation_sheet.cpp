@@ -669,9 +669,7 @@ std::vector<std::string> differingFigures(const CalculationSheet& sheet,
 std::vector<std::string> sheetReportLines(const CalculationSheet& sheet,
                                           const SolvedState& results) {
     std::vector<std::string> lines = resultsReportLines(results, sheet.roughness, sheet.units);
-    if (sheet.problem != Problem::Slope) {
-        lines.insert(lines.begin(), sheet.section.description);
-    }
+    lines.insert(lines.begin(), sheet.section.description);
     return lines;
 }
 

@@ -90,8 +90,8 @@ inline constexpr double SheetFigureTolerance = 1e-6;
 std::vector<std::string> differingFigures(const CalculationSheet& sheet,
                                           const SolvedState& recomputed);
 
-// The report lines of the sheet's results in its units: the section's line (flow and depth
-// problems, as "Calcolo" writes them) and the ten lines of the report.
+// The report lines of the sheet's results in its units: the section's line, as "Calcolo" writes
+// it, and the ten lines of the report.
 std::vector<std::string> sheetReportLines(const CalculationSheet& sheet,
                                           const SolvedState& results);
 

@@ -414,11 +414,14 @@ int problem(AppState& state, const std::string& command, Options& options, std::
         return 0;
     }
     const auto solved = calcola(state, fields, pane, messages);
-    if (solved && details) {
+    if (!solved) {
+        return 1; // a refusal prints nothing on standard output, not even the section
+    }
+    if (details) {
         appendLines(pane, hydraulicDetailsLines(selectedSectionDetails(state, *solved)));
     }
     printPane(pane, out);
-    if (solved && sheetPath) {
+    if (sheetPath) {
         saveCalculation(state, fields, *solved, *sheetPath, sheetTexts, messages);
     }
     return messages.shown() ? 1 : 0;
@@ -684,6 +687,15 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
     return 0;
 }
 
+// A number option the command cannot go without.
+double requiredNumber(Options& options, const std::string& name) {
+    const auto typed = take(options, name);
+    if (!typed) {
+        throw UsageError{name + " is needed"};
+    }
+    return number(*typed, name);
+}
+
 // A number option given in the main window's units, or its default.
 double numberOption(Options& options, const std::string& name, double fallback) {
     const auto text = take(options, name);
@@ -709,10 +721,8 @@ int size(AppState& state, Options& options, std::ostream& out, StreamMessageSink
         !selectTemperature(state, options, messages)) {
         return 1;
     }
-    const double flow =
-        number(take(options, "--flow").value_or(""), "--flow") / unitEntry(state.units.flow).perSi;
-    const double slope = number(take(options, "--slope").value_or(""), "--slope") /
-                         unitEntry(state.units.slope).perSi;
+    const double flow = requiredNumber(options, "--flow") / unitEntry(state.units.flow).perSi;
+    const double slope = requiredNumber(options, "--slope") / unitEntry(state.units.slope).perSi;
     SizingLimits limits;
     limits.series = take(options, "--series").value_or("");
     limits.maxFill = numberOption(options, "--max-fill", limits.maxFill);
@@ -755,11 +765,9 @@ int size(AppState& state, Options& options, std::ostream& out, StreamMessageSink
 // The coefficient with which the selected section carries --flow at --slope and --depth.
 int coef(AppState& state, Options& options, std::ostream& out, std::ostream& err,
          StreamMessageSink& messages) {
-    const double flow =
-        number(take(options, "--flow").value_or(""), "--flow") / unitEntry(state.units.flow).perSi;
-    const double slope = number(take(options, "--slope").value_or(""), "--slope") /
-                         unitEntry(state.units.slope).perSi;
-    const double depth = number(take(options, "--depth").value_or(""), "--depth") / 100.0;
+    const double flow = requiredNumber(options, "--flow") / unitEntry(state.units.flow).perSi;
+    const double slope = requiredNumber(options, "--slope") / unitEntry(state.units.slope).perSi;
+    const double depth = requiredNumber(options, "--depth") / 100.0;
     const bool json = take(options, "--json").has_value();
     rejectUnused(options, "coef");
     const auto shape = state.selectedShape();

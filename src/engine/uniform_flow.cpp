@@ -19,10 +19,6 @@ namespace varenzo {
 
 namespace {
 
-// The sensible range of a flow; beyond it a result could overflow or lose every digit. (Each
-// formula's coefficient has its own range in the formula table.)
-constexpr double FlowMaximum = 1e6; // m³/s
-
 // Samples of the flow curve before the largest flow is refined between its neighbours.
 constexpr int PeakSamples = 200;
 // Golden-section steps of that refinement: 0.618^60 of a step is below any depth printed.
