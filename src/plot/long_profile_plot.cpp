@@ -519,7 +519,7 @@ bool writeLongProfileDxf(const WaterProfile& profile, const std::vector<ProfileR
     DxfSheet sheet;
     drawLongProfile(profile, line, sheet);
     if (const auto error = writeFileAtomically(path, joinCp1252Lines(sheet.file()))) {
-        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
+        messages.showMessage(*error);
         return false;
     }
     return true;
