@@ -36,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(std::isfinite(figure), "the problem gives only finite figures");
     }
     sheetReportLines(sheet, s);
-    differingFigures(sheet, s);
+    // opened under the one rule: the figures shown are the recomputed ones
+    const RecomputedSheet opened = recomputedSheet(sheet);
+    fuzz::check(opened.refusal.empty() && opened.sheet.results.depth == s.depth,
+                "a sheet opened shows the figures solved now");
+    fuzz::check(opened.differing == differingFigures(sheet, s),
+                "the figures that differ are named as they differ");
     return 0;
 }

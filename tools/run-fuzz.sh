@@ -26,6 +26,8 @@ seeds() {
 options() {
     case $1 in
     archive_files) echo -max_len=1024 ;;
+    # the sheet's keys and names, so that the reader is tried past its first refusals
+    calculation_sheet) echo -dict="$root/fuzz/calculation_sheet.dict" ;;
     esac
 }
 

@@ -288,6 +288,10 @@
         <translation>Save with title and notes...</translation>
     </message>
     <message>
+        <source>Salva con nome...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
         <source>Stampa la relazione...</source>
         <translation>Print the report...</translation>
     </message>

@@ -13,6 +13,7 @@
 #include "base/file_read.h"
 #include "base/json_reader.h"
 #include "base/json_writer.h"
+#include "base/text_encoding.h"
 #include "base/texts.h"
 #include "catalogue/section_description.h"
 #include "engine/formulas.h"
@@ -204,10 +205,10 @@ class Fields {
         return value.number;
     }
 
-    // A number that is not below 0.
+    // A number that is not below 0 nor above any figure's limit.
     double amount(std::string_view key) {
         const double value = number(key);
-        if (value < 0.0) {
+        if (!(value >= 0.0 && value <= SheetFigureLimit)) {
             badField(pathOf(key));
         }
         return value;
@@ -218,15 +219,13 @@ class Fields {
         if (value.kind == JsonValue::Kind::Null) {
             return std::nullopt;
         }
-        if (value.kind != JsonValue::Kind::Number || value.number < 0.0) {
-            badField(pathOf(key));
-        }
-        return value.number;
+        return amount(key);
     }
 
-    const std::string& string(std::string_view key) {
+    // A text of at most `limit` characters; a name or a section's line is far shorter.
+    const std::string& string(std::string_view key, std::size_t limit = 200) {
         const JsonValue& value = get(key);
-        if (value.kind != JsonValue::Kind::String) {
+        if (value.kind != JsonValue::Kind::String || characterCount(value.string) > limit) {
             badField(pathOf(key));
         }
         return value.string;
@@ -279,9 +278,10 @@ std::vector<std::vector<double>> rowsOf(const JsonValue& value, std::size_t coun
     return rows;
 }
 
+// A section's dimension: above 0, and within the limit of a section's size.
 double positive(Fields& fields, std::string_view key) {
     const double value = fields.number(key);
-    if (!(value > 0.0)) {
+    if (!(value > 0.0 && value <= SheetDimensionLimit)) {
         badField(fields.pathOf(key));
     }
     return value;
@@ -324,6 +324,11 @@ struct DimensionReader {
         const std::string path = fields.pathOf("points_m_m_n");
         std::vector<SurveyPoint> points;
         for (const auto& row : rowsOf(fields.get("points_m_m_n"), 3, path)) {
+            // stations and elevations in m, within a section's size either side of the datum
+            if (std::fabs(row[0]) > SheetDimensionLimit / 100.0 ||
+                std::fabs(row[1]) > SheetDimensionLimit / 100.0) {
+                badField(path + "[" + std::to_string(points.size() + 1) + "]");
+            }
             points.push_back({row[0], row[1], row[2]});
         }
         if (const std::string refusal = surveyRefusal(points); !refusal.empty()) {
@@ -352,12 +357,14 @@ SheetSection readSection(const JsonValue& value) {
         badField(fields.pathOf("code"));
     }
     section.code = static_cast<int>(code);
-    section.description = fields.string("description");
+    // the line in the reader's language, whichever the writer's was
+    section.description = localisedDescription(fields.string("description"));
     section.shape = readShape(*family, fields);
     fields.finish();
     return section;
 }
 
+// A day of the calendar as YYYY-MM-DD.
 bool isDate(std::string_view date) {
     if (date.size() != 10 || date[4] != '-' || date[7] != '-') {
         return false;
@@ -367,13 +374,24 @@ bool isDate(std::string_view date) {
             return false;
         }
     }
-    return true;
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        int n = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            n = n * 10 + (date[i] - '0');
+        }
+        return n;
+    };
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month >= 1 && month <= 12 && day >= 1 &&
+           day <= Days[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 CalculationSheet readSheet(Fields& top) {
     CalculationSheet sheet;
-    sheet.title = top.string("title");
-    sheet.notes = top.string("notes");
+    sheet.title = top.string("title", SheetTitleLimit);
+    sheet.notes = top.string("notes", SheetNotesLimit);
     sheet.date = top.string("date");
     if (!isDate(sheet.date)) {
         badField("date");
@@ -542,6 +560,9 @@ std::string sheetJson(const CalculationSheet& sheet) {
 }
 
 std::variant<CalculationSheet, std::string> parseSheet(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3); // the UTF-8 mark an editor may put first
+    }
     auto parsed = parseJson(bytes);
     if (const auto* error = std::get_if<JsonError>(&parsed)) {
         // a text that names the format is one of ours, cut or spoilt; any other is no sheet
@@ -596,9 +617,10 @@ std::optional<std::string> takeSheet(AppState& state, const CalculationSheet& sh
     const SheetSection& own = sheet.section;
     const std::string entry =
         describeSection(state.SectionTables, static_cast<int>(own.family), own.code);
-    const bool inCatalogue = own.code >= 1 &&
-                             sectionShape(state.SectionTables, own.family, own.code) == own.shape &&
-                             entry == own.description;
+    // the same section is the same family, code and dimensions: its line may have been
+    // written in another language, or name it otherwise
+    const bool inCatalogue =
+        own.code >= 1 && sectionShape(state.SectionTables, own.family, own.code) == own.shape;
     state.selectEntry(own.family, own.code);
     if (!inCatalogue) {
         state.standalone = own;
@@ -664,6 +686,26 @@ std::vector<std::string> differingFigures(const CalculationSheet& sheet,
         }
     }
     return differing;
+}
+
+RecomputedSheet recomputedSheet(const CalculationSheet& stored) {
+    RecomputedSheet out{stored, {}, {}};
+    const ProblemResult again = recomputeSheet(stored);
+    if (!again.solved) {
+        out.refusal = again.refusal;
+        return out;
+    }
+    out.differing = differingFigures(stored, *again.solved);
+    out.sheet.results = *again.solved;
+    return out;
+}
+
+std::string differingMessage(const std::vector<std::string>& differing) {
+    std::string message(text(TextId::SheetFiguresDiffer));
+    for (std::size_t i = 0; i < differing.size(); ++i) {
+        message += (i > 0 ? "; " : "") + differing[i];
+    }
+    return message;
 }
 
 std::vector<std::string> sheetReportLines(const CalculationSheet& sheet,

@@ -21,6 +21,16 @@ inline constexpr std::string_view SheetExtension = ".varenzo";
 // A sheet holds at most 200 points and a few texts: a larger file is no sheet of ours.
 inline constexpr std::uint64_t SheetFileLimit = 4 << 20;
 
+// The longest title and notes, in characters: the title stands in the window's title and the
+// report's heading, the notes fill a few lines of the report.
+inline constexpr std::size_t SheetTitleLimit = 120;
+inline constexpr std::size_t SheetNotesLimit = 2000;
+// The largest dimension of a section a sheet holds, in its unit (cm, or mm for a pipe's
+// diameter): a section of a kilometre is no sewer nor channel.
+inline constexpr double SheetDimensionLimit = 100000.0;
+// The largest value of a given or stored figure, in SI units (m, m³/s, m/s, m²).
+inline constexpr double SheetFigureLimit = 1e6;
+
 // The names of the units in which the values were shown: a flow unit's and a slope unit's
 // (the slope's main window unit, J × 10000, is "J x 10000"); the depth is always in cm.
 std::string_view sheetUnitName(FlowUnit unit);
@@ -68,7 +78,7 @@ std::optional<std::string> saveSheet(const std::string& path, const CalculationS
 
 // Makes the sheet's calculation the state's: its section, formula, coefficient, water and
 // units. The section is the catalogue's entry of the sheet's code when that is the same
-// section (dimensions and name), and otherwise the sheet's own, standing in for the entry.
+// section (family, code and dimensions), and otherwise the sheet's own, standing in for the entry.
 // Returns the message that says so when the catalogue holds another section, or none, under
 // the sheet's code.
 std::optional<std::string> takeSheet(AppState& state, const CalculationSheet& sheet);
@@ -89,6 +99,21 @@ inline constexpr double SheetFigureTolerance = 1e-6;
 // "key: stored value, recomputed value"; empty when they agree.
 std::vector<std::string> differingFigures(const CalculationSheet& sheet,
                                           const SolvedState& recomputed);
+
+// A sheet opened under the program's one rule: its problem solved again on its own section
+// whenever it is opened, so that no figure of an earlier computation stands beside one of now.
+struct RecomputedSheet {
+    // The sheet with the recomputed results; with the stored ones when `refusal` is set.
+    CalculationSheet sheet;
+    // The stored figures that differ from the recomputed ones (differingFigures).
+    std::vector<std::string> differing;
+    // Why the problem no longer solves; empty when it does.
+    std::string refusal;
+};
+RecomputedSheet recomputedSheet(const CalculationSheet& stored);
+
+// "i valori ricalcolati differiscono da quelli salvati: " and the figures, joined by "; ".
+std::string differingMessage(const std::vector<std::string>& differing);
 
 // The report lines of the sheet's results in its units: the section's line, as "Calcolo" writes
 // it, and the ten lines of the report.

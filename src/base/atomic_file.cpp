@@ -1,11 +1,16 @@
 #include "base/atomic_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
@@ -105,6 +110,11 @@ std::optional<std::string> inspect(const std::string& named, Target& t) {
     if (S_ISDIR(t.st.st_mode)) {
         return failure(t.path, EISDIR);
     }
+    // A device, a FIFO or a socket is no file to replace: a rename would put a file in its
+    // place, and reading or writing it could fill the memory or wait for ever.
+    if (!S_ISREG(t.st.st_mode)) {
+        return named + std::string(text(TextId::NotAFile));
+    }
     if ((t.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         return fileRefusal(t.path, EACCES);
     }
@@ -116,13 +126,15 @@ std::optional<std::string> inspect(const std::string& named, Target& t) {
 }
 
 // A new, empty file with a short name in `folder`, so that a name near the length limit still
-// has room for its temporary. The kernel applies the umask to 0666.
+// has room for its temporary; the name tells it for one of ours. The kernel applies the umask
+// to 0666.
 int openTemporary(const std::string& folder, std::string& name) {
     static std::atomic<unsigned> counter{0};
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char leaf[16];
-        std::snprintf(leaf, sizeof leaf, "/.vz%08x", random() ^ counter++);
+        char leaf[32];
+        std::snprintf(leaf, sizeof leaf, "/%.*s%08x", static_cast<int>(TemporaryPrefix.size()),
+                      TemporaryPrefix.data(), random() ^ counter++);
         name = folder + leaf;
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
@@ -130,6 +142,11 @@ int openTemporary(const std::string& folder, std::string& name) {
         }
     }
     return -1;
+}
+
+bool isHex(std::string_view digits) {
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // 0, or the error that stopped the write.
@@ -157,40 +174,6 @@ int keepOwnerAndMode(int fd, const struct stat& st) {
     return ::fchmod(fd, st.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-// Rewrites the file itself, for a folder that allows no new file. The new bytes go over the
-// old ones before the file is cut to length, so that putting the old bytes back after a
-// failure (a full disk, say) needs no more room than the file already had.
-std::optional<std::string> writeInPlace(const std::string& path, std::string_view bytes) {
-    const std::optional<std::string> old = readWholeFile(path);
-    if (!old) {
-        return failure(path, errno != 0 ? errno : EIO);
-    }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return fileRefusal(path, errno);
-    }
-    auto rewrite = [fd](std::string_view content) {
-        if (::lseek(fd, 0, SEEK_SET) != 0) {
-            return errno;
-        }
-        if (const int err = writeAll(fd, content)) {
-            return err;
-        }
-        if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0 || ::fsync(fd) != 0) {
-            return errno;
-        }
-        return 0;
-    };
-    const int err = rewrite(bytes);
-    if (err != 0) {
-        rewrite(*old);
-    }
-    if (::close(fd) != 0 && err == 0) {
-        return failure(path, errno);
-    }
-    return err == 0 ? std::nullopt : std::optional(failure(path, err));
-}
-
 // Makes the rename itself survive a crash. A folder that cannot be opened for reading is
 // left to the file system's own schedule: the file's bytes are already on disk.
 void syncFolder(const std::string& folder) {
@@ -201,19 +184,15 @@ void syncFolder(const std::string& folder) {
     }
 }
 
-bool folderForbids(int err) {
-    return err == EACCES || err == EPERM;
-}
-
 } // namespace
 
 std::optional<std::string> checkReplaceable(const std::string& path) {
+    if (isStandardOutput(path)) {
+        return std::nullopt;
+    }
     Target t;
     if (auto refused = inspect(path, t)) {
         return refused;
-    }
-    if (t.exists) {
-        return std::nullopt; // through a temporary, or in place
     }
     std::string name;
     const int fd = openTemporary(t.folder, name);
@@ -226,18 +205,20 @@ std::optional<std::string> checkReplaceable(const std::string& path) {
 }
 
 std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes) {
+    if (isStandardOutput(path)) {
+        return writeStandardOutput(bytes);
+    }
     Target t;
     if (auto refused = inspect(path, t)) {
         return refused;
     }
+    removeStaleTemporaries(t.folder);
     std::string name;
+    // A folder that allows no new file is told, never worked around by rewriting the file in
+    // place: a write cut short there would leave neither the old file nor the new one.
     const int fd = openTemporary(t.folder, name);
     if (fd < 0) {
-        const int err = errno;
-        if (t.exists && folderForbids(err)) {
-            return writeInPlace(t.path, bytes);
-        }
-        return folderFailure(t.folder, err);
+        return folderFailure(t.folder, errno);
     }
     int err = writeAll(fd, bytes);
     if (err == 0 && t.exists) {
@@ -258,6 +239,53 @@ std::optional<std::string> writeFileAtomically(const std::string& path, std::str
     }
     syncFolder(t.folder);
     return std::nullopt;
+}
+
+bool isStandardOutput(std::string_view path) {
+    return path == "-" || path == "/dev/stdout";
+}
+
+std::optional<std::string> writeStandardOutput(std::string_view bytes) {
+    // what the program wrote through its streams goes first
+    std::cout.flush();
+    std::fflush(stdout);
+    if (const int err = writeAll(STDOUT_FILENO, bytes)) {
+        return std::string(text(TextId::OutputFailed)) + systemErrorText(err);
+    }
+    return std::nullopt;
+}
+
+bool isTemporaryName(std::string_view leaf) {
+    // ".vz" and eight digits: the name earlier versions gave their temporaries
+    constexpr std::string_view EarlierPrefix = ".vz";
+    for (const std::string_view prefix : {TemporaryPrefix, EarlierPrefix}) {
+        if (leaf.size() == prefix.size() + 8 && leaf.starts_with(prefix) &&
+            isHex(leaf.substr(prefix.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name)) {
+            continue;
+        }
+        struct stat st {};
+        // only this user's own regular files, left for an hour: never a write under way
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            now - st.st_mtime > StaleTemporaryAge) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {

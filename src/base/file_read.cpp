@@ -76,12 +76,20 @@ FileRead readOpenFile(int fd, std::uint64_t limit) {
 
 } // namespace
 
+std::string tooLargeRefusal(const std::string& path, std::uint64_t limit) {
+    constexpr std::uint64_t KB = 1024;
+    const std::string size = limit % (KB * KB) == 0 ? std::to_string(limit / (KB * KB)) + " MB"
+                             : limit % KB == 0      ? std::to_string(limit / KB) + " KB"
+                                                    : std::to_string(limit) + " B";
+    return path + std::string(text(TextId::FileTooLarge)) + size + ")";
+}
+
 std::string readRefusal(const std::string& path, const FileRead& file) {
     switch (file.status) {
     case FileReadStatus::NotRegular:
         return path + std::string(text(TextId::NotAFile));
     case FileReadStatus::TooLarge:
-        return path + std::string(text(TextId::FileTooLarge));
+        return tooLargeRefusal(path, file.limit);
     case FileReadStatus::Read:
     case FileReadStatus::Missing:
     case FileReadStatus::Failed:
@@ -96,11 +104,12 @@ FileRead readRegularFile(const std::string& path, std::uint64_t limit) {
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) {
-            return {FileReadStatus::Missing, {}, error};
+            return {FileReadStatus::Missing, {}, error, limit};
         }
         return failed(error);
     }
     FileRead result = readOpenFile(fd, limit);
+    result.limit = limit;
     ::close(fd);
     return result;
 }

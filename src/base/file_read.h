@@ -23,8 +23,12 @@ enum class FileReadStatus {
 struct FileRead {
     FileReadStatus status = FileReadStatus::Failed;
     std::string bytes;
-    int error = 0; // errno, when Failed
+    int error = 0;           // errno, when Failed
+    std::uint64_t limit = 0; // the limit the file was read under, for TooLarge
 };
+
+// "PATH: file troppo grande (oltre 4 MB)", naming `limit`.
+std::string tooLargeRefusal(const std::string& path, std::uint64_t limit);
 
 // Why `file`, read from `path`, gives no bytes, naming the path: missing, not a file, too
 // large, or the system's reason.

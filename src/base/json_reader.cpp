@@ -70,6 +70,11 @@ class Reader {
         if (atEnd()) {
             fail(TextId::JsonUnfinished);
         }
+        // counted as they come, so that a file of a million values is refused before it
+        // takes a hundred bytes of memory for each of its bytes
+        if (++values_ > JsonValueLimit) {
+            fail(TextId::JsonTooManyValues);
+        }
         JsonValue value;
         switch (peek()) {
         case '{':
@@ -351,6 +356,7 @@ class Reader {
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::size_t values_ = 0;
 };
 
 } // namespace

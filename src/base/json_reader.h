@@ -1,7 +1,8 @@
 #pragma once
 // A strict JSON reader (RFC 8259) for the files the program itself writes: no comments, no
 // trailing commas, no NaN or infinity, no number beyond a double, valid UTF-8 only, no key
-// twice in one object, and no deeper nesting than a calculation sheet could need. Anything
+// twice in one object, and no deeper nesting nor more values than a calculation sheet could
+// need. Anything
 // else is refused with its line and column, never half-read.
 #include <cstddef>
 #include <string>
@@ -33,6 +34,9 @@ struct JsonMember {
 
 // Arrays and objects nest no deeper than this.
 inline constexpr int JsonDepthLimit = 32;
+// A text holds no more values than this, counting every number, text, array and object: a
+// calculation sheet holds well under a thousand.
+inline constexpr std::size_t JsonValueLimit = 4096;
 
 // Where and why a text is no JSON.
 struct JsonError {

@@ -265,7 +265,7 @@ void loadArchive(CatalogueState& state, std::string_view name, LoadReport& repor
         report.line(path + ": " + std::string(text(TextId::ArchiveNotAFile)));
         break;
     case FileReadStatus::TooLarge:
-        report.line(path + std::string(text(TextId::FileTooLarge)));
+        report.line(tooLargeRefusal(path, InputFileLimit));
         break;
     case FileReadStatus::Failed:
         report.line(path + ": " + systemErrorText(file.error));
@@ -501,6 +501,22 @@ ArchiveParse readChannelFile(std::string_view bytes,
     return file.result();
 }
 
+std::optional<std::pair<std::size_t, std::size_t>>
+firstEmptySpecialValue(const std::array<SpecialPoint, SpecialRowCount>& rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::uint32_t values[] = {rows[r].depth, rows[r].perimeter, rows[r].area};
+        if (std::ranges::all_of(values, [](std::uint32_t v) { return v == 0; })) {
+            continue; // a row not in use
+        }
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (values[c] == 0) {
+                return std::pair{r, c};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 ArchiveParse readSpecialSections(std::string_view bytes,
                                  std::array<SpecialSection, SpecialCount>& table) {
     ArchiveReader file(bytes);
@@ -512,6 +528,13 @@ ArchiveParse readSpecialSections(std::string_view bytes,
             good[s] = file.specialValue(row.depth, TextId::EditorHeaderDepth) && good[s];
             good[s] = file.specialValue(row.perimeter, TextId::EditorHeaderPerimeter) && good[s];
             good[s] = file.specialValue(row.area, TextId::EditorHeaderArea) && good[s];
+        }
+        if (const auto empty = good[s] ? firstEmptySpecialValue(table[s].rows) : std::nullopt) {
+            constexpr TextId Fields[] = {TextId::EditorHeaderDepth, TextId::EditorHeaderPerimeter,
+                                         TextId::EditorHeaderArea};
+            const std::size_t line = (s * SpecialRowCount + empty->first) * 3 + empty->second + 1;
+            file.problem(line, text(Fields[empty->second]), text(TextId::EmptySpecialCell));
+            good[s] = false;
         }
     }
     for (std::size_t s = 0; s < table.size(); ++s) {

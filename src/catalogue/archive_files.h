@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/user_interface.h"
@@ -45,6 +46,11 @@ LineValue<double> readDecimalLine(std::string_view line);
 LineValue<std::uint16_t> readWholeNumberLine(std::string_view line);
 // A special section's value line: read as a whole-number line, 0 to SpecialValueMax.
 LineValue<std::uint32_t> readSpecialValueLine(std::string_view line);
+
+// The first cell, as (row, column) from 0, that is 0 in a special section's row in use: a row
+// that holds any value needs all three, a depth, a perimeter and an area.
+std::optional<std::pair<std::size_t, std::size_t>>
+firstEmptySpecialValue(const std::array<SpecialPoint, SpecialRowCount>& rows);
 
 // Whether an editor cell reads back from its file as the number typed: a whole number 0..max
 // with blanks around it, possibly written with a fraction of zeros ("50.0"), or a blank cell,

@@ -1,11 +1,12 @@
 #include "catalogue/points_file.h"
 
 #include <algorithm>
+#include <streambuf>
 #include <vector>
 
+#include "base/csv_reader.h"
 #include "base/file_read.h"
 #include "base/number_format.h"
-#include "base/text_encoding.h"
 #include "base/texts.h"
 
 namespace varenzo {
@@ -16,59 +17,71 @@ constexpr std::string_view Header[] = {"station_m", "elevation_m", "n"};
 // Far more than 200 points need; a larger file is no points file.
 constexpr std::uint64_t PointsFileLimit = 1 << 20;
 
-std::vector<std::string_view> fields(std::string_view line, char separator) {
-    std::vector<std::string_view> out;
-    while (true) {
-        const std::size_t end = line.find(separator);
-        std::string_view field = line.substr(0, end);
-        while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) {
-            field.remove_prefix(1);
-        }
-        while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) {
-            field.remove_suffix(1);
-        }
-        out.push_back(field);
-        if (end == std::string_view::npos) {
-            return out;
-        }
-        line.remove_prefix(end + 1);
+// A streambuf over bytes held elsewhere.
+struct ViewBuffer : std::streambuf {
+    explicit ViewBuffer(std::string_view bytes) {
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
     }
-}
+};
 
 } // namespace
 
 std::variant<SurveyedShape, std::string> parsePointsCsv(std::string_view name,
                                                         std::string_view content) {
-    if (content.starts_with("\xEF\xBB\xBF")) {
-        content.remove_prefix(3); // a spreadsheet's UTF-8 mark
+    const std::string file(name);
+    const auto refuse = [&](long line, TextId why) {
+        return file + std::string(text(TextId::PointsFileLine)) + std::to_string(line) +
+               std::string(text(why));
+    };
+    ViewBuffer input(content);
+    // read as the batch and the line of reaches are: a UTF-8 mark, the columns by their names
+    // in any case and order with blanks around them, quoted fields
+    auto opened = readCsvHeader(input);
+    if (std::holds_alternative<std::string>(opened)) {
+        return file + std::string(text(TextId::PointsFileHeader));
     }
-    const std::vector<std::string> lines = splitLines(content);
-    const char separator = !lines.empty() && lines[0].find(';') != std::string::npos ? ';' : ',';
-    const auto header =
-        lines.empty() ? std::vector<std::string_view>{} : fields(lines[0], separator);
-    if (header.size() != std::size(Header) || !std::equal(header.begin(), header.end(), Header)) {
-        return std::string(name) + std::string(text(TextId::PointsFileHeader));
+    const CsvHeader& header = std::get<CsvHeader>(opened);
+    std::size_t where[std::size(Header)];
+    for (std::size_t c = 0; c < std::size(Header); ++c) {
+        const auto column = findCsvColumn(header.names.fields(), Header[c]);
+        if (!column) {
+            return file + std::string(text(TextId::PointsFileHeader));
+        }
+        where[c] = *column;
     }
     std::vector<SurveyPoint> points;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].find_first_not_of(" \t") == std::string::npos) {
-            continue;
+    CsvRecord record;
+    CsvReader reader(input, header.separator);
+    long line = 1;
+    for (CsvReadStatus read; (read = reader.next(record, line)) != CsvReadStatus::End;) {
+        ++line;
+        if (read != CsvReadStatus::Record) {
+            return file + ": " + csvReadFailure(read, line);
         }
-        const auto cells = fields(lines[i], separator);
+        const auto cells = record.fields();
+        if (std::all_of(cells.begin(), cells.end(),
+                        [](const std::string& cell) { return trimmedField(cell).empty(); })) {
+            continue; // a blank line, or one of separators alone
+        }
         std::optional<double> values[3];
-        if (cells.size() == 3) {
-            for (std::size_t c = 0; c < 3; ++c) {
-                values[c] = parseDecimal(cells[c], separator == ';');
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (where[c] < cells.size()) {
+                values[c] = parseDecimal(trimmedField(cells[where[c]]), header.separator == ';');
             }
         }
-        if (!values[0] || !values[1] || !values[2]) {
-            return std::string(name) + std::string(text(TextId::PointsFileLine)) +
-                   std::to_string(i + 1) + std::string(text(TextId::PointsFileNotThreeNumbers));
+        // a field past the header's is allowed only empty: a trailing separator
+        const bool extra =
+            cells.size() > header.names.size &&
+            std::any_of(cells.begin() + static_cast<long>(header.names.size), cells.end(),
+                        [](const std::string& cell) { return !trimmedField(cell).empty(); });
+        if (!values[0] || !values[1] || !values[2] || extra) {
+            return refuse(line, TextId::PointsFileNotThreeNumbers);
         }
         points.push_back({*values[0], *values[1], *values[2]});
     }
     if (std::string refusal = surveyRefusal(points); !refusal.empty()) {
-        return std::string(name) + ": " + refusal;
+        return file + ": " + refusal;
     }
     return SurveyedShape(std::move(points));
 }

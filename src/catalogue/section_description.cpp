@@ -4,6 +4,7 @@
 
 #include "base/number_format.h"
 #include "base/text_encoding.h"
+#include "base/texts.h"
 #include "catalogue/section_families.h"
 
 namespace varenzo {
@@ -49,6 +50,42 @@ std::string describeSelectedSection(const CatalogueState& state) {
     }
     return describeSection(state.SectionTables, static_cast<int>(state.SelectedSection.family),
                            state.SelectedSection.code);
+}
+
+std::string localisedDescription(std::string description) {
+    constexpr TextId Beginnings[] = {
+        TextId::DescribeOvoid,
+        TextId::DescribeRectangular,
+        TextId::DescribeTrapezoidal,
+        TextId::DescribePipe,
+        TextId::DescribeSpecial,
+        TextId::DescribeSurveyed,
+        TextId::DescribeGivenRectangular,
+        TextId::DescribeGivenTrapezoidal,
+        TextId::DescribeGivenPipe,
+        TextId::DescribeGivenSurveyed,
+    };
+    const auto entry = [](TextId id) { return TextTable[static_cast<std::size_t>(id)]; };
+    for (const TextId id : Beginnings) {
+        for (const std::string_view written : {entry(id).italian, entry(id).english}) {
+            if (!description.starts_with(written)) {
+                continue;
+            }
+            description.replace(0, written.size(), text(id));
+            if (id != TextId::DescribePipe) {
+                return description;
+            }
+            // a pipe's line names it after its code: " Dest=PVC 315"
+            const TextEntry name = entry(TextId::DescribePipeName);
+            for (const std::string_view label : {name.italian, name.english}) {
+                if (const std::size_t at = description.find(label); at != std::string::npos) {
+                    return description.replace(at, label.size(), text(TextId::DescribePipeName));
+                }
+            }
+            return description;
+        }
+    }
+    return description;
 }
 
 std::string describeGivenSection(const SectionShape& shape, std::string_view name) {

@@ -23,6 +23,11 @@ std::string describeSelectedSection(const CatalogueState& state);
 // pipe's "D 300 mm", a points file's name).
 std::string describeGivenSection(const SectionShape& shape, std::string_view name);
 
+// A section's line as another language wrote it (a calculation sheet saved in Italian, read
+// in English), in the current language: the family's words and the pipe's name label are
+// replaced, the code and the archive's names kept. A line of neither language stays as it is.
+std::string localisedDescription(std::string description);
+
 // A pipe's series name, empty when its series number names no loaded series.
 std::string_view pipeSeriesName(const SectionCatalogue& tables, const PipeSection& pipe);
 

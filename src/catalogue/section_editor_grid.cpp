@@ -73,6 +73,28 @@ std::string unstorableCellMessage(SectionEditorMode mode, GridCell cell) {
            std::string(editorHeaders(mode).at(static_cast<std::size_t>(cell.column))) + "!";
 }
 
+std::optional<GridCell> firstEmptySpecialCell(std::span<const GridRow> rows) {
+    std::array<SpecialPoint, SpecialRowCount> points{};
+    for (std::size_t r = 0; r < std::min(rows.size(), points.size()); ++r) {
+        points[r] = {readSpecialValueLine(rows[r][0]).value, readSpecialValueLine(rows[r][1]).value,
+                     readSpecialValueLine(rows[r][2]).value};
+    }
+    const auto empty = firstEmptySpecialValue(points);
+    if (!empty) {
+        return std::nullopt;
+    }
+    return GridCell{static_cast<int>(empty->first) + 1, static_cast<int>(empty->second) + 1};
+}
+
+std::string emptySpecialCellMessage(GridCell cell) {
+    return std::string(text(TextId::EmptySpecialCell)) +
+           std::string(text(TextId::UnstorableCellRow)) + std::to_string(cell.row) +
+           std::string(text(TextId::UnstorableCellColumn)) +
+           std::string(editorHeaders(SectionEditorMode::Special)
+                           .at(static_cast<std::size_t>(cell.column))) +
+           "!";
+}
+
 std::optional<int> firstUnusableAngleRow(std::span<const GridRow> rows) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (!usableSideAngle(readWholeNumberLine(rows[r][AngleColumn - 1]).value)) {

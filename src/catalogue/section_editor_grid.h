@@ -52,6 +52,13 @@ std::optional<GridCell> firstUnstorableCell(SectionEditorMode mode, std::span<co
 // The message that refuses such a cell, naming its row and its column's header.
 std::string unstorableCellMessage(SectionEditorMode mode, GridCell cell);
 
+// The first cell of a special page's rows in use (firstEmptySpecialValue) that is empty or 0;
+// the rows' cells are storable whole numbers.
+std::optional<GridCell> firstEmptySpecialCell(std::span<const GridRow> rows);
+
+// The message that refuses such a cell, naming its row and its column's header.
+std::string emptySpecialCellMessage(GridCell cell);
+
 // The column of a channel's angle alfa.
 inline constexpr int AngleColumn = 2;
 

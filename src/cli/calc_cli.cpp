@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +20,11 @@
 #include "app/calculation_sheet.h"
 #include "app/sheet_report.h"
 #include "app/worked_examples.h"
+#include "base/atomic_file.h"
 #include "base/json_writer.h"
 #include "base/number_format.h"
 #include "base/system_error.h"
+#include "base/text_encoding.h"
 #include "base/texts.h"
 #include "base/user_interface.h"
 #include "catalogue/archive_files.h"
@@ -82,8 +85,8 @@ constexpr std::string_view UsageTemplate =
     "       varenzo-calc coef SECTION --formula F --flow Q --slope S --depth H\n"
     "                    [--json]\n"
     "       varenzo-calc flow|depth|slope ... --save-sheet FILE.varenzo [--title T] [--notes N]\n"
-    "       varenzo-calc sheet FILE.varenzo\n"
-    "       varenzo-calc report FILE.varenzo --out FILE.pdf\n"
+    "       varenzo-calc sheet FILE.varenzo [--recompute]\n"
+    "       varenzo-calc report FILE.varenzo --out FILE.pdf [--recompute]\n"
     "       varenzo-calc batch [FILE|-] [--temperature C]\n"
     "       varenzo-calc profile FILE|- [--downstream normal|critical|LEVEL]\n"
     "                    [--upstream normal|critical|LEVEL] [--step M] [--json]\n"
@@ -135,7 +138,10 @@ constexpr std::string_view UsageTemplate =
     "description, so that it stands alone when the catalogue changes. sheet solves a sheet's\n"
     "problem again and prints its report; the status is 1, naming the figures, when they differ\n"
     "from the stored ones. report writes the sheet's report (\"Relazione di calcolo\") as a\n"
-    "PDF page.\n";
+    "PDF page of the figures solved again; it refuses, naming them, when they differ from the\n"
+    "stored ones. --recompute takes the recomputed figures alone, status 0.\n"
+    "Every output FILE may be - (or /dev/stdout): standard output, which then carries the\n"
+    "file alone (a picture as PNG).\n";
 
 std::string usage() {
     std::string text(UsageTemplate);
@@ -208,13 +214,38 @@ std::optional<std::string> take(Options& options, const std::string& name) {
     return value;
 }
 
-// A decimal comma reads as the point, as in the main window's fields.
-double number(std::string_view text, const std::string& option) {
+// No quantity the commands take comes near this size in its own unit: a larger number is a
+// slip of the keyboard, never an input.
+constexpr double CommandLineNumberLimit = 1e9;
+// A water-surface level, m above the datum: the earth has no ground beyond these.
+constexpr double LevelLimit = 1e4;
+
+// A decimal comma reads as the point, as in the main window's fields. A number outside
+// [low, high] is refused, naming the range.
+double number(std::string_view text, const std::string& option,
+              double low = -CommandLineNumberLimit, double high = CommandLineNumberLimit) {
     auto value = parseDecimal(text, true);
     if (!value) {
         throw UsageError{"not a number for " + option + ": " + std::string(text)};
     }
+    if (!(*value >= low && *value <= high)) {
+        // the limits are whole numbers
+        throw UsageError{option + " must be from " + std::to_string(std::llround(low)) + " to " +
+                         std::to_string(std::llround(high)) + ": " + std::string(text)};
+    }
     return *value;
+}
+
+// Whether one of a command's output files is standard output (`-` or /dev/stdout); then the
+// file is all the command writes there. Two of them there would mix, and are refused.
+bool writesFileToStandardOutput(std::initializer_list<const std::optional<std::string>*> files) {
+    const auto there = std::ranges::count_if(files, [](const std::optional<std::string>* file) {
+        return *file && isStandardOutput(**file);
+    });
+    if (there > 1) {
+        throw UsageError{"only one output can go to standard output"};
+    }
+    return there == 1;
 }
 
 // Selects the section the options name and gives its spec; nothing after the message that refuses
@@ -390,6 +421,12 @@ int problem(AppState& state, const std::string& command, Options& options, std::
             if (!sheetPath) {
                 throw UsageError{std::string(name) + " goes with --save-sheet"};
             }
+            const std::size_t limit =
+                std::string_view(name) == "--title" ? SheetTitleLimit : SheetNotesLimit;
+            if (characterCount(*value) > limit) {
+                throw UsageError{std::string(name) + " takes at most " + std::to_string(limit) +
+                                 " characters"};
+            }
             sheetTexts.emplace(name, std::move(*value));
         }
     }
@@ -397,6 +434,9 @@ int problem(AppState& state, const std::string& command, Options& options, std::
         throw UsageError{"--save-sheet needs a FILE"};
     }
     rejectUnused(options, command);
+    const bool sheetOnly = writesFileToStandardOutput({&sheetPath});
+    std::ostringstream unprinted;
+    std::ostream& printed = sheetOnly ? unprinted : out;
     MemoryResultsPane pane;
     if (json) {
         RecordingMessageSink refusals;
@@ -405,8 +445,8 @@ int problem(AppState& state, const std::string& command, Options& options, std::
             out << JsonObject().text("error", refusals.messages.at(0)).str() << '\n';
             return 1;
         }
-        out << problemJson(*solved, selectedSectionDetails(state, *solved), state.roughness())
-            << '\n';
+        printed << problemJson(*solved, selectedSectionDetails(state, *solved), state.roughness())
+                << '\n';
         if (sheetPath &&
             !saveCalculation(state, fields, *solved, *sheetPath, sheetTexts, messages)) {
             return 1;
@@ -420,7 +460,7 @@ int problem(AppState& state, const std::string& command, Options& options, std::
     if (details) {
         appendLines(pane, hydraulicDetailsLines(selectedSectionDetails(state, *solved)));
     }
-    printPane(pane, out);
+    printPane(pane, printed);
     if (sheetPath) {
         saveCalculation(state, fields, *solved, *sheetPath, sheetTexts, messages);
     }
@@ -437,33 +477,49 @@ std::optional<CalculationSheet> sheetOrRefusal(const std::string& path, MessageS
     return std::get<CalculationSheet>(std::move(loaded));
 }
 
-// The sheet's problem solved again: its report, and status 1 naming the figures that differ.
-int sheet(const std::vector<std::string>& args, std::ostream& out, MessageSink& messages) {
-    if (args.size() != 2) {
-        throw UsageError{"sheet takes one FILE"};
+// Takes --recompute out of a command's arguments; whether it was there.
+bool takeRecompute(std::vector<std::string>& args) {
+    const auto given = std::ranges::find(args, "--recompute");
+    if (given == args.end()) {
+        return false;
     }
-    const auto loaded = sheetOrRefusal(args[1], messages);
+    args.erase(given);
+    return true;
+}
+
+// The sheet at `path` with its problem solved again, as every command and window opens one;
+// nothing after the message that refuses a sheet that cannot be read or no longer solves.
+std::optional<RecomputedSheet> recomputedOrRefusal(const std::string& path, MessageSink& messages) {
+    const auto loaded = sheetOrRefusal(path, messages);
     if (!loaded) {
-        return 1;
+        return std::nullopt;
     }
-    const CalculationSheet& sheet = *loaded;
-    const ProblemResult again = recomputeSheet(sheet);
-    if (!again.solved) {
+    RecomputedSheet again = recomputedSheet(*loaded);
+    if (!again.refusal.empty()) {
         messages.showMessage(again.refusal);
+        return std::nullopt;
+    }
+    return again;
+}
+
+// The sheet's problem solved again: its report, and status 1 naming the figures that differ,
+// unless --recompute is given.
+int sheet(std::vector<std::string> args, std::ostream& out, MessageSink& messages) {
+    const bool recompute = takeRecompute(args);
+    if (args.size() != 2) {
+        throw UsageError{"sheet takes one FILE [--recompute]"};
+    }
+    const auto again = recomputedOrRefusal(args[1], messages);
+    if (!again) {
         return 1;
     }
-    for (const std::string& line : sheetReportLines(sheet, *again.solved)) {
+    for (const std::string& line : sheetReportLines(again->sheet, again->sheet.results)) {
         out << line << '\n';
     }
-    const auto differing = differingFigures(sheet, *again.solved);
-    if (differing.empty()) {
+    if (again->differing.empty() || recompute) {
         return 0;
     }
-    std::string message(text(TextId::SheetFiguresDiffer));
-    for (std::size_t i = 0; i < differing.size(); ++i) {
-        message += (i > 0 ? "; " : "") + differing[i];
-    }
-    messages.showMessage(message);
+    messages.showMessage(differingMessage(again->differing));
     return 1;
 }
 
@@ -561,7 +617,7 @@ std::optional<ProfileControl> controlOption(Options& options, const std::string&
     if (*given == "critical") {
         return ProfileControl{ControlKind::Critical, 0.0};
     }
-    return ProfileControl{ControlKind::Level, number(*given, name)};
+    return ProfileControl{ControlKind::Level, number(*given, name, -LevelLimit, LevelLimit)};
 }
 
 // The profile as JSON, written to `out` an object at a time: a long line's JSON needs no more
@@ -629,6 +685,7 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
     const bool json = take(options, "--json").has_value();
     const auto dxfFile = take(options, "--dxf");
     const auto plotFile = take(options, "--plot");
+    const bool drawingOnly = writesFileToStandardOutput({&dxfFile, &plotFile});
     const std::optional<PictureFormat> format =
         plotFile ? std::optional(pictureFormat(*plotFile)) : std::nullopt;
     if (plotFile && !pictures) {
@@ -673,7 +730,9 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
     if (!result.profile) {
         return refuse(result.refusal);
     }
-    if (json) {
+    if (drawingOnly) {
+        // the drawing alone goes to standard output
+    } else if (json) {
         writeProfileJson(*result.profile, line, out);
     } else {
         writeProfileTable(*result.profile, line, [&](std::string_view l) { out << l << '\n'; });
@@ -826,7 +885,7 @@ int dxf(AppState& state, Options& options, StreamMessageSink& messages) {
 PictureFormat pictureFormat(std::string file) {
     std::ranges::transform(file, file.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (file.ends_with(".png")) {
+    if (file.ends_with(".png") || isStandardOutput(file)) {
         return PictureFormat::Png;
     }
     if (file.ends_with(".pdf")) {
@@ -857,22 +916,29 @@ int plot(AppState& state, Options& options, StreamMessageSink& messages,
     return messages.shown() ? 1 : 0;
 }
 
-// The sheet's report as a PDF page.
-int report(const std::vector<std::string>& args, MessageSink& messages, const PageWriter& pages) {
+// The sheet's report as a PDF page, of the figures computed now: refused when they differ
+// from the stored ones, unless --recompute is given.
+int report(std::vector<std::string> args, MessageSink& messages, const PageWriter& pages) {
     if (!pages) {
         throw UsageError{"report: this program draws no pages; run varenzo-calc report"};
     }
+    const bool recompute = takeRecompute(args);
     if (args.size() != 4 || args[2] != "--out" || args[3].empty()) {
-        throw UsageError{"report takes FILE.varenzo --out FILE.pdf"};
+        throw UsageError{"report takes FILE.varenzo --out FILE.pdf [--recompute]"};
     }
-    if (pictureFormat(args[3]) != PictureFormat::Pdf) {
+    if (!isStandardOutput(args[3]) && pictureFormat(args[3]) != PictureFormat::Pdf) {
         throw UsageError{"report writes FILE.pdf"};
     }
-    const auto loaded = sheetOrRefusal(args[1], messages);
-    if (!loaded) {
+    const auto again = recomputedOrRefusal(args[1], messages);
+    if (!again) {
         return 1;
     }
-    const CalculationSheet& sheet = *loaded;
+    if (!again->differing.empty() && !recompute) {
+        messages.showMessage(differingMessage(again->differing) +
+                             std::string(text(TextId::SheetReportNeedsRecompute)));
+        return 1;
+    }
+    const CalculationSheet& sheet = again->sheet;
     return pages(
                args[3], sheetReportTitle(sheet),
                [&](DrawingSurface& page) { drawSheetReport(sheet, page); }, messages)

@@ -70,7 +70,7 @@ void dxfOpen(PlotState& plot, PlotFile& file, MessageSink& messages) {
     file = PlotFile{};
     if (const auto refusal = checkReplaceable(plot.PlotFileName)) {
         plot.StopFlag = true;
-        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *refusal);
+        messages.showMessage(*refusal);
         return;
     }
     plot.StopFlag = false;
@@ -88,7 +88,7 @@ bool dxfClose(PlotState& plot, PlotFile& file, MessageSink& messages) {
     dxfDiscard(file);
     if (error) {
         plot.StopFlag = true;
-        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
+        messages.showMessage(*error);
         return false;
     }
     return true;

@@ -521,7 +521,7 @@ bool writeLongProfileDxf(const WaterProfile& profile, const std::vector<ProfileR
     drawLongProfile(profile, line, sheet);
     // named by the graph window's rule, so that every drawing the program saves is found alike
     if (const auto error = writeFileAtomically(dxfFileName(path), joinCp1252Lines(sheet.file()))) {
-        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
+        messages.showMessage(*error);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "plot/rating_curve_plot.h"
 
+#include "base/atomic_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -116,6 +118,9 @@ void redrawPlot(Plotter& plotter) {
 }
 
 std::string dxfFileName(std::string name) {
+    if (isStandardOutput(name)) {
+        return name;
+    }
     std::string ending = name.size() >= 4 ? name.substr(name.size() - 4) : name;
     std::ranges::transform(ending, ending.begin(),
                            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });

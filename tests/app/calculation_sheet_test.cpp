@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "base/atomic_file.h"
@@ -165,12 +166,15 @@ TEST(CalculationSheet, TakingASheetKeepsItsOwnSectionWhereTheCatalogueDiffers) {
     CalculationSheet given = channel;
     given.section.code = 0;
     given.section.description = "Rettangolare fuori archivio =100.0X 50.0";
+    CalculationSheet english = channel; // saved by a program speaking English
+    english.section.description = "Rectangular code:   1  =100.0X 50.0";
 
     struct Case {
         const char* name;
         CalculationSheet sheet;
         std::function<void(SectionCatalogue&)> change;
-        std::string message; // empty: none
+        std::string message;          // empty: none
+        std::string description = {}; // the line that stands; empty: the sheet's
     };
     const Case cases[] = {
         {"same entry", channel, [](SectionCatalogue&) {}, ""},
@@ -181,8 +185,11 @@ TEST(CalculationSheet, TakingASheetKeepsItsOwnSectionWhereTheCatalogueDiffers) {
          "la sezione del foglio di calcolo non è più quella dell'archivio con lo stesso codice: "
          "si usa quella del foglio, Rettangolare codice: 1  =100.0X 50.0; l'archivio ha "
          "Rettangolare codice: 1  =250.0X 80.0"},
-        {"pipe renamed", pipe, [](SectionCatalogue& t) { t.pipes[0].name = "PVC 315b"; },
-         "l'archivio ha Circolare codice:  1  Dest=PVC 315b    PVC SN4"},
+        // the same diameter under the same code is the same section, whatever its name
+        {"pipe renamed", pipe, [](SectionCatalogue& t) { t.pipes[0].name = "PVC 315b"; }, "",
+         "Circolare codice:  1  Dest=PVC 315b    PVC SN4"},
+        {"line in another language", english, [](SectionCatalogue&) {}, "",
+         "Rettangolare codice: 1  =100.0X 50.0"},
         {"no such entry", pipe, [](SectionCatalogue& t) { t.pipes.clear(); },
          "; l'archivio non ha una sezione con quel codice"},
         {"given on the spot", given,
@@ -204,7 +211,8 @@ TEST(CalculationSheet, TakingASheetKeepsItsOwnSectionWhereTheCatalogueDiffers) {
         }
         // whichever stands, it is the sheet's section, and solves as it did
         EXPECT_EQ(state.selectedShape(), c.sheet.section.shape);
-        EXPECT_EQ(describeSelectedSection(state), c.sheet.section.description);
+        EXPECT_EQ(describeSelectedSection(state),
+                  c.description.empty() ? c.sheet.section.description : c.description);
         EXPECT_TRUE(state.sectionSelected());
         EXPECT_EQ(state.roughness().formula, c.sheet.roughness.formula);
         EXPECT_EQ(state.roughness().coefficient, c.sheet.roughness.coefficient);
@@ -262,6 +270,67 @@ std::string spoilt(const std::string& text, std::string_view from, std::string_v
     return out.replace(at, from.size(), to);
 }
 
+// A sheet's section line reads in the reader's language, whichever language wrote it; the
+// archive's own names stay as they are.
+TEST(CalculationSheet, TheSectionsLineReadsInTheReadersLanguage) {
+    AppState state = stateWithKnownSections();
+    state.RoughnessCoefficient = 0.013;
+    const std::string pipe =
+        sheetJson(solvedSheet(state, SectionFamily::Pipe, 1, Problem::Depth, {0.02, 0.001, 0}));
+    const std::string ovoid =
+        sheetJson(solvedSheet(state, SectionFamily::Ovoid, 9, Problem::Depth, {0.5, 0.001, 0}));
+    struct Case {
+        std::string text;
+        Language reader;
+        std::string description;
+    };
+    const Case cases[] = {
+        {pipe, Language::English, "Circular code:     1  Name=PVC 315     PVC SN4"},
+        {pipe, Language::Italian, "Circolare codice:  1  Dest=PVC 315     PVC SN4"},
+        {ovoid, Language::English, "Ovoid code:      9 =110x165"},
+        {spoilt(ovoid, "Ovoidale codice:", "Ovoid code:     "), Language::Italian,
+         "Ovoidale codice: 9 =110x165"},
+        {spoilt(ovoid, "\"Ovoidale codice: 9 =110x165\"",
+                "\"Rettangolare fuori archivio =100.0X 50.0\""),
+         Language::English, "Rectangular, not in archive =100.0X 50.0"},
+        {spoilt(ovoid, "\"Ovoidale codice: 9 =110x165\"", "\"Collettore nord\""), Language::English,
+         "Collettore nord"},
+    };
+    for (const Case& c : cases) {
+        setLanguage(c.reader);
+        const CalculationSheet sheet = parsed(c.text);
+        setLanguage(Language::Italian);
+        EXPECT_EQ(sheet.section.description, c.description);
+    }
+}
+
+// The sheet `text` dated `date`.
+std::string withDate(const std::string& text, const std::string& date) {
+    const std::size_t at = text.find("\"date\": \"") + 9;
+    return std::string(text).replace(at, 10, date);
+}
+
+// The limits let through what a window or the command line may write: a leap day, a title of
+// the longest length in characters of two bytes each; and the mark an editor may put first.
+TEST(CalculationSheet, ReadsWhatTheLimitsAllow) {
+    AppState state = stateWithKnownSections();
+    state.RoughnessCoefficient = 0.013;
+    CalculationSheet sheet =
+        solvedSheet(state, SectionFamily::Ovoid, 9, Problem::Depth, {0.5, 0.001, 0});
+    std::string title;
+    for (std::size_t i = 0; i < SheetTitleLimit; ++i) {
+        title += "è";
+    }
+    sheet.title = title;
+    sheet.date = "2024-02-29";
+    const CalculationSheet back = parsed(sheetJson(sheet));
+    EXPECT_EQ(back.title, title);
+    EXPECT_EQ(back.date, "2024-02-29");
+    EXPECT_EQ(parsed("\xEF\xBB\xBF" + sheetJson(sheet)).title, title);
+    sheet.title += "è";
+    EXPECT_TRUE(std::holds_alternative<std::string>(parseSheet(sheetJson(sheet))));
+}
+
 TEST(CalculationSheet, RefusesWhatIsNoUsableSheetSayingWhy) {
     AppState state = surveyedState();
     state.RoughnessCoefficient = 0.013;
@@ -310,6 +379,25 @@ TEST(CalculationSheet, RefusesWhatIsNoUsableSheetSayingWhy) {
          "foglio di calcolo danneggiato: campo mancante o non valido results.second_depth_m"},
         {spoilt(good, "\"date\": \"", "\"date\": \"ieri "),
          "foglio di calcolo danneggiato: campo mancante o non valido date"},
+        // values no window accepts, which a report would print as nonsense
+        {spoilt(good, "\"depth_m\": ", "\"depth_m\": 1e308, \"x\": "),
+         "foglio di calcolo danneggiato: campo mancante o non valido results.depth_m"},
+        {spoilt(good, "\"radius_cm\": 55", "\"radius_cm\": 1e300"),
+         "foglio di calcolo danneggiato: campo mancante o non valido section.radius_cm"},
+        {spoilt(good, "\"flow_m3s\": 0.5", "\"flow_m3s\": 2e6"),
+         "foglio di calcolo danneggiato: campo mancante o non valido given.flow_m3s"},
+        {spoilt(surveyed, "[0.9, 0.15, 0.03]", "[0.9, -1e200, 0.03]"),
+         "foglio di calcolo danneggiato: campo mancante o non valido section.points_m_m_n[2]"},
+        {withDate(good, "2024-13-45"),
+         "foglio di calcolo danneggiato: campo mancante o non valido date"},
+        {withDate(good, "2023-02-29"),
+         "foglio di calcolo danneggiato: campo mancante o non valido date"},
+        {withDate(good, "2024-04-31"),
+         "foglio di calcolo danneggiato: campo mancante o non valido date"},
+        {spoilt(good, "\"title\": \"", "\"title\": \"" + std::string(3 << 20, 't')),
+         "foglio di calcolo danneggiato: campo mancante o non valido title"},
+        {spoilt(good, "\"notes\": \"", "\"notes\": \"" + std::string(SheetNotesLimit * 2, 'n')),
+         "foglio di calcolo danneggiato: campo mancante o non valido notes"},
         {spoilt(good, "\"section_n\": false", "\"section_n\": true"),
          "foglio di calcolo danneggiato: campo mancante o non valido section_n"},
         {spoilt(surveyed, "[0.9, 0.15, 0.03]", "[2.9, 0.15, 0.03]"),
@@ -335,6 +423,11 @@ TEST(CalculationSheet, ARefusedFileIsNamedAndAFailedSaveLeavesTheOldSheet) {
     const auto missing = loadSheet(folder.file("nessuno.varenzo"));
     ASSERT_TRUE(std::holds_alternative<std::string>(missing));
     EXPECT_THAT(std::get<std::string>(missing), HasSubstr("nessuno.varenzo"));
+    // the limit a sheet is read under is the one named
+    std::filesystem::resize_file(path, SheetFileLimit + SheetFileLimit / 5);
+    const auto large = loadSheet(path);
+    ASSERT_TRUE(std::holds_alternative<std::string>(large));
+    EXPECT_EQ(std::get<std::string>(large), path + ": file troppo grande (oltre 4 MB)");
 }
 
 TEST(CalculationSheet, NamesTheFiguresThatNoLongerCome) {

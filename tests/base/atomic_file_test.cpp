@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -86,12 +89,14 @@ TEST_F(AtomicFile, AnOrdinaryUserIsHeldToTheFilesOwnPermissionAndTheFoldersForNe
         std::string_view refusal; // text the failure names
     };
     const Case cases[] = {
-        {"writable file, read-only folder: written in place", 0755, "old", 0666, "", true, ""},
+        {"writable file, read-only folder: never rewritten in place", 0755, "old", 0666, "", false,
+         text(TextId::FolderRefusesWrite)},
+        {"writable file and folder", 0777, "old", 0666, "", true, ""},
         {"read-only file, writable folder", 0777, "old", 0644, "", false,
          text(TextId::FileRefusesWrite)},
         {"new file, read-only folder", 0755, nullptr, 0, "", false,
          text(TextId::FolderRefusesWrite)},
-        {"in place, the write fails: old bytes back", 0755, "old bytes", 0666, "100", false,
+        {"the write fails: old bytes kept", 0777, "old bytes", 0666, "100", false,
          "archivio.txt: "},
     };
     for (const Case& c : cases) {
@@ -113,8 +118,7 @@ TEST_F(AtomicFile, AnOrdinaryUserIsHeldToTheFilesOwnPermissionAndTheFoldersForNe
         EXPECT_EQ(status == 0, c.saved) << output;
         if (c.saved) {
             EXPECT_EQ(contents(file), std::string(1000, 'n'));
-            EXPECT_EQ(statOf(file).st_ino, inode);
-            EXPECT_EQ(statOf(file).st_uid, 0u);
+            EXPECT_NE(statOf(file).st_ino, inode); // a new file, renamed over the old
             continue;
         }
         EXPECT_NE(output.find(std::string(c.refusal)), std::string::npos) << output;
@@ -122,10 +126,106 @@ TEST_F(AtomicFile, AnOrdinaryUserIsHeldToTheFilesOwnPermissionAndTheFoldersForNe
             EXPECT_EQ(contents(file), c.oldBytes);
             EXPECT_EQ(statOf(file).st_uid, 0u);
             EXPECT_EQ(statOf(file).st_mode & 07777, c.fileMode);
+            EXPECT_EQ(statOf(file).st_ino, inode);
         } else {
-            EXPECT_NE(output.find(folder.string() + ": "), std::string::npos) << output;
             EXPECT_FALSE(fs::exists(file));
         }
+        if (c.refusal == text(TextId::FolderRefusesWrite)) {
+            EXPECT_NE(output.find(folder.string() + ": "), std::string::npos) << output;
+        }
+        fs::permissions(folder, fs::perms(0755));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+                  c.oldBytes || c.saved ? 1 : 0); // no temporary left
+    }
+}
+
+TEST_F(AtomicFile, WhatIsNoRegularFileIsRefusedAndStaysAsItWas) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0666), 0);
+    fs::create_symlink("/dev/null", dir / "null-link");
+    std::vector<std::string> targets = {path("fifo"), path("null-link")};
+    if (::geteuid() == 0) { // a device of its own, as mknod makes it; and the system's
+        ASSERT_EQ(::mknod(path("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+        targets.push_back(path("null"));
+        targets.push_back("/dev/null");
+    }
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        const struct stat before = statOf(target);
+        for (const auto& error : {checkReplaceable(target), writeFileAtomically(target, "x")}) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(*error, target + std::string(text(TextId::NotAFile)));
+        }
+        const struct stat after = statOf(target);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
+TEST_F(AtomicFile, AWriteRemovesOnlyItsOwnTemporariesLeftForOverAnHour) {
+    const auto age = [&](const std::string& name, long seconds) {
+        put(path(name), "partial", 0644);
+        const timespec times[2] = {{std::time(nullptr) - seconds, 0},
+                                   {std::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path(name).c_str(), times, 0), 0);
+    };
+    const std::string ours = std::string(TemporaryPrefix);
+    struct Case {
+        std::string name;
+        long age;
+        bool removed;
+    };
+    const Case cases[] = {
+        {ours + "0123abcd", 2 * StaleTemporaryAge, true},
+        {".vz89abcdef", 2 * StaleTemporaryAge, true},      // an earlier version's
+        {ours + "0123abce", StaleTemporaryAge / 2, false}, // perhaps a write under way
+        {ours + "0123abcdx", 2 * StaleTemporaryAge, false},
+        {".vzdata", 2 * StaleTemporaryAge, false},
+        {"notes.txt", 2 * StaleTemporaryAge, false},
+    };
+    for (const Case& c : cases) {
+        age(c.name, c.age);
+    }
+    if (::geteuid() == 0) { // another user's stays
+        age(ours + "00000001", 2 * StaleTemporaryAge);
+        ASSERT_EQ(::chown(path(ours + "00000001").c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_FALSE(writeFileAtomically(path("saved.txt"), "new"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+    }
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(fs::exists(dir / (ours + "00000001")));
+    }
+    EXPECT_EQ(contents(path("saved.txt")), "new");
+}
+
+TEST_F(AtomicFile, AKilledWriteLeavesTheOldFileWholeAndATemporaryOfARecognisableName) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    // The writer killed at each of its last steps: the write, the sync, the rename.
+    for (const char* call : {"write", "fsync", "rename"}) {
+        SCOPED_TRACE(call);
+        const std::string file = path("out.dxf");
+        put(file, "old drawing", 0644);
+        put(path("input"), std::string(1 << 20, 'd'), 0644);
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (isTemporaryName(entry.path().filename().string())) {
+                fs::remove(entry.path());
+            }
+        }
+        const auto [status, output] =
+            run("ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null -e inject=" + std::string(call) +
+                    ":signal=SIGKILL:when=1 '" + std::string(VARENZO_ATOMIC_WRITE_HELPER) + "' '" +
+                    file + "' < '" + path("input") + "'",
+                dir / "output");
+        EXPECT_NE(status, 0) << output;
+        EXPECT_EQ(contents(file), "old drawing");
+        int temporaries = 0;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            temporaries += isTemporaryName(entry.path().filename().string());
+        }
+        EXPECT_EQ(temporaries, 1);
     }
 }
 

@@ -78,6 +78,44 @@ TEST(JsonReader, RefusesWhatIsNotStrictJsonWithItsPlace) {
     }
     EXPECT_TRUE(
         std::holds_alternative<JsonValue>(parseJson(std::string(32, '[') + std::string(32, ']'))));
+}
+
+// A file of millions of tiny values would take a hundred times its size once read: the count
+// stops it at the first value over the limit, before the rest is read, in arrays and objects.
+TEST(JsonReader, StopsAtTheFirstValueOverTheLimit) {
+    const auto many = [](std::size_t count, const std::string& open, const std::string& item,
+                         const std::string& close) {
+        std::string text = open;
+        for (std::size_t i = 0; i < count; ++i) {
+            text += (i > 0 ? "," : "") + item;
+        }
+        return text + close;
+    };
+    // the array counts as a value: a limit's worth of values in all
+    EXPECT_TRUE(
+        std::holds_alternative<JsonValue>(parseJson(many(JsonValueLimit - 1, "[", "0", "]"))));
+    std::string members = "{";
+    for (std::size_t i = 0; i < 2 * JsonValueLimit; ++i) {
+        members += (i > 0 ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    }
+    struct Case {
+        std::string text;
+        std::size_t column;
+    };
+    const Case cases[] = {
+        {many(2'000'000, "[", "0", "]"), 2 + 2 * (JsonValueLimit - 1)},
+        {many(JsonValueLimit, "[", "0", "]"), 2 + 2 * (JsonValueLimit - 1)},
+        {many(JsonValueLimit, "[", "[]", "]"), 2 + 3 * (JsonValueLimit - 1)},
+        {members + "}", members.find("\"" + std::to_string(JsonValueLimit - 1) + "\":") +
+                            std::to_string(JsonValueLimit - 1).size() + 4},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseJson(c.text);
+        ASSERT_TRUE(std::holds_alternative<JsonError>(parsed)) << c.text.substr(0, 40);
+        const JsonError& e = std::get<JsonError>(parsed);
+        EXPECT_EQ(e.what, "troppi valori");
+        EXPECT_EQ(e.column, c.column) << c.text.substr(0, 40);
+    }
     EXPECT_EQ(describeJsonError({2, 9, "numero non valido"}),
               "riga 2, colonna 9: numero non valido");
 }

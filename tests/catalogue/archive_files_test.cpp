@@ -1,5 +1,6 @@
 #include "catalogue/archive_files.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -362,7 +363,7 @@ TEST_F(Archives, SpecialSectionsWrittenTableReadsBackTheSame) {
     special[0].rows[0] = {10, 127, 837};
     special[0].rows[19] = {200, 653, 33173};
     special[7].name = "Sezione è";
-    special[7].rows[3] = {65535, 0, 1};
+    special[7].rows[3] = {65535, 1, 1};
     special[8].rows[0] = {500, 70000, 9999999}; // 999.9999 m², beyond 16 bits
     special[49].name = "ultima";
     special[49].rows[19] = {1, 2, 3};
@@ -390,6 +391,28 @@ TEST_F(Archives, SpecialSectionsWrittenTableReadsBackTheSame) {
     }
 }
 
+// A row in use with an empty or zero value (a perimeter left out beside an area) makes no
+// section: the section is refused naming the line and the column, the others are read.
+TEST_F(Archives, ASpecialRowInUseWithAnEmptyValueRefusesItsSection) {
+    auto& special = state.SectionTables.special;
+    special[1].name = "buona";
+    special[1].rows[0] = {10, 127, 837};
+    special[2].name = "senza perimetro";
+    special[2].rows[0] = {10, 127, 837};
+    special[2].rows[4] = {30, 0, 5000};
+    ASSERT_EQ(saveSpecial(), std::nullopt);
+    CatalogueState read;
+    read.ProgramDirectory = dir.directory();
+    loadSpecialSections(read, messages);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    // section 3, row 5, its perimeter: line (2 * 20 + 4) * 3 + 2
+    EXPECT_THAT(messages.messages[0], testing::HasSubstr("riga 134, perimetro[cm]: "));
+    EXPECT_THAT(messages.messages[0], testing::HasSubstr("valore vuoto o zero"));
+    EXPECT_EQ(read.SectionTables.special[1].name, "buona");
+    EXPECT_EQ(read.SectionTables.special[2].name, "");
+    EXPECT_EQ(read.SectionTables.special[2].rows[0].depth, 0u);
+}
+
 TEST_F(Archives, SpecialSectionsRefuseOnSaveOnlyWhatSevenCharactersCannotHold) {
     state.SectionTables.special[6].rows[3] = {500, 900, SpecialValueMax};
     EXPECT_EQ(unstorableSpecialValue(state.SectionTables.special), std::nullopt);
@@ -401,6 +424,8 @@ TEST_F(Archives, SpecialSectionsRefuseOnSaveOnlyWhatSevenCharactersCannotHold) {
 TEST_F(Archives, SpecialValuesBeyondSevenCharactersAreNamedAndTheirSectionLeftEmpty) {
     std::vector<std::string> lines(3050, "      0");
     lines[0] = "  70000";   // section 1, row 1: depth, beyond 16 bits
+    lines[1] = "    900";   // its perimeter and area: a row in use holds all three
+    lines[2] = "  50000";
     lines[60] = "10000000"; // section 2, row 1: depth, beyond the field
     lines[3000] = "uno";
     lines[3001] = "due";
@@ -609,6 +634,6 @@ TEST_F(Archives, AFileAboveTheSizeLimitIsRefusedUnread) {
     std::filesystem::resize_file(path, InputFileLimit + 1); // sparse: no disk is spent on it
     loadPipeTable(state, messages);
     EXPECT_EQ(messages.messages,
-              std::vector<std::string>{path + std::string(text(TextId::FileTooLarge))});
+              std::vector<std::string>{path + ": file troppo grande (oltre 16 MB)"});
     EXPECT_TRUE(state.SectionTables.pipes.empty());
 }

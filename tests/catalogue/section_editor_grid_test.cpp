@@ -70,6 +70,35 @@ TEST(EditorGrid, TheFirstCellThatWouldNotReadBackAsTypedIsNamedByRowAndHeader) {
     }
 }
 
+// A special page's row in use needs all three values: an emptied or zero cell is named by its
+// row and column; rows left wholly empty are not in use.
+TEST(EditorGrid, AnEmptyOrZeroCellOfASpecialRowInUseIsNamedByRowAndHeader) {
+    std::vector<GridRow> rows(20, GridRow{"", "", ""});
+    rows[0] = {"10", "127", "837"};
+    rows[1] = {"20", "180", "2100"};
+    EXPECT_EQ(firstEmptySpecialCell(rows), std::nullopt);
+    struct Case {
+        int row;
+        int column;
+        const char* cell;
+        const char* message;
+    } cases[] = {
+        {2, 2, "", "valore vuoto o zero alla riga 2, colonna perimetro[cm]!"},
+        {1, 3, "0", "valore vuoto o zero alla riga 1, colonna sezione  [cmq]!"},
+        {2, 1, " 0.0 ", "valore vuoto o zero alla riga 2, colonna H[cm]!"},
+    };
+    for (const auto& c : cases) {
+        std::vector<GridRow> faulty = rows;
+        faulty[static_cast<std::size_t>(c.row - 1)][static_cast<std::size_t>(c.column - 1)] =
+            c.cell;
+        faulty[19] = {"300", "", "9000"}; // a later fault: the first in row order is named
+        const auto cell = firstEmptySpecialCell(faulty);
+        ASSERT_TRUE(cell.has_value()) << c.message;
+        EXPECT_EQ(*cell, (GridCell{c.row, c.column}));
+        EXPECT_EQ(emptySpecialCellMessage(*cell), c.message);
+    }
+}
+
 TEST(EditorGrid, TheFirstChannelWhoseAngleLeavesNoWidthIsNamedByRow) {
     std::vector<GridRow> rows(100, GridRow{"100", "89", "50"});
     EXPECT_EQ(firstUnusableAngleRow(rows), std::nullopt);

@@ -10,6 +10,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -416,7 +418,8 @@ TEST(VarenzoCalc, GraphFileFailuresAreMessages) {
     const CalcRun nowhere =
         calc("dxf --circle-mm 300 --formula Pvc --out " + dir.file("missing/curva"));
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_THAT(nowhere.err, testing::StartsWith(std::string(text(TextId::DiskIoError))));
+    EXPECT_EQ(nowhere.err,
+              dir.file("missing") + ": " + std::string(text(TextId::SystemNoSuchFile)) + "\n");
     EXPECT_TRUE(dir.entries().empty());
 }
 
@@ -490,8 +493,7 @@ TEST(VarenzoCalc, PicturesOnAFullDiskLeaveTheOldFile) {
         const CalcRun run =
             calc("plot --circle-mm 300 --formula manning --coef 0.013 --out " + file);
         EXPECT_EQ(run.status, 1) << name;
-        EXPECT_EQ(run.err, std::string(text(TextId::DiskIoError)) + "\n" + file + ": " +
-                               std::string(text(TextId::SystemDiskFull)) + "\n");
+        EXPECT_EQ(run.err, file + ": " + std::string(text(TextId::SystemDiskFull)) + "\n");
         EXPECT_EQ(readWholeFile(file), "old picture");
         std::remove(file.c_str());
     }
@@ -1172,6 +1174,27 @@ TEST(VarenzoCalc, PointsFileIsASurveyedSectionForEveryCommand) {
     EXPECT_THAT(italian.out, testing::StartsWith("Rilevata fuori archivio =golene_it.csv\n"));
     EXPECT_EQ(italian.out.substr(italian.out.find('\n')), flow.out.substr(flow.out.find('\n')))
         << "decimal commas read as points";
+    // the points as spreadsheets write them, read by the rules of the batch and the line
+    const char* spreadsheets[] = {
+        "\xEF\xBB\xBFstation_m,elevation_m,n\n0,3,0.06\n0,1,0.06\n10,1,0.03\n10,0,0.03\n"
+        "14,0,0.03\n14,1,0.06\n24,1,0.06\n24,3,0.06\n",
+        " Station_M , Elevation_m,N\n0,3,0.06\n0,1,0.06\n10,1,0.03\n10,0,0.03\n"
+        "14,0,0.03\n14,1,0.06\n24,1,0.06\n24,3,0.06\n",
+        "n,station_m,elevation_m\n0.06,0,3\n0.06,0,1\n0.03,10,1\n0.03,10,0\n"
+        "0.03,14,0\n0.06,14,1\n0.06,24,1\n0.06,24,3\n",
+        "\"station_m\";\"elevation_m\";\"n\"\n\"0\";\"3\";\"0,06\"\n0;1;0,06\n10;1;0,03\n"
+        "10;0;0,03\n14;0;0,03\n14;1;0,06\n24;1;0,06\n24;3;\"0,06\"\n",
+        "station_m,elevation_m,n,\n0,3,0.06,\n0,1,0.06,\n10,1,0.03,\n10,0,0.03,\n"
+        "14,0,0.03,\n14,1,0.06,\n24,1,0.06,\n24,3,0.06,\n,,,\n",
+    };
+    for (const char* points : spreadsheets) {
+        writeText(comma, points);
+        const CalcRun read =
+            calc("flow --points " + comma + " --formula manning --slope 4 --depth 150");
+        EXPECT_EQ(read.status, 0) << points << read.err;
+        EXPECT_EQ(read.out, flow.out) << points;
+    }
+    writeText(comma, CompoundPoints);
 
     // a coefficient given serves the whole section
     const CalcRun one =
@@ -1308,6 +1331,8 @@ TEST(VarenzoCalc, PointsFilesThatMakeNoSectionAreRefused) {
         {"x,z,n\n0,1,0.03\n1,0,0.03\n2,1,0.03\n",
          ": la prima riga deve essere station_m,elevation_m,n"},
         {"station_m,elevation_m,n\n0,1,0.03\n1,0\n2,1,0.03\n", ", riga 3: tre numeri attesi"},
+        {"station_m,elevation_m,n\n0,1,0.03\n1,0,0.03,4\n", ", riga 3: tre numeri attesi"},
+        {"station_m,elevation_m\n0,1\n", ": la prima riga deve essere station_m,elevation_m,n"},
         {"station_m,elevation_m,n\n0,1,0.03\n1,0,0.03\n0.5,1,0.03\n",
          ": sezione rilevata: la progressiva torna indietro al punto 3"},
         {"station_m,elevation_m,n\n0,1,0.03\n1,0,0.03\n",
@@ -1474,6 +1499,10 @@ TEST(VarenzoCalc, ASavedSheetIsSolvedAgainAndToldWhenItsFiguresDiffer) {
     EXPECT_THAT(changed.err, testing::StartsWith("i valori ricalcolati differiscono da quelli "
                                                  "salvati: depth_m: salvato 0.678"));
     EXPECT_THAT(changed.out, HasSubstr("coefficiente gamma= 0.1800"));
+    const CalcRun recomputed = calc("sheet " + dir.file("cambiato.varenzo") + " --recompute");
+    EXPECT_EQ(recomputed.status, 0) << recomputed.err;
+    EXPECT_EQ(recomputed.err, "");
+    EXPECT_EQ(recomputed.out, changed.out);
 
     struct Case {
         std::string args;
@@ -1486,7 +1515,7 @@ TEST(VarenzoCalc, ASavedSheetIsSolvedAgainAndToldWhenItsFiguresDiffer) {
          dir.file("rete.txt") + ": non è un foglio di calcolo di Varenzo\n"},
         {problem + " --save-sheet " + dir.file("manca/f.varenzo"), 1, dir.file("manca")},
         {problem + " --title Via", 2, "varenzo-calc: --title goes with --save-sheet\n"},
-        {"sheet", 2, "varenzo-calc: sheet takes one FILE\n"},
+        {"sheet", 2, "varenzo-calc: sheet takes one FILE [--recompute]\n"},
     };
     for (const Case& c : refused) {
         const CalcRun run = calc(c.args);
@@ -1539,6 +1568,38 @@ int pixelsOf(const std::string& png, const std::string& hex) {
         }
     }
     return 0;
+}
+
+// A report never prints a stored figure beside one computed now: a sheet whose stored
+// figures differ from the recomputed ones is refused, naming them, unless --recompute takes
+// the recomputed ones alone.
+TEST(VarenzoCalc, AReportOfFiguresThatNoLongerComeIsRefusedUnlessRecomputed) {
+    TempDir dir;
+    const std::string sheet = dir.file("collettore.varenzo");
+    ASSERT_EQ(calc("depth --section ovoid:9 --formula chezy --coef 0.16 --flow 0.5 --slope 10 "
+                   "--save-sheet " +
+                   sheet)
+                  .status,
+              0);
+    std::string text = readWholeFile(sheet).value();
+    text.replace(text.find("\"coefficient\": 0.16"), 19, "\"coefficient\": 0.30");
+    writeText(sheet, text);
+    const std::string pdf = dir.file("relazione.pdf");
+    const CalcRun refused = calc("report " + sheet + " --out " + pdf);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.err, testing::StartsWith("i valori ricalcolati differiscono da quelli "
+                                                 "salvati: depth_m: salvato 0.678"));
+    EXPECT_THAT(refused.err, HasSubstr("--recompute"));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+
+    const CalcRun recomputed = calc("report " + sheet + " --out " + pdf + " --recompute");
+    ASSERT_EQ(recomputed.status, 0) << recomputed.err;
+    const std::string page = toolOutput("pdftotext -layout " + pdf + " -");
+    // the coefficient and the depth of now; the stored depth nowhere
+    EXPECT_THAT(page, HasSubstr("0.3000"));
+    EXPECT_THAT(page, testing::ContainsRegex("Altezza h +75\\.07 cm")) << page;
+    EXPECT_THAT(page, testing::Not(HasSubstr("67.86"))) << page;
+    EXPECT_THAT(page, testing::Not(HasSubstr("0.679 m"))) << page;
 }
 
 TEST(VarenzoCalc, ReportPrintsTheSheetOnOneA4PageInEitherLanguage) {
@@ -1743,6 +1804,15 @@ TEST(VarenzoCalc, ProfileRefusesWhatTheLineCannotBe) {
          "troppi passi di calcolo (al massimo 10000000): passo più lungo!\n"},
         {"profile - --downstream high", header, 2,
          "varenzo-calc: not a number for --downstream: high\n"},
+        // numbers far beyond any level, length or flow
+        {"profile - --downstream 1e308", header, 2,
+         "varenzo-calc: --downstream must be from -10000 to 10000: 1e308\n"},
+        {"profile - --upstream -2e4", header, 2,
+         "varenzo-calc: --upstream must be from -10000 to 10000: -2e4\n"},
+        {"profile - --step 1e300", header, 2,
+         "varenzo-calc: --step must be from -1000000000 to 1000000000: 1e300\n"},
+        {"size --flow 1e308 --slope 10 --formula manning --coef 0.013", "", 2,
+         "varenzo-calc: --flow must be from -1000000000 to 1000000000: 1e308\n"},
     };
     for (const auto& c : cases) {
         const CalcRun run = calcWithInput(c.args, c.input);
@@ -1760,6 +1830,57 @@ TEST(VarenzoCalc, ProfileRefusesWhatTheLineCannotBe) {
                                        header + "A,circle-mm:500,8O,104,103,manning,0.013,0.1\n");
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(json.out, "{\"error\": \"riga 2: length_m non numerico!\"}\n");
+}
+
+// An output path that is a device or a FIFO is refused and left as it is; `-` and /dev/stdout
+// are standard output, which then carries the file alone.
+TEST(VarenzoCalc, OutputsThatAreNoFileAreRefusedAndADashIsStandardOutput) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
+    std::vector<std::string> devices = {dir.file("fifo")};
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::mknod(dir.file("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+        devices.push_back(dir.file("null"));
+    }
+    writeText(dir.file("line.csv"), PipeLine);
+    const std::string problem = "depth --section ovoid:9 --formula chezy --coef 0.16 --flow 0.5 "
+                                "--slope 10";
+    for (const std::string& device : devices) {
+        for (const std::string& args :
+             {problem + " --save-sheet " + device,
+              "profile " + dir.file("line.csv") + " --downstream 102.9 --dxf " + device}) {
+            const CalcRun run = calc(args);
+            EXPECT_EQ(run.status, 1) << args;
+            EXPECT_THAT(run.err, HasSubstr(device + ": non è un file")) << args;
+            struct stat st {};
+            ASSERT_EQ(::stat(device.c_str(), &st), 0);
+            EXPECT_FALSE(S_ISREG(st.st_mode)) << args;
+        }
+    }
+
+    const CalcRun sheet = calc(problem + " --save-sheet -");
+    ASSERT_EQ(sheet.status, 0) << sheet.err;
+    ASSERT_TRUE(sheet.out.starts_with("{\n  \"format\": \"varenzo-calculation-sheet\""))
+        << sheet.out;
+    EXPECT_TRUE(sheet.out.ends_with("}\n"));
+    for (const std::string& args :
+         {"profile " + dir.file("line.csv") + " --downstream 102.9 --dxf -",
+          "profile " + dir.file("line.csv") + " --downstream 102.9 --dxf /dev/stdout",
+          std::string("dxf --circle-mm 300 --formula Pvc --out -")}) {
+        const CalcRun drawing = calc(args + " > " + dir.file("piped.dxf"));
+        ASSERT_EQ(drawing.status, 0) << args << drawing.err;
+        const std::string facts =
+            toolOutput(std::string(VARENZO_SYSTEM_PYTHON) +
+                       " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                       "print(len(d.audit().errors), len(d.modelspace()) > 10)\" " +
+                       dir.file("piped.dxf"));
+        EXPECT_EQ(facts, "0 True\n") << args;
+    }
+    // the devices, the line and the piped drawing: nothing more
+    EXPECT_EQ(dir.entries().size(), devices.size() + 2);
+    const CalcRun both = calc("profile " + dir.file("line.csv") + " --dxf - --plot /dev/stdout");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_THAT(both.err, HasSubstr("only one output can go to standard output"));
 }
 
 // The long profile as DXF, read by ezdxf: no audit errors, a layer for each kind of line, the

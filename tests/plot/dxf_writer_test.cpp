@@ -151,9 +151,7 @@ TEST_F(DxfDrawing, AFileThatCannotBeCreatedLeavesNothing) {
             p.drawLine(0, 0, 1, 1);
             p.outText("a", 0, 0);
         });
-        EXPECT_EQ(r.messages.messages, (std::vector<std::string>{
-                                           std::string(text(TextId::DiskIoError)) + "\n" + reason}))
-            << name;
+        EXPECT_EQ(r.messages.messages, (std::vector<std::string>{reason})) << name;
         EXPECT_TRUE(r.plot.StopFlag) << name;
         EXPECT_EQ(r.plot.frame.entityCounter, 41) << name;
     }
@@ -173,7 +171,9 @@ TEST_F(DxfDrawing, AFailedWriteIsReportedWithItsReasonAndLeavesNoFile) {
         std::filesystem::remove(dir.file("gone"));
     });
     ASSERT_EQ(r.messages.messages.size(), 1u);
-    EXPECT_TRUE(r.messages.messages[0].starts_with(std::string(text(TextId::DiskIoError)) + "\n"));
+    // the reason alone, without a word of an I/O error that hides it
+    EXPECT_EQ(r.messages.messages[0].find(text(TextId::DiskIoError)), std::string::npos)
+        << r.messages.messages[0];
     EXPECT_NE(r.messages.messages[0].find(text(TextId::SystemNoSuchFile)), std::string::npos);
     EXPECT_TRUE(r.plot.StopFlag);
     EXPECT_TRUE(dir.entries().empty());

@@ -240,8 +240,7 @@ TEST(ExportDxf, ReturnsToTheScreenWhateverHappens) {
 
     EXPECT_FALSE(exportDxf(r.plotter, dir.file("missing/curva")));
     EXPECT_EQ(r.messages.messages,
-              (std::vector<std::string>{std::string(text(TextId::DiskIoError)) + "\n" +
-                                        dir.file("missing") + ": " +
+              (std::vector<std::string>{dir.file("missing") + ": " +
                                         std::string(text(TextId::SystemNoSuchFile))}));
     EXPECT_EQ(r.plot.PlotDevice, PlotDevice::Screen);
 

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -34,9 +36,11 @@
 #include "app/ui/sheet_texts_dialog.h"
 #include "app/ui/sizing_window.h"
 #include "app/worked_examples.h"
+#include "base/file_read.h"
 #include "base/number_format.h"
 #include "base/settings.h"
 #include "base/texts.h"
+#include "base/ui/qt_user_interface.h"
 #include "base/ui/results_printer.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/section_description.h"
@@ -277,6 +281,8 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
     auto* saveMenu = new QMenu(saveSheetButton);
     saveWithTextsAction = saveMenu->addAction(tr("Salva con titolo e note..."));
     connect(saveWithTextsAction, &QAction::triggered, this, &MainWindow::onSaveSheetWithTexts);
+    saveAsAction = saveMenu->addAction(tr("Salva con nome..."));
+    connect(saveAsAction, &QAction::triggered, this, &MainWindow::onSaveSheetAs);
     saveSheetButton->setMenu(saveMenu);
     saveSheetButton->setPopupMode(QToolButton::MenuButtonPopup);
     reportButton = toolButton(tr("Relazione"), QStyle::SP_FileDialogContentsView);
@@ -292,6 +298,9 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
             &MainWindow::onOpenSheet);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             &MainWindow::onSaveSheet);
+    // Ctrl+Shift+S on every desktop, though some have no key for "save as"
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this),
+            &QShortcut::activated, this, &MainWindow::onSaveSheetAs);
     // the sheets' file dialog, made when first asked for: it is slow to make
     sheetDialog = LazyWindow<QFileDialog>([this] {
         auto* dialog = new QFileDialog(this);
@@ -547,7 +556,9 @@ bool MainWindow::openSheet(const QString& path) {
         messages_.showMessage(*refusal);
         return false;
     }
-    const CalculationSheet& sheet = std::get<CalculationSheet>(loaded);
+    // solved again on opening: the window shows no figure of an earlier computation
+    const RecomputedSheet again = recomputedSheet(std::get<CalculationSheet>(loaded));
+    const CalculationSheet& sheet = again.sheet;
     const auto differs = takeSheet(state_, sheet);
     // the controls follow the state; their signals would write back what it holds already
     const QSignalBlocker blockFlow(flowUnitBox), blockSlope(slopeUnitBox),
@@ -564,20 +575,30 @@ bool MainWindow::openSheet(const QString& path) {
     depthField->setText(QString::fromStdString(fields.depth));
     coefficientField->setText(QString::fromStdString(fields.coefficient));
     showSelectedSection();
-    // the results as the sheet keeps them
+    // the results as they are computed now
     pane_.clear();
     pane_.setFontSize(ReportFontSize);
-    appendLines(pane_, sheetReportLines(sheet, sheet.results));
-    if (detailsBox->isChecked()) {
-        appendLines(pane_, hydraulicDetailsLines(hydraulicDetails(sheet.section.shape,
-                                                                  sheet.roughness, sheet.results)));
+    if (again.refusal.empty()) {
+        appendLines(pane_, sheetReportLines(sheet, sheet.results));
+        if (detailsBox->isChecked()) {
+            appendLines(pane_, hydraulicDetailsLines(hydraulicDetails(
+                                   sheet.section.shape, sheet.roughness, sheet.results)));
+        }
     }
     sheet_ = sheet;
     sheetPath_ = path;
+    // what the file held when it was read, for the change check of a later save over it
+    sheetBytes_ = readRegularFile(path.toStdString(), SheetFileLimit).bytes;
     rememberSheet(path);
     showSheetTitle();
     if (differs) {
         messages_.showMessage(*differs);
+    }
+    if (!again.refusal.empty()) {
+        messages_.showMessage(again.refusal);
+    } else if (!again.differing.empty()) {
+        messages_.showMessage(differingMessage(again.differing) +
+                              std::string(text(TextId::SheetShowsRecomputed)));
     }
     return true;
 }
@@ -590,14 +611,44 @@ void MainWindow::onOpenSheet() {
 }
 
 void MainWindow::onSaveSheet() {
-    saveSheetAsking(false);
+    saveSheetAsking(false, false);
 }
 
 void MainWindow::onSaveSheetWithTexts() {
-    saveSheetAsking(true);
+    saveSheetAsking(true, true);
 }
 
-void MainWindow::saveSheetAsking(bool askTexts) {
+void MainWindow::onSaveSheetAs() {
+    saveSheetAsking(false, true);
+}
+
+bool MainWindow::mayOverwriteSheet(const QString& path) {
+    const FileRead now = readRegularFile(path.toStdString(), SheetFileLimit);
+    if (now.status == FileReadStatus::Read && now.bytes == sheetBytes_) {
+        return true;
+    }
+    // as the archives are saved: another program's change is not lost unasked
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ProgramName),
+                    toQt(std::string(text(TextId::ArchiveFilePrefix)) + path.toStdString() +
+                         std::string(text(TextId::SaveChangedOnDisk))),
+                    QMessageBox::NoButton, this);
+    QPushButton* reload = box.addButton(
+        QCoreApplication::translate("ArchiveSaveQuestion", "&Ricarica"), QMessageBox::ResetRole);
+    QPushButton* save =
+        box.addButton(QCoreApplication::translate("ArchiveSaveQuestion", "&Sovrascrivi"),
+                      QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(
+        QCoreApplication::translate("ArchiveSaveQuestion", "&Annulla"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == reload) {
+        openSheet(path);
+    }
+    return box.clickedButton() == save;
+}
+
+void MainWindow::saveSheetAsking(bool askTexts, bool askFile) {
     auto sheet = calculatedSheet();
     if (!sheet) {
         return;
@@ -612,18 +663,25 @@ void MainWindow::saveSheetAsking(bool askTexts) {
         sheet->title = texts.titleField->text().trimmed().toStdString();
         sheet->notes = texts.notesField->toPlainText().toStdString();
     }
-    QString path = chooseFile(true, tr("Calcoli (*.varenzo)"), tr("Salva calcolo"),
-                              QString::fromStdString(sheet->title) + toQt(SheetExtension));
-    if (path.isEmpty()) {
+    // Ctrl+S saves the sheet opened or saved last where it is; "Salva con nome" asks
+    QString path = sheetPath_;
+    if (askFile || path.isEmpty()) {
+        path = chooseFile(true, tr("Calcoli (*.varenzo)"), tr("Salva calcolo"),
+                          QString::fromStdString(sheet->title) + toQt(SheetExtension));
+        if (path.isEmpty()) {
+            return;
+        }
+        if (!path.endsWith(toQt(SheetExtension))) {
+            path += toQt(SheetExtension);
+        }
+    } else if (!mayOverwriteSheet(path)) {
         return;
-    }
-    if (!path.endsWith(toQt(SheetExtension))) {
-        path += toQt(SheetExtension);
     }
     if (const auto error = saveSheet(path.toStdString(), *sheet)) {
         messages_.showMessage(*error);
         return;
     }
+    sheetBytes_ = sheetJson(*sheet);
     sheet_ = std::move(sheet);
     sheetPath_ = path;
     rememberSheet(path);

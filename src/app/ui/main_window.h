@@ -84,7 +84,7 @@ class MainWindow : public QWidget {
     // "Relazione" prints the calculation's report or writes it as a PDF.
     QToolButton *openSheetButton, *saveSheetButton, *reportButton;
     QMenu* recentMenu;
-    QAction *saveWithTextsAction, *printReportAction, *pdfReportAction;
+    QAction *saveWithTextsAction, *saveAsAction, *printReportAction, *pdfReportAction;
     // The file dialog of the sheets and the report's PDF.
     LazyWindow<QFileDialog> sheetDialog;
 
@@ -125,6 +125,7 @@ class MainWindow : public QWidget {
     void onOpenSheet();
     void onSaveSheet();
     void onSaveSheetWithTexts();
+    void onSaveSheetAs();
     void onPrintReport();
     void onReportPdf();
 
@@ -135,8 +136,11 @@ class MainWindow : public QWidget {
   private:
     void startUp();
     // Saves the calculation as a sheet, asking its title and notes when `askTexts` or when it
-    // has no title yet.
-    void saveSheetAsking(bool askTexts);
+    // has no title yet; over the sheet last opened or saved, unless `askFile` or there is none.
+    void saveSheetAsking(bool askTexts, bool askFile);
+    // Whether the sheet at `path` may be saved over: the file is as it was opened or saved, or
+    // the user chose to overwrite another program's change (or to reload it instead).
+    bool mayOverwriteSheet(const QString& path);
     void showButtonIcons();
     void setKeyboardOrder();
     void loadCatalogue();
@@ -162,6 +166,9 @@ class MainWindow : public QWidget {
     QString pathAtStart_;
     std::optional<CalculationSheet> sheet_;
     QString sheetPath_;
+    // The bytes of the sheet's file as it was opened or saved: a change since is another
+    // program's.
+    std::string sheetBytes_;
     // The buttons' pictures, given them once the window is on screen.
     std::vector<std::pair<QPushButton*, QStyle::StandardPixmap>> buttonIcons_;
 };

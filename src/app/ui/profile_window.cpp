@@ -318,7 +318,7 @@ void ProfileWindow::onSave() {
         return;
     }
     if (const auto error = writeFileAtomically(file.toStdString(), profileLineCsv(gridCells()))) {
-        messages_.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
+        messages_.showMessage(*error);
         return;
     }
     lineFile_ = file;

@@ -198,12 +198,18 @@ GridRow SectionEditor::gridRow(int row) const {
 }
 
 bool SectionEditor::refusesUnstorable(std::span<const GridRow> rows) {
-    const std::optional<GridCell> cell = firstUnstorableCell(state_.EditorMode, rows);
+    std::optional<GridCell> cell = firstUnstorableCell(state_.EditorMode, rows);
+    std::string message = cell ? unstorableCellMessage(state_.EditorMode, *cell) : std::string();
+    // a special section's rows in use need every value: a perimeter left empty saves a 0
+    if (!cell && state_.EditorMode == SectionEditorMode::Special) {
+        cell = firstEmptySpecialCell(rows);
+        message = cell ? emptySpecialCellMessage(*cell) : std::string();
+    }
     if (!cell) {
         return false;
     }
     grid->setCurrentCell(cell->row - 1, cell->column);
-    messages_.showMessage(unstorableCellMessage(state_.EditorMode, *cell));
+    messages_.showMessage(message);
     return true;
 }
 

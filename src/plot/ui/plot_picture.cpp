@@ -88,7 +88,7 @@ bool saveBytes(const std::string& path, const QByteArray& bytes, MessageSink& me
             ? std::optional(path + ": " + systemErrorText(ENOMEM))
             : writeFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
     if (error) {
-        messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
+        messages.showMessage(*error);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/recent_sheets.h"
@@ -279,6 +281,32 @@ class SheetWindowTest : public QObject {
         QVERIFY(viewOf(*reopened) != saved);
     }
 
+    // A sheet is solved again on opening: where the stored figures differ (another coefficient
+    // typed into the file, or a program that computes otherwise) the window names them and
+    // shows the figures of now, those that "Calcolo" gives.
+    void aReopenedSheetShowsTheRecomputedFiguresAndNamesThoseThatDiffer() {
+        const QByteArray good = QByteArray::fromStdString(
+            readWholeFile(VARENZO_TEST_DIR "/app/ui/fixtures/ovoide.varenzo").value_or(""));
+        const QString file = dir.filePath(QStringLiteral("ricalcolo.varenzo"));
+        QVERIFY(!writeFileAtomically(file.toStdString(),
+                                     QByteArray(good)
+                                         .replace("\"coefficient\": 0.16", "\"coefficient\": 0.3")
+                                         .toStdString()));
+        QString message;
+        answerMessage(&message);
+        QVERIFY(form->openSheet(file));
+        QVERIFY2(message.startsWith(toQt(text(TextId::SheetFiguresDiffer)) +
+                                    QStringLiteral("depth_m: salvato 0.678")),
+                 qPrintable(message));
+        QVERIFY2(message.endsWith(toQt(text(TextId::SheetShowsRecomputed))), qPrintable(message));
+        const QString shown = form->resultsView->toPlainText();
+        QVERIFY2(!shown.contains(QStringLiteral("67.86")), qPrintable(shown));
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QCOMPARE(form->resultsView->toPlainText(), shown);
+        QCOMPARE(form->currentSheet()->results.depth,
+                 recomputeSheet(*form->currentSheet()).solved->depth);
+    }
+
     // What is no sheet is refused with the reason, and the window stays as it was.
     void badSheetsAreRefusedAndLeaveTheWindowAlone_data() {
         QTest::addColumn<QByteArray>("bytes");
@@ -331,7 +359,7 @@ class SheetWindowTest : public QObject {
         saveThroughTheWindow(form, first, QStringLiteral("Primo"), QString());
         form->depthField->setText(QStringLiteral("35"));
         answerFileDialog(second); // the title stays: no question for it
-        QTest::mouseClick(form->saveSheetButton, Qt::LeftButton);
+        form->saveAsAction->trigger();
         QVERIFY(QFile::exists(second));
 
         const auto other = freshProgram();
@@ -351,6 +379,68 @@ class SheetWindowTest : public QObject {
         answerFileDialog(second);
         QTest::keyClick(reopened, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(reopened->depthField->text(), QStringLiteral("35"));
+    }
+
+    // Ctrl+S saves over the sheet opened from a file, without a question while the file is as
+    // it was read; a change another program made since is not lost unasked. "Salva con nome"
+    // (Ctrl+Shift+S) asks for a file.
+    void ctrlSSavesOverTheOpenedSheetAndSaveAsAsks() {
+        const QString file = dir.filePath(QStringLiteral("aperto.varenzo"));
+        saveThroughTheWindow(form, file, QStringLiteral("Aperto"), QString());
+        const auto other = freshProgram();
+        MainWindow* reopened = other->windows.mainWindow.get();
+        QVERIFY(startMainWindow(other->windows));
+        QVERIFY(reopened->openSheet(file));
+        const auto givenDepth = [&] {
+            const auto read = loadSheet(file.toStdString());
+            const auto* sheet = std::get_if<CalculationSheet>(&read);
+            return sheet ? sheet->given.depth : -1.0;
+        };
+        // a key of the window, once it is the active one again after a message box
+        const auto press = [reopened](Qt::KeyboardModifiers modifiers) {
+            reopened->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(reopened));
+            QTest::keyClick(reopened, Qt::Key_S, modifiers);
+        };
+        const double before = givenDepth();
+        const QStringList sheets = QDir(dir.path()).entryList({QStringLiteral("*.varenzo")});
+        reopened->depthField->setText(QStringLiteral("35"));
+        {
+            bool asked = false; // any window that opens is a question Ctrl+S should not ask
+            QTimer guard;
+            guard.setSingleShot(true);
+            connect(&guard, &QTimer::timeout, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    asked = true;
+                    modal->close();
+                }
+            });
+            guard.start(3000);
+            press(Qt::ControlModifier);
+            QVERIFY(!asked);
+        }
+        QCOMPARE(givenDepth(), 0.35);
+        QVERIFY(before != 0.35);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.varenzo")}), sheets);
+
+        // another program changes the file: the save asks, and cancelling keeps its change
+        const std::string changed = readWholeFile(file.toStdString()).value() + std::string(" ");
+        QVERIFY(!writeFileAtomically(file.toStdString(), changed));
+        reopened->depthField->setText(QStringLiteral("40"));
+        QString question;
+        answerWith(&question, QStringLiteral("&Annulla"));
+        press(Qt::ControlModifier);
+        QVERIFY2(question.contains(file), qPrintable(question));
+        QCOMPARE(readWholeFile(file.toStdString()).value(), changed);
+        answerWith(&question, QStringLiteral("&Sovrascrivi"));
+        press(Qt::ControlModifier);
+        QCOMPARE(givenDepth(), 0.40);
+
+        const QString copy = dir.filePath(QStringLiteral("copia.varenzo"));
+        answerFileDialog(copy);
+        press(Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QFile::exists(copy));
+        QVERIFY(reopened->windowTitle().startsWith(QStringLiteral("Aperto - ")));
     }
 
     // The save button's arrow gives a saved sheet a new title and notes: the question comes

@@ -449,6 +449,13 @@ class SectionEditorTest : public QObject {
             << SpecialButton << 20 << 1 << "-4" << refusedSpecial + "20, colonna H[cm]!";
         QTest::newRow("special too large") << SpecialButton << 2 << 3 << "10000000"
                                            << refusedSpecial + "2, colonna sezione  [cmq]!";
+        // a row in use needs its three values: an emptied perimeter would save a 0
+        const QString empty = toQt(std::string(text(TextId::EmptySpecialCell)) +
+                                   std::string(text(TextId::UnstorableCellRow)));
+        QTest::newRow("special empty perimeter")
+            << SpecialButton << 1 << 2 << "" << empty + "1, colonna perimetro[cm]!";
+        QTest::newRow("special zero depth")
+            << SpecialButton << 7 << 1 << "0" << empty + "7, colonna H[cm]!";
     }
 
     void cellsThatWouldNotReadBackAsTypedAreRefused() {
