@@ -19,6 +19,7 @@ LAYERS = {
     "plot": 3,
     "reference": 4,
     "mail": 4,
+    "network": 4,
     "app": 5,
     "cli": 6,
 }
