@@ -157,9 +157,14 @@ void drawYAxis(Plotter& p) {
     const double shift = dxf ? 0.0 : 1.05 * cw;
     const double labelColumn = std::max(0.0, X0 - 7.0 * cw - c.tickLength - (dxf ? cw : 0.0));
     const double titleRow = f.deviceHeight - 1.5 * f.charHeight;
-    // A label is written only a text's height below the title, which stands over the labels'
-    // column: a text is up to two rows tall on the screen and paper, one in DXF.
+    // The title stands over the labels' column, a text's height above the highest label (a
+    // text is up to two rows tall on the screen and paper, one in DXF); when a label would come
+    // nearer, the title stands right of the arrow instead, where a rising curve is not, and
+    // every labelled tick keeps its label.
     const double highestLabel = titleRow - (dxf ? 1.0 : 2.0) * f.charHeight;
+    const int lastLabelled = (m - 1) / ChartState::tickLabelEvery * ChartState::tickLabelEvery;
+    const bool titleBeside =
+        m > 0 && f.originY + f.yScale * c.yStep * lastLabelled + shift > highestLabel;
     for (int i = 0; i <= m; ++i) {
         const double py = f.originY + f.yScale * c.yStep * i;
         if (i % ChartState::tickLabelEvery != 0) {
@@ -167,12 +172,11 @@ void drawYAxis(Plotter& p) {
         } else if (i < m) {
             const std::string label = formatTickLabel(f.yMin + i * c.yStep, c.yStep, Axis::Y);
             tick(p, X0, py, X0 - c.tickLength, py);
-            if (py + shift <= highestLabel) {
-                p.outText(label.substr(1, 7), labelColumn, py + shift);
-            }
+            p.outText(label.substr(1, 7), labelColumn, py + shift);
         }
     }
-    p.outText(c.yLabel, X0 - 7.0 * cw - c.tickLength - 1.5 * cw, titleRow);
+    p.outText(c.yLabel, titleBeside ? X0 + 1.5 * cw : X0 - 7.0 * cw - c.tickLength - 1.5 * cw,
+              titleRow);
 }
 
 void drawAxes(Plotter& p) {

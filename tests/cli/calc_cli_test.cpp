@@ -430,6 +430,24 @@ TEST(VarenzoCalc, TheDxfCurveEndsBeforeTheArrowsAndEveryTickIsLabelled) {
                                             }))
                 << "no label at " << x;
         }
+        // and a label beside every long tick of the flow axis but the one at its end
+        const double top = (*yAxis)[3];
+        int yLabelled = 0;
+        for (const auto& l : dxf.lines) {
+            if (l[0] == originX && l[1] == l[3] && std::fabs(l[2] - (originX - 8.0)) < 0.01 &&
+                l[1] < top - 1.0) {
+                const int labelY = static_cast<int>(std::floor(l[1]));
+                EXPECT_TRUE(std::ranges::any_of(dxf.texts,
+                                                [&](const PlacedText& t) {
+                                                    return std::abs(t.y - labelY) <= 1 &&
+                                                           t.x < originX - 8.0 &&
+                                                           std::isdigit(t.text.back());
+                                                }))
+                    << "no label at " << l[1];
+                ++yLabelled;
+            }
+        }
+        EXPECT_GE(yLabelled, 3);
         // no two texts of the row overlap (8 units a character)
         std::ranges::sort(row, {}, &PlacedText::x);
         for (std::size_t i = 1; i < row.size(); ++i) {

@@ -275,9 +275,9 @@ TEST(ExportDxf, ARatingCurveDrawingReadsBackWithEzdxf) {
     // that the curve ends before the arrow; 14 ticks, every second labelled but the last: 0 to
     // 0.3, the title standing above the axis to leave them room) by 0 to 0.0105 m³/s in steps
     // of 0.0005 (the largest flow, 0.00949, would come within the arrow's reach of 0.0095; 22
-    // ticks, labels up to 0.009, the one at 0.01 kept clear of the axis's title).
+    // ticks, labels up to 0.01, the axis's title right of the arrow to leave them room).
     const int lines = 4 + 14 + 4 + 22 + 19; // x axis and arrow, ticks; y axis...; the curve
-    const int texts = 7 + 1 + 10 + 1 + 1;   // x labels, x title, y labels, y title, title
+    const int texts = 7 + 1 + 11 + 1 + 1;   // x labels, x title, y labels, y title, title
     EXPECT_EQ(dxf.counts, (std::map<std::string, int>{{"LINE", lines}, {"TEXT", texts}}));
     EXPECT_EQ(dxf.auditErrors, 0);
     EXPECT_EQ(dxf.auditFixes, 0);
@@ -303,7 +303,8 @@ TEST(ExportDxf, ARatingCurveDrawingReadsBackWithEzdxf) {
     EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{452, 36, " h[m]"}));
     EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{393, 14, " 0.25"}));
     EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{459, 14, " 0.3"}));
-    EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{-4, 288, " Q[mc/s]"}));
+    EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{84, 288, " Q[mc/s]"}));
+    EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{0, 287, "    0.01"}));
 }
 
 } // namespace

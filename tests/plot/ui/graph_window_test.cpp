@@ -182,7 +182,9 @@ class GraphWindowTest : public QObject {
                 const bool xArrow = x >= right - 1.5 * c - 3 && y >= axisRow - c - 3;
                 // the x axis's title, above the axis at its end when the labels reach its place
                 const bool xTitle = x >= right - 7 * c && y >= axisRow - 2.5 * f.charHeight;
-                if (clearOfAxes && !yArrow && !xArrow && !xTitle) {
+                // the y axis's title, right of its arrow when the labels reach its place
+                const bool yTitle = x <= axisColumn + 12 * c && y <= 2.5 * f.charHeight;
+                if (clearOfAxes && !yArrow && !xArrow && !xTitle && !yTitle) {
                     ++curve;
                     curveBox |= QRect(x, y, 1, 1);
                 }
