@@ -18,30 +18,37 @@ constexpr int PrinterTitleSizeMin = 8; // points: still legible on paper
 constexpr std::size_t XLabelCharacters = 8;
 constexpr std::size_t YFieldWidth = 8;
 
+// Tick values are xMin + i * step and carry binary noise (0.1 * 30 is 3.0000000000000004):
+// a value that close to a whole number is one.
+bool isWhole(double v) {
+    return std::fabs(v - std::round(v)) <= 1e-9 * std::max(1.0, std::fabs(v));
+}
+
+// The whole steps in v (>= 0): a bound on a step counts it whole, although binary noise may
+// leave it a hair below (0.3 / 0.025 is 11.999999999999998), so that it still moves out by one.
+double wholeSteps(double v, double step) {
+    const double q = v / step;
+    return isWhole(q) ? std::round(q) : std::trunc(q);
+}
+
 double roundDown(double v, double step) {
     if (v > 0.0) {
-        return std::trunc(v / step) * step;
+        return wholeSteps(v, step) * step;
     }
     if (v < 0.0) {
-        return -(std::trunc(-v / step) + 1.0) * step;
+        return -(wholeSteps(-v, step) + 1.0) * step;
     }
     return 0.0;
 }
 
 double roundUp(double v, double step) {
     if (v > 0.0) {
-        return (std::trunc(v / step) + 1.0) * step;
+        return (wholeSteps(v, step) + 1.0) * step;
     }
     if (v < 0.0) {
-        return -std::trunc(-v / step) * step;
+        return -wholeSteps(-v, step) * step;
     }
     return 0.0;
-}
-
-// Tick values are xMin + i * step and carry binary noise (0.1 * 30 is 3.0000000000000004):
-// a value that close to a whole number is one.
-bool isWhole(double v) {
-    return std::fabs(v - std::round(v)) <= 1e-9 * std::max(1.0, std::fabs(v));
 }
 
 // Decimals of a fractional tick value: one more than the step's decade needs, so 2 for steps
@@ -110,6 +117,13 @@ void drawXAxis(Plotter& p) {
     p.drawLine(E - 1.5 * cw, f.originY + cw, E, f.originY);
 
     const double labelRow = c.axisRow - c.tickLength - 1.25 * f.charHeight;
+    // Every labelled tick keeps its label: when one would reach the title at the end of the
+    // labels' row, the title stands above the axis instead, left of the arrow, where a rising
+    // curve is not (on the screen and paper a text hangs below its position, in DXF it stands
+    // on it).
+    const int lastLabelled = (n - 1) / ChartState::tickLabelEvery * ChartState::tickLabelEvery;
+    const bool titleAbove =
+        n > 0 && f.originX + lastLabelled * c.xStep * f.xScale > f.deviceWidth - (L + 5.0) * cw;
     for (int i = 0; i <= n; ++i) {
         const double px = f.originX + i * c.xStep * f.xScale;
         if (i % ChartState::tickLabelEvery != 0) {
@@ -117,13 +131,12 @@ void drawXAxis(Plotter& p) {
         } else if (i < n) {
             const std::string label = formatTickLabel(f.xMin + i * c.xStep, c.xStep, Axis::X);
             tick(p, px, c.axisRow, px, c.axisRow - c.tickLength);
-            if (px <= f.deviceWidth - (L + 5.0) * cw) {
-                p.outText(label, px - cw, labelRow);
-            }
+            p.outText(label, px - cw, labelRow);
         }
     }
+    const bool dxf = p.state().PlotDevice == PlotDevice::DxfFile;
     p.outText(c.xLabel, f.deviceWidth - (L + 2.0) * cw,
-              f.originY - c.tickLength - 1.25 * f.charHeight);
+              titleAbove ? f.originY + (dxf ? 0.5 : 1.5) * f.charHeight : labelRow);
 }
 
 void drawYAxis(Plotter& p) {
@@ -144,9 +157,14 @@ void drawYAxis(Plotter& p) {
     const double shift = dxf ? 0.0 : 1.05 * cw;
     const double labelColumn = std::max(0.0, X0 - 7.0 * cw - c.tickLength - (dxf ? cw : 0.0));
     const double titleRow = f.deviceHeight - 1.5 * f.charHeight;
-    // A label is written only a text's height below the title, which stands over the labels'
-    // column: a text is up to two rows tall on the screen and paper, one in DXF.
+    // The title stands over the labels' column, a text's height above the highest label (a
+    // text is up to two rows tall on the screen and paper, one in DXF); when a label would come
+    // nearer, the title stands right of the arrow instead, where a rising curve is not, and
+    // every labelled tick keeps its label.
     const double highestLabel = titleRow - (dxf ? 1.0 : 2.0) * f.charHeight;
+    const int lastLabelled = (m - 1) / ChartState::tickLabelEvery * ChartState::tickLabelEvery;
+    const bool titleBeside =
+        m > 0 && f.originY + f.yScale * c.yStep * lastLabelled + shift > highestLabel;
     for (int i = 0; i <= m; ++i) {
         const double py = f.originY + f.yScale * c.yStep * i;
         if (i % ChartState::tickLabelEvery != 0) {
@@ -154,12 +172,11 @@ void drawYAxis(Plotter& p) {
         } else if (i < m) {
             const std::string label = formatTickLabel(f.yMin + i * c.yStep, c.yStep, Axis::Y);
             tick(p, X0, py, X0 - c.tickLength, py);
-            if (py + shift <= highestLabel) {
-                p.outText(label.substr(1, 7), labelColumn, py + shift);
-            }
+            p.outText(label.substr(1, 7), labelColumn, py + shift);
         }
     }
-    p.outText(c.yLabel, X0 - 7.0 * cw - c.tickLength - 1.5 * cw, titleRow);
+    p.outText(c.yLabel, titleBeside ? X0 + 1.5 * cw : X0 - 7.0 * cw - c.tickLength - 1.5 * cw,
+              titleRow);
 }
 
 void drawAxes(Plotter& p) {
@@ -211,11 +228,21 @@ void setAxes(Plotter& plotter, std::string_view xTitle, std::string_view yTitle,
         yMin *= 0.5;
         yMax *= 1.5;
     }
-    const NiceRange x = niceRange(xMin, xMax);
-    const NiceRange y = niceRange(yMin, yMax);
+    NiceRange x = niceRange(xMin, xMax);
+    NiceRange y = niceRange(yMin, yMax);
     c.xStep = x.step;
     c.yStep = y.step;
     chartLayout(plotter, x.lo, y.lo, x.hi, y.hi);
+    // The series ends before the arrows: an axis whose values come nearer its end than its
+    // arrow is long (1.5 characters on x, 1 on y) and a half runs one step further.
+    const DeviceFrame& f = plotter.state().frame;
+    const bool longerX = (x.hi - xMax) * f.xScale < 2.0 * f.charWidth;
+    const bool longerY = (y.hi - yMax) * f.yScale < 1.5 * f.charWidth;
+    if (longerX || longerY) {
+        x.hi += longerX ? x.step : 0.0;
+        y.hi += longerY ? y.step : 0.0;
+        chartLayout(plotter, x.lo, y.lo, x.hi, y.hi);
+    }
     plotter.setColour(colour);
     drawAxes(plotter);
 }

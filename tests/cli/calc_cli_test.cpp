@@ -381,6 +381,84 @@ TEST(VarenzoCalc, DxfDrawsTheGraphsCurve) {
     }
 }
 
+// The graph's DXF, read by ezdxf: the curve ends before the arrows of the axes, every long
+// tick of the depth axis but the one at its end carries its label, and the axis's title
+// overlaps no label (it stands above the axis when the labels reach its place).
+TEST(VarenzoCalc, TheDxfCurveEndsBeforeTheArrowsAndEveryTickIsLabelled) {
+    for (const char* section : {"--circle-mm 300", "--section trap:1", "--section pipe:4",
+                                "--rect-cm 100,50,0", "--section ovoid:9", "--circle-mm 1250"}) {
+        SCOPED_TRACE(section);
+        TempDir dir;
+        const CalcRun run = calc(std::string("dxf ") + section +
+                                 " --formula manning --coef 0.013 --out " + dir.file("c.dxf"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const DxfReading dxf = readWithEzdxf(dir.file("c.dxf"));
+        ASSERT_GE(dxf.lines.size(), 27u);
+        // the x axis and its arrow, then its ticks; the y axis and its arrow
+        const auto& xAxis = dxf.lines[0];
+        const double originX = xAxis[0], originY = xAxis[1], end = xAxis[2];
+        const double xArrowBase = dxf.lines[1][2];
+        const auto yAxis = std::ranges::find_if(dxf.lines, [&](const auto& l) {
+            return l[0] == originX && l[2] == originX && l[1] == originY && l[3] > originY;
+        });
+        ASSERT_NE(yAxis, dxf.lines.end());
+        const double yArrowBase = (*(yAxis + 1))[3];
+        const std::vector<std::array<double, 4>> curve(dxf.lines.end() - 19, dxf.lines.end());
+        for (const auto& l : curve) {
+            EXPECT_LT(std::max(l[0], l[2]), xArrowBase);
+            EXPECT_LT(std::max(l[1], l[3]), yArrowBase);
+        }
+        std::vector<double> longTicks;
+        const double longest = originY - 8.0; // a character's height below the axis
+        for (const auto& l : dxf.lines) {
+            if (l[1] == originY && l[0] == l[2] && std::fabs(l[3] - longest) < 0.01 &&
+                l[0] < end - 1.0) {
+                longTicks.push_back(l[0]);
+            }
+        }
+        ASSERT_GE(longTicks.size(), 3u);
+        std::vector<PlacedText> row;
+        for (const PlacedText& t : dxf.texts) {
+            if (t.y < originY && t.y > originY - 30) {
+                row.push_back(t);
+            }
+        }
+        for (const double x : longTicks) {
+            const int labelX = static_cast<int>(std::floor(x - 8.0));
+            EXPECT_TRUE(std::ranges::any_of(row,
+                                            [&](const PlacedText& t) {
+                                                return std::abs(t.x - labelX) <= 1 &&
+                                                       std::isdigit(t.text.back());
+                                            }))
+                << "no label at " << x;
+        }
+        // and a label beside every long tick of the flow axis but the one at its end
+        const double top = (*yAxis)[3];
+        int yLabelled = 0;
+        for (const auto& l : dxf.lines) {
+            if (l[0] == originX && l[1] == l[3] && std::fabs(l[2] - (originX - 8.0)) < 0.01 &&
+                l[1] < top - 1.0) {
+                const int labelY = static_cast<int>(std::floor(l[1]));
+                EXPECT_TRUE(std::ranges::any_of(dxf.texts,
+                                                [&](const PlacedText& t) {
+                                                    return std::abs(t.y - labelY) <= 1 &&
+                                                           t.x < originX - 8.0 &&
+                                                           std::isdigit(t.text.back());
+                                                }))
+                    << "no label at " << l[1];
+                ++yLabelled;
+            }
+        }
+        EXPECT_GE(yLabelled, 3);
+        // no two texts of the row overlap (8 units a character)
+        std::ranges::sort(row, {}, &PlacedText::x);
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            EXPECT_LE(row[i - 1].x + 8 * static_cast<int>(row[i - 1].text.size()), row[i].x + 1)
+                << row[i - 1].text << " / " << row[i].text;
+        }
+    }
+}
+
 // The drawing's words in English, through the file's Windows-1252 ("³" included).
 TEST(VarenzoCalc, DxfSpeaksTheLanguage) {
     TempDir dir;

@@ -164,11 +164,12 @@ TEST_F(ChartOnScreen, LaysOutTicksAndLabels) {
 TEST_F(ChartOnScreen, ALongXTitleIsCutButPlacedAsIfWhole) {
     setAxes(r.plotter, "abcdefghijkl", "y", 1, 0, 0, 3.2, 200);
     const auto texts = textsOf(r.surface);
-    // Placed as 10 characters (setAxes keeps 10), written as 8; the label at 3 (x 940) falls in
-    // the widened zone at the right end and is dropped.
-    EXPECT_TRUE(std::ranges::count(texts, PlacedText{1014 - 12 * 6, 677, " abcdefgh"}));
+    // Placed as 10 characters (setAxes keeps 10), written as 8; the label at 3 (x 940) reaches
+    // the widened place at the right end: it is written all the same, and the title stands
+    // above the axis (row 664), left of its arrow, instead.
+    EXPECT_TRUE(std::ranges::count(texts, PlacedText{1014 - 12 * 6, 655, " abcdefgh"}));
     EXPECT_EQ(std::ranges::count_if(texts, [](const auto& t) { return t.y == 677; }), 7);
-    EXPECT_FALSE(std::ranges::count(texts, PlacedText{934, 677, " 3"}));
+    EXPECT_TRUE(std::ranges::count(texts, PlacedText{934, 677, " 3"}));
 }
 
 TEST_F(ChartOnScreen, AFlatYRangeIsWidenedByHalfEachWay) {

@@ -270,10 +270,13 @@ TEST(ExportDxf, ARatingCurveDrawingReadsBackWithEzdxf) {
 
     const DxfReading dxf = readWithEzdxf(dir.file("curva.dxf"));
     SCOPED_TRACE(dxf.output);
-    // 0 to 0.3 m in steps of 0.025 (12 ticks, labels up to 0.2 clear of the title) by 0 to
-    // 0.01 m³/s in steps of 0.0005 (20 ticks, labels up to 0.009).
-    const int lines = 4 + 12 + 4 + 20 + 19; // x axis and arrow, ticks; y axis...; the curve
-    const int texts = 5 + 1 + 10 + 1 + 1;   // x labels, x title, y labels, y title, title
+    // 0 to 0.325 m in steps of 0.025 (the full depth 0.3 on a step still moves out by one, so
+    // that the curve ends before the arrow; 14 ticks, every second labelled but the last: 0 to
+    // 0.3, the title standing above the axis to leave them room) by 0 to 0.0105 m³/s in steps
+    // of 0.0005 (the largest flow, 0.00949, would come within the arrow's reach of 0.0095; 22
+    // ticks, labels up to 0.01, the axis's title right of the arrow to leave them room).
+    const int lines = 4 + 14 + 4 + 22 + 19; // x axis and arrow, ticks; y axis...; the curve
+    const int texts = 7 + 1 + 11 + 1 + 1;   // x labels, x title, y labels, y title, title
     EXPECT_EQ(dxf.counts, (std::map<std::string, int>{{"LINE", lines}, {"TEXT", texts}}));
     EXPECT_EQ(dxf.auditErrors, 0);
     EXPECT_EQ(dxf.auditFixes, 0);
@@ -296,8 +299,11 @@ TEST(ExportDxf, ARatingCurveDrawingReadsBackWithEzdxf) {
     const std::string bytes = readWholeFile(dir.file("curva.dxf")).value_or("");
     EXPECT_TRUE(std::ranges::all_of(bytes, [](char c) { return (c & 0x80) == 0; }));
     EXPECT_NE(bytes.find("PVC 300 \\U+00E0"), std::string::npos);
-    EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{452, 14, " h[m]"}));
-    EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{-4, 288, " Q[mc/s]"}));
+    EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{452, 36, " h[m]"}));
+    EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{393, 14, " 0.25"}));
+    EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{459, 14, " 0.3"}));
+    EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{84, 288, " Q[mc/s]"}));
+    EXPECT_TRUE(std::ranges::count(dxf.texts, PlacedText{0, 287, "    0.01"}));
 }
 
 } // namespace

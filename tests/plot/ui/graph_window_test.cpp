@@ -180,7 +180,11 @@ class GraphWindowTest : public QObject {
                 const bool clearOfAxes = x > axisColumn + 2 && y < axisRow - 2;
                 const bool yArrow = x <= axisColumn + c + 3 && y <= c + 3;
                 const bool xArrow = x >= right - 1.5 * c - 3 && y >= axisRow - c - 3;
-                if (clearOfAxes && !yArrow && !xArrow) {
+                // the x axis's title, above the axis at its end when the labels reach its place
+                const bool xTitle = x >= right - 7 * c && y >= axisRow - 2.5 * f.charHeight;
+                // the y axis's title, right of its arrow when the labels reach its place
+                const bool yTitle = x <= axisColumn + 12 * c && y <= 2.5 * f.charHeight;
+                if (clearOfAxes && !yArrow && !xArrow && !xTitle && !yTitle) {
                     ++curve;
                     curveBox |= QRect(x, y, 1, 1);
                 }
