@@ -89,16 +89,29 @@ std::vector<Manhole> manholes(const std::vector<ProfileReach>& line) {
     return result;
 }
 
-// The station of `reach` nearest its upstream (or downstream) end.
-const ProfileStation* endStation(const WaterProfile& p, std::size_t reach, bool downstream) {
-    const ProfileStation* found = nullptr;
+// Each reach's first and last station, from one pass over the stations.
+struct ReachEnds {
+    std::vector<const ProfileStation*> first;
+    std::vector<const ProfileStation*> last;
+};
+ReachEnds reachEnds(const WaterProfile& p, std::size_t reaches) {
+    ReachEnds ends{std::vector<const ProfileStation*>(reaches),
+                   std::vector<const ProfileStation*>(reaches)};
     for (const ProfileStation& s : p.stations) {
-        if (s.reach == reach && (downstream || !found)) {
-            found = &s;
+        if (s.reach < reaches) {
+            if (!ends.first[s.reach]) {
+                ends.first[s.reach] = &s;
+            }
+            ends.last[s.reach] = &s;
         }
     }
-    return found;
+    return ends;
 }
+
+// A station closer than this (mm along the sheet) to the last one drawn is passed over by the
+// lines along the stations: a line of thousands of reaches has thousands of stations to a
+// millimetre, which no drawing shows. A jump's two stations are always drawn.
+constexpr double FinestSegment = 0.05;
 
 // A value of the band: its text placed by `align` about `at`, `width` mm wide.
 struct BandValue {
@@ -238,24 +251,44 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
     }
 
     // the water surface, the energy line and the critical-depth line along the stations
+    std::size_t drawn = 0;        // the last station drawn to
+    std::size_t criticalFrom = 0; // where the reach's critical-depth line goes on from
     for (std::size_t k = 1; k < p.stations.size(); ++k) {
-        const ProfileStation& a = p.stations[k - 1];
+        if (p.stations[k].reach != p.stations[k - 1].reach) {
+            criticalFrom = k; // each reach's line starts at its first station
+        }
+        const ProfileStation& a = p.stations[drawn];
         const ProfileStation& b = p.stations[k];
+        // a jump or a fall at a manhole: two stations at one chainage, apart on the sheet
+        const auto apart = [&](const ProfileStation& other) {
+            return other.chainage == b.chainage &&
+                   std::abs(y(other.level) - y(b.level)) >= FinestSegment;
+        };
+        const bool jumpSide =
+            apart(p.stations[k - 1]) || (k + 1 < p.stations.size() && apart(p.stations[k + 1]));
+        if (k + 1 < p.stations.size() && !jumpSide &&
+            x(b.chainage) - x(a.chainage) < FinestSegment) {
+            continue;
+        }
+        drawn = k;
         sheet.line(ProfileLayer::Water, x(a.chainage), y(a.level), x(b.chainage), y(b.level),
                    false);
         sheet.line(ProfileLayer::Energy, x(a.chainage), y(a.energy), x(b.chainage), y(b.energy),
                    false);
-        if (a.reach == b.reach && a.chainage < b.chainage) {
-            sheet.line(ProfileLayer::Critical, x(a.chainage), y(a.invert + a.criticalDepth),
+        const ProfileStation& c = p.stations[criticalFrom];
+        if (c.reach == b.reach && c.chainage < b.chainage) {
+            sheet.line(ProfileLayer::Critical, x(c.chainage), y(c.invert + c.criticalDepth),
                        x(b.chainage), y(b.invert + b.criticalDepth), true);
         }
+        criticalFrom = k;
+    }
+    std::vector<double> reachStarts(line.size(), 0.0);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        reachStarts[i] = reachStarts[i - 1] + line[i - 1].length;
     }
     for (const HydraulicJump& j : p.jumps) {
         const ProfileReach& r = line[j.reach];
-        double reachStart = 0.0;
-        for (std::size_t i = 0; i < j.reach; ++i) {
-            reachStart += line[i].length;
-        }
+        const double reachStart = reachStarts[j.reach];
         const double invert =
             r.invertUp + (r.invertDown - r.invertUp) * (j.chainage - reachStart) / r.length;
         const double top = y(invert + j.depthAfter) + 3.0;
@@ -281,6 +314,7 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
     const auto value = [&](int row, double at, std::string v, TextAlign align) {
         values[row].push_back({at, align, sheet.textWidth(v, TextHeight), std::move(v)});
     };
+    const ReachEnds ends = reachEnds(p, line.size());
     for (const Manhole& m : manholes(line)) {
         const double at = x(m.chainage);
         const TextAlign align = m.below ? TextAlign::Left : TextAlign::Right;
@@ -300,7 +334,7 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
             value(Ground, at + offset, metres(*ground), align);
             value(Cover, at + offset, metres(*ground - invert - p.reaches[reach].height), align);
         }
-        if (const ProfileStation* s = endStation(p, reach, atEnd)) {
+        if (const ProfileStation* s = atEnd ? ends.last[reach] : ends.first[reach]) {
             value(Depth, at + offset, s->closed ? fixedField(s->fill, 0, 2) : metres(s->depth, 3),
                   align);
             value(Velocity, at + offset, metres(s->velocity), align);
@@ -347,7 +381,7 @@ class DxfSheet : public ProfileSheet {
         }
     }
 
-    std::vector<std::string> file() const {
+    std::string file() const {
         std::vector<std::string> out;
         const auto add = [&](int code, std::string_view v) {
             out.push_back(intField(code, 3));
@@ -414,10 +448,12 @@ class DxfSheet : public ProfileSheet {
         add(0, "ENDSEC");
         add(0, "SECTION");
         add(2, "ENTITIES");
-        out.insert(out.end(), entities_.begin(), entities_.end());
+        std::string bytes = joinCp1252Lines(out);
+        out.clear();
+        bytes += entities_;
         add(0, "ENDSEC");
         add(0, "EOF");
-        return out;
+        return bytes + joinCp1252Lines(out);
     }
 
   private:
@@ -425,9 +461,13 @@ class DxfSheet : public ProfileSheet {
         std::string t = fixedField(v, 0, 3);
         return t;
     }
+    // The entities' values are ASCII on one line (texts escaped, control characters blanked):
+    // their Windows-1252 lines are their own bytes, kept as the file will hold them.
     void pair(int code, std::string_view v) {
-        entities_.push_back(intField(code, 3));
-        entities_.emplace_back(v);
+        entities_ += intField(code, 3);
+        entities_ += "\r\n";
+        entities_ += v;
+        entities_ += "\r\n";
     }
     void start(std::string_view type, ProfileLayer layer) {
         pair(0, type);
@@ -438,7 +478,7 @@ class DxfSheet : public ProfileSheet {
         pair(code + 10, number(y));
         pair(code + 20, "0.0");
     }
-    std::vector<std::string> entities_;
+    std::string entities_;
 };
 
 // The drawing on a surface of device pixels or dots, y down, scaled to fit its page.
@@ -518,7 +558,7 @@ bool writeLongProfileDxf(const WaterProfile& profile, const std::vector<ProfileR
                          const std::string& path, MessageSink& messages) {
     DxfSheet sheet;
     drawLongProfile(profile, line, sheet);
-    if (const auto error = writeFileAtomically(path, joinCp1252Lines(sheet.file()))) {
+    if (const auto error = writeFileAtomically(path, sheet.file())) {
         messages.showMessage(std::string(text(TextId::DiskIoError)) + "\n" + *error);
         return false;
     }
