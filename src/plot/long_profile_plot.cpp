@@ -112,6 +112,8 @@ ReachEnds reachEnds(const WaterProfile& p, std::size_t reaches) {
 // lines along the stations: a line of thousands of reaches has thousands of stations to a
 // millimetre, which no drawing shows. A jump's two stations are always drawn.
 constexpr double FinestSegment = 0.05;
+// Manholes are drawn no closer than this on the sheet, mm.
+constexpr double ManholeGap = 2.0;
 
 // A value of the band: its text placed by `align` about `at`, `width` mm wide.
 struct BandValue {
@@ -119,6 +121,7 @@ struct BandValue {
     TextAlign align = TextAlign::Left;
     double width = 0.0;
     std::string text;
+    std::size_t source = 0; // what the value belongs to (a manhole), for its caller
 
     double left() const {
         return align == TextAlign::Left     ? at
@@ -210,8 +213,8 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
     sheet.text(ProfileLayer::Text, Margin, titleY, TitleHeight, text(TextId::ProfileDrawingTitle),
                TextAlign::Left);
     sheet.text(ProfileLayer::Text, Margin, titleY - 2.0 * TextHeight, TextHeight,
-               std::string(text(TextId::ProfileDrawingScales)) + shortestDecimal(horizontal) +
-                   std::string(text(TextId::ProfileDrawingVertical)) + shortestDecimal(vertical),
+               std::string(text(TextId::ProfileDrawingScales)) + fixedField(horizontal, 0, 0) +
+                   std::string(text(TextId::ProfileDrawingVertical)) + fixedField(vertical, 0, 0),
                TextAlign::Left);
     sheet.line(ProfileLayer::Band, x0, y0, x(total), y0, false);
     sheet.text(ProfileLayer::Band, x0 - 2.0, y0 - TextHeight / 2.0, TextHeight,
@@ -232,7 +235,31 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
                    y(r.invertDown + height), false);
         start = end;
     }
-    for (const Manhole& m : manholes(line)) {
+    // A manhole's rule crosses the band where the band has room for its chainage; its line in
+    // the drawing stands where it is ManholeGap from the last one drawn, or ends the line: a
+    // thousand of either would blacken the sheet.
+    const std::vector<Manhole> holes = manholes(line);
+    std::vector<bool> ruled(holes.size(), false);
+    {
+        std::vector<BandValue> chainages;
+        for (std::size_t i = 0; i < holes.size(); ++i) {
+            std::string v = metres(holes[i].chainage);
+            const double width = sheet.textWidth(v, TextHeight);
+            chainages.push_back({x(holes[i].chainage) + (holes[i].below ? 0.8 : -0.8),
+                                 holes[i].below ? TextAlign::Left : TextAlign::Right, width,
+                                 std::move(v), i});
+        }
+        for (const BandValue& v : valuesApart(std::move(chainages), x0 + 0.8, x(total) - 0.8)) {
+            ruled[v.source] = true;
+        }
+    }
+    double lastManhole = std::numeric_limits<double>::lowest(); // on the sheet, mm
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        const Manhole& m = holes[i];
+        const bool crowded = m.below && x(m.chainage) - lastManhole < ManholeGap;
+        if (crowded && !ruled[i]) {
+            continue;
+        }
         double bottom = std::numeric_limits<double>::max();
         double top = std::numeric_limits<double>::lowest();
         for (const auto reach : {m.above, m.below}) {
@@ -246,8 +273,13 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
             bottom = std::min(bottom, invert);
             top = std::max(top, ground.value_or(invert + p.reaches[*reach].height));
         }
-        sheet.line(ProfileLayer::Crown, x(m.chainage), y(bottom), x(m.chainage), y(top), false);
-        sheet.line(ProfileLayer::Band, x(m.chainage), Margin, x(m.chainage), bandTop, false);
+        if (!crowded) {
+            lastManhole = x(m.chainage);
+            sheet.line(ProfileLayer::Crown, x(m.chainage), y(bottom), x(m.chainage), y(top), false);
+        }
+        if (ruled[i]) {
+            sheet.line(ProfileLayer::Band, x(m.chainage), Margin, x(m.chainage), bandTop, false);
+        }
     }
 
     // the water surface, the energy line and the critical-depth line along the stations

@@ -351,6 +351,27 @@ TEST(LongProfileLayout, ALongLineDrawsNoMoreSegmentsThanTheSheetShows) {
     EXPECT_NEAR(criticalLeft, water.front().x1, 2);
     EXPECT_NEAR(criticalRight, right, 2);
     EXPECT_LT(d.texts.size(), 2000u);
+    // a rule crosses the band only at a manhole whose chainage is written: a chainage value
+    // begins or ends at each rule but the band's own two on the left
+    std::vector<int> across;
+    for (const Segment& s : d.segments) {
+        if (s.x1 == s.x2 && std::min(s.y1, s.y2) <= rules.front().y1 &&
+            std::max(s.y1, s.y2) >= rules.back().y1) {
+            across.push_back(s.x1);
+        }
+    }
+    std::vector<Box> chainages = rowTexts(d, rules, 0);
+    ASSERT_GT(chainages.size(), 5u);
+    chainages.erase(chainages.begin()); // the row's label
+    EXPECT_EQ(across.size(), chainages.size() + 2);
+    for (const Box& b : chainages) {
+        EXPECT_TRUE(std::ranges::any_of(across, [&](int x) {
+            return std::abs(x - b.left) <= 3 || std::abs(x - b.right) <= 3;
+        })) << describe(b);
+    }
+    // the scale written whole
+    EXPECT_TRUE(std::ranges::any_of(
+        d.texts, [](const Box& b) { return b.text.find("1:200000,") != std::string::npos; }));
 }
 
 } // namespace
