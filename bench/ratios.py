@@ -128,6 +128,27 @@ a, b = statistics.median(profile_cpu), statistics.median(batch_cpu)
 rows.append(("reach profile CPU / batch of 20,000 rows", f"{a * 1000:.1f} ms", f"{b * 1000:.1f} ms",
              a / b, "<= 1", a / b <= 1.0))
 
+# Long lines: 10,000 and 100,000 reaches of 200 m in 20 steps each, as a table, as JSON and
+# as DXF, once each: the CPU seconds and the largest memory. Every output grows linearly; the
+# largest line is to take well under 10 s and 300 MB for each.
+for reaches in (10000, 100000):
+    long_line = os.path.join(work, f"line{reaches}.csv")
+    with open(long_line, "w") as f:
+        f.write("name,section,length_m,invert_up_m,invert_down_m,formula,coef,flow\n")
+        for i in range(reaches):
+            invert = 100000.0 - 0.6 * i
+            f.write(f"R{i},circle-mm:500,200,{invert:.2f},{invert - 0.6:.2f},manning,0.013,0.12\n")
+    for output, extra in (("table", []), ("JSON", ["--json"]),
+                          ("DXF", ["--dxf", os.path.join(work, "long.dxf")])):
+        p = subprocess.Popen([calc, "profile", long_line] + extra, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(p.pid, 0)
+        cpu = usage.ru_utime + usage.ru_stime
+        megabytes = usage.ru_maxrss / 1024.0
+        met = os.waitstatus_to_exitcode(status) == 0 and cpu < 10.0 and megabytes < 300.0
+        rows.append((f"profile of {reaches:,} reaches, {output}", f"{cpu:.2f} s",
+                     f"{megabytes:.0f} MB", cpu, "< 10 s, < 300 MB", met))
+
 # The command line against a bare Python.
 flow_cmd = [calc, "flow", "--circle-mm", "300", "--formula", "manning", "--coef", "0.013",
             "--slope", "10", "--depth", "15"]

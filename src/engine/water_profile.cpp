@@ -54,6 +54,7 @@ struct Reach {
     double slope = 0.0;
     std::optional<double> normalDepth;
     double criticalDepth = 0.0;
+    bool criticalAboveTop = false; // critical depth stands above the crown or the banks
     BedSlope bed = BedSlope::Mild;
     int steps = 1;
     std::array<Flowing, FixedDepthCount> fixed; // the water at each FixedDepth
@@ -461,15 +462,24 @@ std::optional<Reach> prepareReach(const ProfileReach& given, const ProfileOption
         }
     }
     r.full = fullSection(given.shape);
-    const auto critical = criticalDepth(given.shape, given.flow);
-    if (!critical) {
-        refusal = reachRefusal(given, text(TextId::ProfileNoCriticalDepth));
-        return std::nullopt;
-    }
-    r.criticalDepth = *critical;
     const auto top = topWidth(given.shape, r.full.maxDepth);
     r.closed = !top;
     r.fullTopWidth = top.value_or(0.0);
+    if (const auto critical = criticalDepth(given.shape, given.flow)) {
+        r.criticalDepth = *critical;
+    } else if (r.closed) {
+        // the flow fills the section before it runs critical: it runs full from the crown
+        r.criticalDepth = r.full.maxDepth;
+        r.criticalAboveTop = true;
+    } else if (r.fullTopWidth > 0.0) {
+        // over the banks, between vertical walls on the top: A³/T = Q²/g with T the top's width
+        const double area = std::cbrt(given.flow * given.flow * r.fullTopWidth / Gravity);
+        r.criticalDepth = r.full.maxDepth + std::max(0.0, area - r.full.area) / r.fullTopWidth;
+        r.criticalAboveTop = true;
+    } else {
+        refusal = reachRefusal(given, text(TextId::ProfileNoCriticalDepth));
+        return std::nullopt;
+    }
     if (r.slope >= SlopeLow) {
         r.normalDepth = uniform.solved->depth;
         const double yn = *r.normalDepth;
@@ -775,7 +785,8 @@ ProfileResult computeWaterProfile(const std::vector<ProfileReach>& line,
     // each reach's summary and its curves, upstream first, from one pass over the stations
     profile.reaches.reserve(reaches.size());
     for (const Reach& r : reaches) {
-        profile.reaches.push_back({r.slope, r.normalDepth, r.criticalDepth, r.full.maxDepth, {}});
+        profile.reaches.push_back(
+            {r.slope, r.normalDepth, r.criticalDepth, r.full.maxDepth, {}, r.criticalAboveTop});
     }
     std::vector<std::optional<ProfileCurve>> previous(reaches.size());
     for (const ProfileStation& s : profile.stations) {

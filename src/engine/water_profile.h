@@ -76,6 +76,9 @@ struct ProfileReachSummary {
     double criticalDepth = 0.0;        // m
     double height = 0.0;               // section height (crown or bank), m
     std::string profile;               // the curves along the reach, upstream first, "+"
+    // Critical depth stands above the crown (where it is the crown's depth) or above the banks
+    // (between vertical walls on them): the water there is surcharged or flooding.
+    bool criticalAboveTop = false;
 };
 
 struct HydraulicJump {

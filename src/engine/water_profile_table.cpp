@@ -89,7 +89,8 @@ void writeProfileTable(const WaterProfile& profile, const std::vector<ProfileRea
              (r.normalDepth ? fixedField(*r.normalDepth, 0, 3)
                             : std::string(text(TextId::DetailsNone))) +
              std::string(text(TextId::ProfileCriticalDepth)) + fixedField(r.criticalDepth, 0, 3) +
-             std::string(text(TextId::ProfileCurves)) + r.profile);
+             std::string(text(TextId::ProfileCurves)) + r.profile +
+             (r.criticalAboveTop ? std::string(text(TextId::ProfileNoCriticalDepth)) : ""));
     }
     for (const HydraulicJump& j : profile.jumps) {
         emit(std::string(text(TextId::ProfileJumpAt)) + fixedField(j.chainage, 0, 2) +

@@ -90,16 +90,31 @@ std::vector<Manhole> manholes(const std::vector<ProfileReach>& line) {
     return result;
 }
 
-// The station of `reach` nearest its upstream (or downstream) end.
-const ProfileStation* endStation(const WaterProfile& p, std::size_t reach, bool downstream) {
-    const ProfileStation* found = nullptr;
+// Each reach's first and last station, from one pass over the stations.
+struct ReachEnds {
+    std::vector<const ProfileStation*> first;
+    std::vector<const ProfileStation*> last;
+};
+ReachEnds reachEnds(const WaterProfile& p, std::size_t reaches) {
+    ReachEnds ends{std::vector<const ProfileStation*>(reaches),
+                   std::vector<const ProfileStation*>(reaches)};
     for (const ProfileStation& s : p.stations) {
-        if (s.reach == reach && (downstream || !found)) {
-            found = &s;
+        if (s.reach < reaches) {
+            if (!ends.first[s.reach]) {
+                ends.first[s.reach] = &s;
+            }
+            ends.last[s.reach] = &s;
         }
     }
-    return found;
+    return ends;
 }
+
+// A station closer than this (mm along the sheet) to the last one drawn is passed over by the
+// lines along the stations: a line of thousands of reaches has thousands of stations to a
+// millimetre, which no drawing shows. A jump's two stations are always drawn.
+constexpr double FinestSegment = 0.05;
+// Manholes are drawn no closer than this on the sheet, mm.
+constexpr double ManholeGap = 2.0;
 
 // A value of the band: its text placed by `align` about `at`, `width` mm wide.
 struct BandValue {
@@ -107,6 +122,7 @@ struct BandValue {
     TextAlign align = TextAlign::Left;
     double width = 0.0;
     std::string text;
+    std::size_t source = 0; // what the value belongs to (a manhole), for its caller
 
     double left() const {
         return align == TextAlign::Left     ? at
@@ -198,8 +214,8 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
     sheet.text(ProfileLayer::Text, Margin, titleY, TitleHeight, text(TextId::ProfileDrawingTitle),
                TextAlign::Left);
     sheet.text(ProfileLayer::Text, Margin, titleY - 2.0 * TextHeight, TextHeight,
-               std::string(text(TextId::ProfileDrawingScales)) + shortestDecimal(horizontal) +
-                   std::string(text(TextId::ProfileDrawingVertical)) + shortestDecimal(vertical),
+               std::string(text(TextId::ProfileDrawingScales)) + fixedField(horizontal, 0, 0) +
+                   std::string(text(TextId::ProfileDrawingVertical)) + fixedField(vertical, 0, 0),
                TextAlign::Left);
     sheet.line(ProfileLayer::Band, x0, y0, x(total), y0, false);
     sheet.text(ProfileLayer::Band, x0 - 2.0, y0 - TextHeight / 2.0, TextHeight,
@@ -220,7 +236,31 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
                    y(r.invertDown + height), false);
         start = end;
     }
-    for (const Manhole& m : manholes(line)) {
+    // A manhole's rule crosses the band where the band has room for its chainage; its line in
+    // the drawing stands where it is ManholeGap from the last one drawn, or ends the line: a
+    // thousand of either would blacken the sheet.
+    const std::vector<Manhole> holes = manholes(line);
+    std::vector<bool> ruled(holes.size(), false);
+    {
+        std::vector<BandValue> chainages;
+        for (std::size_t i = 0; i < holes.size(); ++i) {
+            std::string v = metres(holes[i].chainage);
+            const double width = sheet.textWidth(v, TextHeight);
+            chainages.push_back({x(holes[i].chainage) + (holes[i].below ? 0.8 : -0.8),
+                                 holes[i].below ? TextAlign::Left : TextAlign::Right, width,
+                                 std::move(v), i});
+        }
+        for (const BandValue& v : valuesApart(std::move(chainages), x0 + 0.8, x(total) - 0.8)) {
+            ruled[v.source] = true;
+        }
+    }
+    double lastManhole = std::numeric_limits<double>::lowest(); // on the sheet, mm
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        const Manhole& m = holes[i];
+        const bool crowded = m.below && x(m.chainage) - lastManhole < ManholeGap;
+        if (crowded && !ruled[i]) {
+            continue;
+        }
         double bottom = std::numeric_limits<double>::max();
         double top = std::numeric_limits<double>::lowest();
         for (const auto reach : {m.above, m.below}) {
@@ -234,29 +274,54 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
             bottom = std::min(bottom, invert);
             top = std::max(top, ground.value_or(invert + p.reaches[*reach].height));
         }
-        sheet.line(ProfileLayer::Crown, x(m.chainage), y(bottom), x(m.chainage), y(top), false);
-        sheet.line(ProfileLayer::Band, x(m.chainage), Margin, x(m.chainage), bandTop, false);
+        if (!crowded) {
+            lastManhole = x(m.chainage);
+            sheet.line(ProfileLayer::Crown, x(m.chainage), y(bottom), x(m.chainage), y(top), false);
+        }
+        if (ruled[i]) {
+            sheet.line(ProfileLayer::Band, x(m.chainage), Margin, x(m.chainage), bandTop, false);
+        }
     }
 
     // the water surface, the energy line and the critical-depth line along the stations
+    std::size_t drawn = 0;        // the last station drawn to
+    std::size_t criticalFrom = 0; // where the reach's critical-depth line goes on from
     for (std::size_t k = 1; k < p.stations.size(); ++k) {
-        const ProfileStation& a = p.stations[k - 1];
+        if (p.stations[k].reach != p.stations[k - 1].reach) {
+            criticalFrom = k; // each reach's line starts at its first station
+        }
+        const ProfileStation& a = p.stations[drawn];
         const ProfileStation& b = p.stations[k];
+        // a jump or a fall at a manhole: two stations at one chainage, apart on the sheet
+        const auto apart = [&](const ProfileStation& other) {
+            return other.chainage == b.chainage &&
+                   std::abs(y(other.level) - y(b.level)) >= FinestSegment;
+        };
+        const bool jumpSide =
+            apart(p.stations[k - 1]) || (k + 1 < p.stations.size() && apart(p.stations[k + 1]));
+        if (k + 1 < p.stations.size() && !jumpSide &&
+            x(b.chainage) - x(a.chainage) < FinestSegment) {
+            continue;
+        }
+        drawn = k;
         sheet.line(ProfileLayer::Water, x(a.chainage), y(a.level), x(b.chainage), y(b.level),
                    false);
         sheet.line(ProfileLayer::Energy, x(a.chainage), y(a.energy), x(b.chainage), y(b.energy),
                    false);
-        if (a.reach == b.reach && a.chainage < b.chainage) {
-            sheet.line(ProfileLayer::Critical, x(a.chainage), y(a.invert + a.criticalDepth),
+        const ProfileStation& c = p.stations[criticalFrom];
+        if (c.reach == b.reach && c.chainage < b.chainage) {
+            sheet.line(ProfileLayer::Critical, x(c.chainage), y(c.invert + c.criticalDepth),
                        x(b.chainage), y(b.invert + b.criticalDepth), true);
         }
+        criticalFrom = k;
+    }
+    std::vector<double> reachStarts(line.size(), 0.0);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        reachStarts[i] = reachStarts[i - 1] + line[i - 1].length;
     }
     for (const HydraulicJump& j : p.jumps) {
         const ProfileReach& r = line[j.reach];
-        double reachStart = 0.0;
-        for (std::size_t i = 0; i < j.reach; ++i) {
-            reachStart += line[i].length;
-        }
+        const double reachStart = reachStarts[j.reach];
         const double invert =
             r.invertUp + (r.invertDown - r.invertUp) * (j.chainage - reachStart) / r.length;
         const double top = y(invert + j.depthAfter) + 3.0;
@@ -282,6 +347,7 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
     const auto value = [&](int row, double at, std::string v, TextAlign align) {
         values[row].push_back({at, align, sheet.textWidth(v, TextHeight), std::move(v)});
     };
+    const ReachEnds ends = reachEnds(p, line.size());
     for (const Manhole& m : manholes(line)) {
         const double at = x(m.chainage);
         const TextAlign align = m.below ? TextAlign::Left : TextAlign::Right;
@@ -301,7 +367,7 @@ SheetSize drawLongProfile(const WaterProfile& p, const std::vector<ProfileReach>
             value(Ground, at + offset, metres(*ground), align);
             value(Cover, at + offset, metres(*ground - invert - p.reaches[reach].height), align);
         }
-        if (const ProfileStation* s = endStation(p, reach, atEnd)) {
+        if (const ProfileStation* s = atEnd ? ends.last[reach] : ends.first[reach]) {
             value(Depth, at + offset, s->closed ? fixedField(s->fill, 0, 2) : metres(s->depth, 3),
                   align);
             value(Velocity, at + offset, metres(s->velocity), align);
@@ -348,7 +414,7 @@ class DxfSheet : public ProfileSheet {
         }
     }
 
-    std::vector<std::string> file() const {
+    std::string file() const {
         std::vector<std::string> out;
         const auto add = [&](int code, std::string_view v) {
             out.push_back(intField(code, 3));
@@ -415,10 +481,12 @@ class DxfSheet : public ProfileSheet {
         add(0, "ENDSEC");
         add(0, "SECTION");
         add(2, "ENTITIES");
-        out.insert(out.end(), entities_.begin(), entities_.end());
+        std::string bytes = joinCp1252Lines(out);
+        out.clear();
+        bytes += entities_;
         add(0, "ENDSEC");
         add(0, "EOF");
-        return out;
+        return bytes + joinCp1252Lines(out);
     }
 
   private:
@@ -426,9 +494,13 @@ class DxfSheet : public ProfileSheet {
         std::string t = fixedField(v, 0, 3);
         return t;
     }
+    // The entities' values are ASCII on one line (texts escaped, control characters blanked):
+    // their Windows-1252 lines are their own bytes, kept as the file will hold them.
     void pair(int code, std::string_view v) {
-        entities_.push_back(intField(code, 3));
-        entities_.emplace_back(v);
+        entities_ += intField(code, 3);
+        entities_ += "\r\n";
+        entities_ += v;
+        entities_ += "\r\n";
     }
     void start(std::string_view type, ProfileLayer layer) {
         pair(0, type);
@@ -439,7 +511,7 @@ class DxfSheet : public ProfileSheet {
         pair(code + 10, number(y));
         pair(code + 20, "0.0");
     }
-    std::vector<std::string> entities_;
+    std::string entities_;
 };
 
 // The drawing on a surface of device pixels or dots, y down, scaled to fit its page.
@@ -520,7 +592,7 @@ bool writeLongProfileDxf(const WaterProfile& profile, const std::vector<ProfileR
     DxfSheet sheet;
     drawLongProfile(profile, line, sheet);
     // named by the graph window's rule, so that every drawing the program saves is found alike
-    if (const auto error = writeFileAtomically(dxfFileName(path), joinCp1252Lines(sheet.file()))) {
+    if (const auto error = writeFileAtomically(dxfFileName(path), sheet.file())) {
         messages.showMessage(*error);
         return false;
     }

@@ -3,6 +3,7 @@
 // pipe against the full pipe's friction slope.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -361,7 +362,8 @@ TEST(WaterProfile, AJumpAgainstAManholeStandsUpstreamOfItWithItsSequentDepths) {
         EXPECT_EQ(jump.reach, 0u);
         EXPECT_NEAR(jump.chainage, 200.0, 1e-9);
         EXPECT_NEAR(jump.depthBefore, p.reaches[0].normalDepth.value(), 0.002);
-        EXPECT_NEAR(force(jump.depthAfter), force(jump.depthBefore), 1e-4 * force(jump.depthBefore));
+        EXPECT_NEAR(force(jump.depthAfter), force(jump.depthBefore),
+                    1e-4 * force(jump.depthBefore));
         // the stations at the jump are its two depths, then the water of the rectangle
         std::size_t at = 0;
         while (p.stations[at].reach == 0 && p.stations[at].depth != jump.depthAfter) {
@@ -378,6 +380,37 @@ TEST(WaterProfile, AJumpAgainstAManholeStandsUpstreamOfItWithItsSequentDepths) {
                 << step << " at " << p.stations[i].chainage;
         }
     }
+}
+
+// A steep channel 1 m wide with walls of 0.3 m carrying 1 m³/s: its critical depth, 0.467 m,
+// stands above its walls. The line is computed: critical depth between vertical walls on the
+// banks at the head (flooding), then down to normal depth below the banks, and the reach's line
+// of the table says where its critical depth stands.
+TEST(WaterProfile, AReachWhoseCriticalDepthIsAboveItsBanksFloodsAndTheLineGoesOn) {
+    ProfileReach narrow = channel("stretto", 1.0, 100.0, 105.0, 100.0, 1.0, 0.013);
+    narrow.shape = {SectionFamily::Rectangular, ChannelShape{100.0, 30.0, 0.0}};
+    const std::vector<ProfileReach> line = {narrow, channel("largo", 5.0, 200.0, 100.0, 99.8, 1.0)};
+    const WaterProfile p = profileOf(line, {});
+    ASSERT_EQ(p.reaches.size(), 2u);
+    EXPECT_TRUE(p.reaches[0].criticalAboveTop);
+    EXPECT_FALSE(p.reaches[1].criticalAboveTop);
+    EXPECT_NEAR(p.reaches[0].criticalDepth, std::cbrt(1.0 / G), 1e-9);
+    const double yn = p.reaches[0].normalDepth.value();
+    EXPECT_LT(yn, 0.3);
+    EXPECT_NEAR(p.stations.front().depth, p.reaches[0].criticalDepth, 1e-9);
+    EXPECT_TRUE(p.stations.front().flooding);
+    std::size_t end = 0;
+    while (p.stations[end + 1].reach == 0) {
+        ++end;
+    }
+    EXPECT_FALSE(p.stations[end].flooding);
+    EXPECT_NEAR(p.stations[end].depth, yn, 0.002);
+    const std::vector<std::string> table = profileTable(p, line);
+    const auto reachLine = std::find_if(table.begin(), table.end(), [](const std::string& l) {
+        return l.starts_with("tratto stretto:");
+    });
+    ASSERT_NE(reachLine, table.end());
+    EXPECT_TRUE(reachLine->ends_with(text(TextId::ProfileNoCriticalDepth))) << *reachLine;
 }
 
 // A DN 500 concrete sewer at S0 = 0.01 carrying 0.15 m³/s with the outlet 1.5 m deep: the

@@ -307,3 +307,71 @@ TEST(LongProfileLayout, TheWaterStandsBetweenInvertAndCrownWhereItRunsFree) {
 }
 
 } // namespace
+
+namespace {
+
+// A line of 2,000 reaches (42,000 stations) on a 400 mm sheet: the water surface is drawn from
+// the line's start to its end without a gap, with no more segments than the sheet can show
+// (one every 0.05 mm), and the band still thins its values.
+TEST(LongProfileLayout, ALongLineDrawsNoMoreSegmentsThanTheSheetShows) {
+    std::string csv = "name,section,length_m,invert_up_m,invert_down_m,formula,coef,flow\n";
+    double invert = 1000.0;
+    for (int i = 0; i < 2000; ++i) {
+        csv += "T" + std::to_string(i) + ",circle-mm:500,40," + std::to_string(invert) + "," +
+               std::to_string(invert - 0.2) + ",manning,0.013,0.12\n";
+        invert -= 0.2;
+    }
+    const Line line = lineOf(csv);
+    ASSERT_EQ(line.profile.stations.size(), 42000u);
+    const Drawing d = draw(line, {1600, 900});
+    std::vector<Segment> water;
+    for (const Segment& s : d.segments) {
+        if (s.colour == profileLayerColour(ProfileLayer::Water)) {
+            water.push_back(s);
+        }
+    }
+    ASSERT_FALSE(water.empty());
+    EXPECT_LT(water.size(), 8100u);
+    for (std::size_t i = 1; i < water.size(); ++i) {
+        EXPECT_EQ(water[i].x1, water[i - 1].x2) << i;
+        EXPECT_EQ(water[i].y1, water[i - 1].y2) << i;
+    }
+    // to the band's right end, and the critical-depth line along the whole line too
+    const std::vector<Segment> rules = bandRules(d);
+    const int right = std::max(rules[0].x1, rules[0].x2);
+    EXPECT_NEAR(water.back().x2, right, 1);
+    int criticalLeft = right;
+    int criticalRight = 0;
+    for (const Segment& s : d.segments) {
+        if (s.colour == profileLayerColour(ProfileLayer::Critical)) {
+            criticalLeft = std::min({criticalLeft, s.x1, s.x2});
+            criticalRight = std::max({criticalRight, s.x1, s.x2});
+        }
+    }
+    EXPECT_NEAR(criticalLeft, water.front().x1, 2);
+    EXPECT_NEAR(criticalRight, right, 2);
+    EXPECT_LT(d.texts.size(), 2000u);
+    // a rule crosses the band only at a manhole whose chainage is written: a chainage value
+    // begins or ends at each rule but the band's own two on the left
+    std::vector<int> across;
+    for (const Segment& s : d.segments) {
+        if (s.x1 == s.x2 && std::min(s.y1, s.y2) <= rules.front().y1 &&
+            std::max(s.y1, s.y2) >= rules.back().y1) {
+            across.push_back(s.x1);
+        }
+    }
+    std::vector<Box> chainages = rowTexts(d, rules, 0);
+    ASSERT_GT(chainages.size(), 5u);
+    chainages.erase(chainages.begin()); // the row's label
+    EXPECT_EQ(across.size(), chainages.size() + 2);
+    for (const Box& b : chainages) {
+        EXPECT_TRUE(std::ranges::any_of(across, [&](int x) {
+            return std::abs(x - b.left) <= 3 || std::abs(x - b.right) <= 3;
+        })) << describe(b);
+    }
+    // the scale written whole
+    EXPECT_TRUE(std::ranges::any_of(
+        d.texts, [](const Box& b) { return b.text.find("1:200000,") != std::string::npos; }));
+}
+
+} // namespace
