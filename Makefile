@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = archive_files archive_round_trip section_editor rtf_reader text_numbers mail_message \
-	dxf_writer calc_cli batch_reader points_reader calculation_sheet
+	dxf_writer calc_cli batch_reader points_reader calculation_sheet network_reader
 
 .PHONY: all deps configure build run test package package-test sanitize fuzz bench format clean
 
