@@ -312,7 +312,7 @@ ProfileRun profileAlong(const Network& n, const DesignedNetwork& d,
         const DesignedReach& x = d.reaches[r];
         ProfileReach reach;
         reach.name = n.reaches[r].name;
-        reach.section = x.section;
+        reach.section = x.sectionName; // the drawings name the pipe
         reach.shape = x.shape;
         reach.roughness = n.reaches[r].roughness;
         reach.roughness.waterTemperature = waterTemperature;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -181,6 +183,22 @@ TEST(NetworkCommand, AProfileAlongAPathRunsThroughTheProfileEngine) {
     EXPECT_EQ(upwards.status, 1);
     EXPECT_EQ(upwards.err, "nessun percorso verso valle tra i pozzetti P8, P1\n");
     EXPECT_EQ(network(worked({"--dxf", "x.dxf"})).status, 2);
+    // the drawing of the path, read back by ezdxf: its texts name the pipes the design chose
+    ScratchDirectory dir;
+    const CommandRun drawn = network(worked({"--profile", "P4..P8", "--dxf", dir.file("p.dxf")}));
+    EXPECT_NE(drawn.status, 2) << drawn.err;
+    std::string facts;
+    const std::string command = std::string(VARENZO_SYSTEM_PYTHON) + " " + VARENZO_TEST_DIR +
+                                "/plot/check_dxf.py " + dir.file("p.dxf");
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        while (const std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
+            facts.append(buf.data(), n);
+        }
+        pclose(pipe);
+    }
+    EXPECT_NE(facts.find("audit\t0\t"), std::string::npos) << facts.substr(0, 300);
+    EXPECT_NE(facts.find("PVC 355 SN4"), std::string::npos) << facts.substr(0, 300);
 }
 
 } // namespace
