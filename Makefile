@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = archive_files archive_round_trip section_editor rtf_reader text_numbers mail_message \
-	dxf_writer calc_cli batch_reader points_reader calculation_sheet profile_line
+	dxf_writer calc_cli batch_reader points_reader calculation_sheet profile_line network_reader
 
 .PHONY: all deps configure build run test docs package package-test sanitize fuzz bench format clean
 

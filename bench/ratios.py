@@ -148,6 +148,32 @@ for reaches in (10000, 100000):
         met = os.waitstatus_to_exitcode(status) == 0 and cpu < 10.0 and megabytes < 300.0
         rows.append((f"profile of {reaches:,} reaches, {output}", f"{cpu:.2f} s",
                      f"{megabytes:.0f} MB", cpu, "< 10 s, < 300 MB", met))
+# The kinematic design of a generated network of 10,000 reaches (a tree with two reaches into
+# each manhole, 50 m each, the ground falling 10 per mille) through the command line, beside a
+# plain Python design of the same network by the same rules (bench/peers).
+network_csv = os.path.join(work, "network.csv")
+with open(network_csv, "w") as f:
+    f.write("name,from,to,length_m,ground_up_m,ground_down_m,section,formula,coef,area_ha,runoff,"
+            "inhabitants\n")
+    for i in range(1, 10001):
+        parent = (i - 1) // 2
+        up, down = 100.0 + 0.5 * (i + 1).bit_length(), 100.0 + 0.5 * (parent + 1).bit_length()
+        f.write(f"R{i},N{i},N{parent},50,{up:.2f},{down:.2f},auto,manning,0.012,0.005,0.5,20\n")
+series = "Ghisa sferoidale"
+here = os.path.dirname(os.path.abspath(__file__))
+network_cpu, peer_cpu = [], []
+for _ in range(min(rounds, 3)):
+    cpu, status = cpu_of([calc, "network", network_csv, "--series", series])
+    if status not in (0, 1):
+        print("the design of the bench's network failed", file=sys.stderr)
+        sys.exit(1)
+    network_cpu.append(cpu)
+    peer_cpu.append(cpu_of(["/usr/bin/python3", os.path.join(here, "peers", "network_kinematic.py"),
+                            network_csv, bindir, series])[0])
+a, b = statistics.median(network_cpu), statistics.median(peer_cpu)
+rows.append(("network of 10,000 reaches, CPU", f"{a * 1000:.0f} ms", "1000 ms", a, "< 1 s", a < 1.0))
+rows.append(("network design CPU / plain Python's", f"{a * 1000:.0f} ms", f"{b * 1000:.0f} ms",
+             a / b, "report", True))
 
 # The command line against a bare Python.
 flow_cmd = [calc, "flow", "--circle-mm", "300", "--formula", "manning", "--coef", "0.013",

@@ -34,6 +34,7 @@
 #include "catalogue/section_form.h"
 #include "catalogue/section_listing.h"
 #include "cli/batch.h"
+#include "cli/network_command.h"
 #include "engine/calibration.h"
 #include "engine/formulas.h"
 #include "engine/hydraulic_details.h"
@@ -91,6 +92,9 @@ constexpr std::string_view UsageTemplate =
     "       varenzo-calc profile FILE|- [--downstream normal|critical|LEVEL]\n"
     "                    [--upstream normal|critical|LEVEL] [--step M] [--json]\n"
     "                    [--dxf FILE] [--plot FILE.png|FILE.pdf] [--temperature C]\n"
+    "       varenzo-calc network REACHES.csv [--manholes FILE.csv] [--design FILE.ini]\n"
+    "                    [--KEY VALUE for each key of the design file] [--json]\n"
+    "                    [--csv FILE] [--profile FROM..TO [--dxf FILE] [--plot FILE]]\n"
     "       varenzo-calc demo\n"
     "       varenzo-calc list pipes|ovoids\n"
     "       varenzo-calc --help | --version\n"
@@ -133,6 +137,9 @@ constexpr std::string_view UsageTemplate =
     "LEVEL is a water-surface level in m. Steps are at most M m (default the smaller of 10 m\n"
     "and a twentieth of the reach). --dxf and --plot draw the long profile into a DXF file\n"
     "in layers, a PNG or a PDF page.\n"
+    "network designs a sewer network: a CSV of reaches (name, from, to, section or auto,\n"
+    "formula, coef, length_m, ground_up_m, ground_down_m, area_ha, runoff, inhabitants, ...)\n"
+    "and the design settings of README.md; it prints the reaches and the manholes.\n"
     "demo runs the six worked examples; list prints the archive of pipes or of ovoids.\n"
     "--save-sheet keeps the calculation in a calculation sheet, with the section's full\n"
     "description, so that it stands alone when the catalogue changes. sheet solves a sheet's\n"
@@ -971,6 +978,13 @@ int runCommand(AppState& state, const std::vector<std::string>& args, std::ostre
         if (command == "profile") {
             return profile(state, args, out, messages, profilePictures);
         }
+        if (command == "network") {
+            const auto result = runNetworkCommand(state, args, out, err, profilePictures);
+            if (result.usageError) {
+                throw UsageError{*result.usageError};
+            }
+            return result.status;
+        }
         if (command == "sheet") {
             return sheet(args, out, messages);
         }
@@ -1031,9 +1045,9 @@ int reportOutputFailure(std::ostream& err, int error) {
 }
 
 bool drawsWithQt(const std::vector<std::string>& args) {
-    return !args.empty() &&
-           (args[0] == "plot" || args[0] == "report" ||
-            (args[0] == "profile" && std::ranges::find(args, "--plot") != args.end()));
+    return !args.empty() && (args[0] == "plot" || args[0] == "report" ||
+                             ((args[0] == "profile" || args[0] == "network") &&
+                              std::ranges::find(args, "--plot") != args.end()));
 }
 
 int runCalc(AppState& state, const std::vector<std::string>& args, std::ostream& out,

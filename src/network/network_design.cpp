@@ -275,7 +275,17 @@ class Designer {
         }
         d.minFlow = d.sewageMin + d.inflow;
 
+        // the first guess: the velocity of the largest flow upstream, which the reach's own
+        // is seldom far from
         double velocity = FirstVelocity;
+        double largestUpstream = 0.0;
+        for (const std::size_t u : upstream_[r]) {
+            const DesignedReach& up = result_.reaches[u];
+            if (up.velocity && up.designFlow > largestUpstream) {
+                largestUpstream = up.designFlow;
+                velocity = *up.velocity;
+            }
+        }
         double ownVolume = 0.0;
         double previous = -1.0; // tc or w of the last iteration
         std::string previousSection;
@@ -474,6 +484,28 @@ std::variant<DesignedNetwork, NetworkRefusal> designNetwork(const SectionCatalog
     return Designer(tables, network, settings).run();
 }
 
+namespace {
+
+// The critical depth (m) of `shape` carrying `flow`: on a pipe, where A³/T (which rises to the
+// crown) reaches Q²/g, found in a few steps; on other sections by the engine's own search.
+std::optional<double> enteringDepth(const SectionShape& shape, double flow, double height) {
+    if (shape.family != SectionFamily::Pipe) {
+        return criticalDepth(shape, flow);
+    }
+    const auto force = [&](double h) {
+        const DepthValues at = sectionAtDepth(shape, h);
+        return at.topWidth > 0.0 ? at.area * at.area * at.area / at.topWidth : 0.0;
+    };
+    const double top = height * (1.0 - 1e-6);
+    const CrossingResult c = findCrossing(0.0, top, flow * flow / Gravity, force);
+    if (c.bracket != Bracket::Inside) {
+        return std::nullopt;
+    }
+    return c.value;
+}
+
+} // namespace
+
 void placeProfileLevels(const Network& n, DesignedNetwork& d) {
     std::vector<std::optional<double>> levels(n.manholes.size());
     bool outfallSet = false;
@@ -495,25 +527,49 @@ void placeProfileLevels(const Network& n, DesignedNetwork& d) {
                           n.manholes[n.fromManhole[r]].ground,
                           n.manholes[n.toManhole[r]].ground,
                           0.0};
-        ProfileOptions options;
-        options.step = reach.length / 2.0;
-        if (const auto below = levels[n.toManhole[r]]) {
-            options.downstream = *below > x.invertDown ? ProfileControl{ControlKind::Level, *below}
-                                                       : ProfileControl{ControlKind::Critical, 0.0};
+        // Where the water below stands no higher than the reach's own at normal depth, nothing
+        // holds it back: the reach runs at normal depth. Elsewhere the profile engine follows
+        // the backwater up the reach.
+        const std::optional<double> below = levels[n.toManhole[r]];
+        double upLevel = 0.0;
+        double upVelocity = 0.0;
+        double downLevel = 0.0;
+        if (x.depth && x.velocity && (!below || *below <= x.invertDown + *x.depth)) {
+            upLevel = x.invertUp + *x.depth;
+            downLevel = x.invertDown + *x.depth;
+            upVelocity = *x.velocity;
+            // supercritical water enters from its manhole at critical depth, as the profile
+            // engine starts a steep reach
+            const DepthValues at = sectionAtDepth(x.shape, *x.depth);
+            if (at.topWidth > 0.0 && *x.velocity > std::sqrt(Gravity * at.area / at.topWidth)) {
+                if (const auto critical = enteringDepth(x.shape, x.designFlow, x.height)) {
+                    upLevel = x.invertUp + *critical;
+                    upVelocity = x.designFlow / sectionAtDepth(x.shape, *critical).area;
+                }
+            }
+        } else {
+            ProfileOptions options;
+            options.step = reach.length / 2.0;
+            if (below) {
+                options.downstream = *below > x.invertDown
+                                         ? ProfileControl{ControlKind::Level, *below}
+                                         : ProfileControl{ControlKind::Critical, 0.0};
+            }
+            const ProfileResult result = computeWaterProfile({line}, options);
+            if (!result.profile || result.profile->stations.empty()) {
+                continue;
+            }
+            upLevel = result.profile->stations.front().level;
+            upVelocity = result.profile->stations.front().velocity;
+            downLevel = result.profile->stations.back().level;
         }
-        const ProfileResult result = computeWaterProfile({line}, options);
-        if (!result.profile || result.profile->stations.empty()) {
-            continue;
-        }
-        const ProfileStation& up = result.profile->stations.front();
-        const ProfileStation& down = result.profile->stations.back();
-        const double head = up.velocity * up.velocity / (2.0 * Gravity);
-        levels[n.fromManhole[r]] = up.level + reach.lossCoefficient * head;
+        levels[n.fromManhole[r]] =
+            upLevel + reach.lossCoefficient * upVelocity * upVelocity / (2.0 * Gravity);
         d.manholes[n.fromManhole[r]].level = levels[n.fromManhole[r]];
         if (n.toManhole[r] == n.outfall) {
             // every reach into the outfall starts from normal depth; the highest sets its level
             DesignedManhole& outfall = d.manholes[n.outfall];
-            outfall.level = outfallSet ? std::max(*outfall.level, down.level) : down.level;
+            outfall.level = outfallSet ? std::max(*outfall.level, downLevel) : downLevel;
             outfallSet = true;
         }
     }

@@ -87,11 +87,13 @@ struct DesignedNetwork {
     bool converged = true;
 };
 
-// The water levels of the manholes by the profile engine, reach by reach from the outfall up:
-// each reach's profile from the level at its downstream manhole (normal depth at the outfall;
-// critical depth where the water there stands below its invert), its manhole's level above
-// the water entering it by loss_k·V²/2g. A reach the engine refuses keeps its level at uniform
-// flow. Two steps a reach: the levels at the manholes are what it is for.
+// The water levels of the manholes, reach by reach from the outfall up: a reach whose water
+// below stands no higher than its own at normal depth runs at normal depth (entering at
+// critical depth where that is supercritical, as the engine starts a steep reach); elsewhere the
+// profile engine follows the backwater up it from the level at its downstream manhole
+// (critical depth where that stands below its invert), in two steps. A manhole's level is the
+// water entering its outgoing reach raised by loss_k·V²/2g. A reach the engine refuses keeps
+// its level at uniform flow.
 void placeProfileLevels(const Network& network, DesignedNetwork& designed);
 
 // The iterations a reach may take before it is told as not converged.

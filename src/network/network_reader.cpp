@@ -52,6 +52,10 @@ enum ManholeColumn { ManholeName, X, Y, Ground, ManholeColumnCount };
 constexpr std::array<std::string_view, ManholeColumnCount> ManholeColumnNames = {"name", "x_m",
                                                                                  "y_m", "ground_m"};
 
+// No length, level, area or count of a network comes near this; beyond it the sums of a design
+// would leave the doubles' range.
+constexpr double MaxCellValue = 1e7;
+
 struct Refused {
     NetworkRefusal refusal;
 };
@@ -121,6 +125,11 @@ std::optional<double> cellNumber(const std::array<std::string_view, N>& row, std
     if (!value || !std::isfinite(*value)) {
         refuse(NetworkRefusalCode::BadValue, {line}, std::string(columns[c]),
                std::string(text(TextId::ProfileNotANumber)));
+    }
+    if (std::abs(*value) > MaxCellValue) {
+        // its design would leave the range of the results
+        refuse(NetworkRefusalCode::BadValue, {line}, std::string(columns[c]),
+               " = " + std::string(row[c]) + ": " + std::string(text(TextId::ResultOutOfRange)));
     }
     if (atLeast && (*value < *atLeast || (strictly && *value == *atLeast))) {
         refuse(NetworkRefusalCode::BadValue, {line}, std::string(columns[c]),
