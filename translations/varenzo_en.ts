@@ -38,16 +38,20 @@
 <context>
     <name>varenzo::CoefficientViewer</name>
     <message>
-        <source>Form3</source>
-        <translation>Roughness coefficients</translation>
-    </message>
-    <message>
         <source>valore</source>
         <translation>value</translation>
     </message>
     <message>
         <source>&amp;USCITA</source>
         <translation>E&amp;XIT</translation>
+    </message>
+    <message>
+        <source>Tabelle dei coefficienti di scabrezza</source>
+        <translation>Roughness coefficient tables</translation>
+    </message>
+    <message>
+        <source>Tabella: %1 - %2</source>
+        <translation>Table: %1 - %2</translation>
     </message>
 </context>
 <context>
@@ -192,7 +196,7 @@
     </message>
     <message>
         <source>Tubazione:</source>
-        <translation>Section:</translation>
+        <translation>Pipe:</translation>
     </message>
     <message>
         <source>Sezioni ri&amp;levate</source>
@@ -241,7 +245,7 @@
     </message>
     <message>
         <source>T ac&amp;qua:</source>
-        <translation>water (&amp;q):</translation>
+        <translation>water T (&amp;q):</translation>
     </message>
     <message>
         <source>temperatura dell&apos;acqua</source>
@@ -284,22 +288,6 @@
         <translation>Calculation report on paper or as PDF</translation>
     </message>
     <message>
-        <source>Salva con titolo e note...</source>
-        <translation>Save with title and notes...</translation>
-    </message>
-    <message>
-        <source>Salva con nome...</source>
-        <translation>Save as...</translation>
-    </message>
-    <message>
-        <source>Stampa la relazione...</source>
-        <translation>Print the report...</translation>
-    </message>
-    <message>
-        <source>Relazione in PDF...</source>
-        <translation>Report as PDF...</translation>
-    </message>
-    <message>
         <source>Calcoli (*.varenzo)</source>
         <translation>Calculations (*.varenzo)</translation>
     </message>
@@ -314,6 +302,74 @@
     <message>
         <source>(nessun calcolo recente)</source>
         <translation>(no recent calculation)</translation>
+    </message>
+    <message>
+        <source>Salva con &amp;titolo e note...</source>
+        <translation>Save with &amp;title and notes...</translation>
+    </message>
+    <message>
+        <source>Salva con &amp;nome...</source>
+        <translation>Save &amp;as...</translation>
+    </message>
+    <message>
+        <source>&amp;Stampa la relazione...</source>
+        <translation>&amp;Print the report...</translation>
+    </message>
+    <message>
+        <source>Relazione in &amp;PDF...</source>
+        <translation>Report as &amp;PDF...</translation>
+    </message>
+    <message>
+        <source>Formula %1: il valore preso è della sua tabella</source>
+        <translation>Formula %1: the value taken is from its table</translation>
+    </message>
+    <message>
+        <source>Formula %1: %2</source>
+        <translation>Formula %1: %2</translation>
+    </message>
+    <message>
+        <source>Formula %1: %2 dai punti della sezione, come prima</source>
+        <translation>Formula %1: %2 from the section's points, as before</translation>
+    </message>
+    <message>
+        <source>Formula %1: %2 = %3, come prima</source>
+        <translation>Formula %1: %2 = %3, as before</translation>
+    </message>
+    <message>
+        <source>Formula %1: %2 dai punti della sezione</source>
+        <translation>Formula %1: %2 from the section's points</translation>
+    </message>
+    <message>
+        <source>Formula %1: %2 = %3, il valore usuale di un collettore in calcestruzzo</source>
+        <translation>Formula %1: %2 = %3, the usual value of a concrete sewer</translation>
+    </message>
+    <message>
+        <source>Sezione ovoidale:</source>
+        <translation>Ovoid section:</translation>
+    </message>
+    <message>
+        <source>Canale rettangolare:</source>
+        <translation>Rectangular channel:</translation>
+    </message>
+    <message>
+        <source>Canale trapezio:</source>
+        <translation>Trapezoidal channel:</translation>
+    </message>
+    <message>
+        <source>Sezione speciale:</source>
+        <translation>Special section:</translation>
+    </message>
+    <message>
+        <source>Sezione rilevata:</source>
+        <translation>Surveyed section:</translation>
+    </message>
+    <message>
+        <source>Sezione rilevata: il coefficiente è vuoto, valgono le n dei suoi punti</source>
+        <translation>Surveyed section: the coefficient is empty, the n of its points count</translation>
+    </message>
+    <message>
+        <source>Esempi dimostrativi</source>
+        <translation>Worked examples</translation>
     </message>
 </context>
 <context>

@@ -48,17 +48,17 @@ MainWindowLayout mainWindowLayout(int W, int H, int labelHeight) {
     }
     const int columnWidth = part(0.25, W);
     columnLeft = std::min(columnLeft, W - 5 - columnWidth);
-    // It starts below the section indicator, which stands left of it; its buttons are as high
-    // as the bottom row's where all ten then stand clear of that row, lower where not.
+    // It starts below the section indicator, which stands left of it; its buttons, all of one
+    // height, are as high as the bottom row's where all ten then stand clear of that row,
+    // lower where not.
     const int columnTop = part(0.08, H);
     constexpr int Buttons = static_cast<int>(l.rightColumn.size());
-    constexpr int FixedHeights = 49 + 57;
-    const int room = rowTop - 4 - columnTop - FixedHeights - 3 * (Buttons - 1);
-    const int columnButtonHeight = std::min(buttonHeight, room / (Buttons - 2));
+    const int room = rowTop - 4 - columnTop - 3 * (Buttons - 1);
+    const int columnButtonHeight = std::min(buttonHeight, room / Buttons);
     l.rightColumn[0] = {columnLeft, columnTop, columnWidth, columnButtonHeight};
     for (std::size_t i = 1; i < l.rightColumn.size(); ++i) {
-        const int height = i == 4 ? 49 : i == 5 ? 57 : columnButtonHeight;
-        l.rightColumn[i] = {columnLeft, l.rightColumn[i - 1].bottom() + 3, columnWidth, height};
+        l.rightColumn[i] = {columnLeft, l.rightColumn[i - 1].bottom() + 3, columnWidth,
+                            columnButtonHeight};
     }
     // The calculation sheets' commands stand under the first buttons of the row.
     for (std::size_t i = 0; i < l.sheetRow.size(); ++i) {

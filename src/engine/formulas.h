@@ -61,6 +61,10 @@ struct FormulaEntry {
     // What the reference tables list; beyond it calibration warns. Nothing for a formula
     // without a coefficient.
     std::optional<CoefficientRange> tabulated = std::nullopt;
+    // The coefficient of a concrete sewer, which the window's field takes when the formula is
+    // chosen there: a value of another formula would mean nothing under this one. 0 for a
+    // formula without a coefficient.
+    double usual = 0.0;
     // V (m/s) from R (m), J, the coefficient and the water temperature (°C).
     double (*velocity)(double radius, double slope, double coefficient, double temperature);
     // d(ln V)/d(ln R) by the same arguments, for the depth's Newton steps.

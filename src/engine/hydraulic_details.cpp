@@ -199,7 +199,7 @@ HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness
     return d;
 }
 
-std::vector<std::string> hydraulicDetailsLines(const HydraulicDetails& d) {
+std::vector<std::string> hydraulicDetailsLines(const HydraulicDetails& d, FlowUnit flowUnit) {
     std::vector<std::string> lines{"", std::string(text(TextId::DetailsHeading))};
     const auto line = [&](std::string_view label, std::optional<double> value, int decimals) {
         lines.push_back(detailsLine(label, detailsValue(value, decimals)));
@@ -227,8 +227,12 @@ std::vector<std::string> hydraulicDetailsLines(const HydraulicDetails& d) {
     line(text(TextId::DetailsSpecificEnergy), d.specificEnergy, 4);
     line(text(TextId::DetailsReynolds), d.reynolds, 0);
     line(text(TextId::DetailsWaterTemperature), d.waterTemperature, 0);
-    line(text(TextId::DetailsFullFlow), d.fullFlow, 5);
-    line(text(TextId::DetailsMaxFlow), d.maxFlow, 5);
+    const UnitEntry& unit = unitEntry(flowUnit);
+    const auto flowLabel = [&](TextId label) {
+        return std::string(text(label)) + " [" + std::string(text(unit.fieldLabel)) + "]";
+    };
+    line(flowLabel(TextId::DetailsFullFlow), unit.perSi * d.fullFlow, unit.decimals);
+    line(flowLabel(TextId::DetailsMaxFlow), unit.perSi * d.maxFlow, unit.decimals);
     line(text(TextId::DetailsMaxFlowDepth), 100.0 * d.maxFlowDepth, 2);
     noneOr(text(TextId::DetailsSecondDepth), d.secondDepth);
     line(text(TextId::DetailsFrictionFactor), d.frictionFactor, 5);

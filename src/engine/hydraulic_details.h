@@ -72,7 +72,8 @@ HydraulicDetails hydraulicDetails(const SectionShape& shape, Roughness roughness
                                   const SolvedState& state);
 
 // The details as lines under the report: a blank line, a heading, then one label and value a
-// line, the labels padded so that the values line up.
-std::vector<std::string> hydraulicDetailsLines(const HydraulicDetails& details);
+// line, the labels padded so that the values line up; the flows in `flowUnit`, as the report.
+std::vector<std::string> hydraulicDetailsLines(const HydraulicDetails& details,
+                                               FlowUnit flowUnit = FlowUnit::CubicMetres);
 
 } // namespace varenzo

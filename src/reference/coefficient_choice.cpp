@@ -45,7 +45,8 @@ std::optional<CoefficientTake> takeCoefficient(std::string_view typed,
     const FormulaEntry* formula = formulaOfTable(coefficientTable);
     const CoefficientReading read =
         readCoefficient(typed, formula ? formula->formula : ResistanceFormula::Manning, false);
-    return CoefficientTake{read.value.value_or(FallbackCoefficient), std::string(typed)};
+    return CoefficientTake{read.value.value_or(FallbackCoefficient), std::string(typed),
+                           formula ? std::optional(formula->formula) : std::nullopt};
 }
 
 } // namespace varenzo

@@ -31,6 +31,9 @@ std::optional<std::string_view> coefficientDocument(CoefficientTableMode coeffic
 struct CoefficientTake {
     double RoughnessCoefficient;
     std::string fieldText;
+    // The formula whose table the value comes from, which the value belongs to; nothing for a
+    // table of no formula.
+    std::optional<ResistanceFormula> formula;
 };
 
 // Coefficient used when the typed text is no coefficient of the table's formula.

@@ -27,19 +27,20 @@ TEST(MainWindowLayout, FiguresOfA1024By768Screen) {
     expectRect(l.formulaGroup, 419, 69, 174, 192);
     expectRect(l.resetButton, 597, 208, 143, 53);
     expectRect(l.detailsBox, 597, 174, 143, 30);
-    // the ten buttons of the column: 46 high, to stand clear of the bottom row at 572
-    expectRect(l.rightColumn[0], 744, 61, 256, 46);
+    // the ten buttons of the column: 48 high, to stand clear of the bottom row at 572
+    expectRect(l.rightColumn[0], 744, 61, 256, 48);
     EXPECT_EQ(l.results.width, 742);
     EXPECT_EQ(l.results.height, 268);
     EXPECT_GE(l.results.top, l.fields[3].bottom() + 38);
     EXPECT_GT(l.results.top, l.formulaGroup.bottom());
     EXPECT_EQ(l.indicatorTitle.left, 412);
     EXPECT_EQ(l.indicatorText.top, 5 + 30 + 2);
-    EXPECT_EQ(l.rightColumn[4].height, 49);
-    EXPECT_EQ(l.rightColumn[5].height, 57);
-    EXPECT_EQ(l.rightColumn[1].top, 61 + 46 + 3);
+    for (const Rect& button : l.rightColumn) {
+        EXPECT_EQ(button.height, 48);
+    }
+    EXPECT_EQ(l.rightColumn[1].top, 61 + 48 + 3);
     EXPECT_EQ(l.bottomRow[0].top, 572);
-    EXPECT_EQ(l.rightColumn[9].bottom(), 61 + 8 * 46 + 49 + 57 + 9 * 3);
+    EXPECT_EQ(l.rightColumn[9].bottom(), 61 + 10 * 48 + 9 * 3);
     EXPECT_EQ(l.bottomRow[1].left, 5 + 204 + 5);
 }
 
@@ -70,7 +71,9 @@ TEST(MainWindowLayout, NothingFallsOutsideOrOverlapsOnWideScreens) {
                 EXPECT_EQ(k.rightColumn[i].width, k.rightColumn[0].width);
                 EXPECT_GT(k.rightColumn[i].top, k.rightColumn[i - 1].bottom());
             }
-            EXPECT_EQ(k.rightColumn.back().height, k.rightColumn[0].height);
+            for (const Rect& button : k.rightColumn) {
+                EXPECT_EQ(button.height, k.rightColumn[0].height);
+            }
             EXPECT_LT(k.rightColumn.back().bottom(), k.bottomRow[0].top);
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "base/number_format.h"
 #include "engine/formulas.h"
 #include "engine/water.h"
 #include "support/engine_fixture.h"
@@ -135,6 +136,35 @@ TEST(HydraulicDetails, LinesLineUpUnderTheReport) {
         const auto characters = std::ranges::count_if(
             lines[i], [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
         EXPECT_EQ(characters, 51) << lines[i];
+    }
+}
+
+// The flows of the details are in the report's unit, named in their labels.
+TEST(HydraulicDetails, FlowsAreInTheReportsUnit) {
+    const SectionShape pipe = knownShape(SectionFamily::Pipe, 1);
+    const HydraulicDetails d =
+        hydraulicDetails(pipe, Manning013, flowAt(pipe, Manning013, 0.001, 0.1));
+    const struct {
+        FlowUnit unit;
+        const char* full;
+        const char* max;
+        double perSi;
+        int decimals;
+    } cases[] = {
+        {FlowUnit::CubicMetres, "Portata a sezione piena [mc/s]:", "Portata massima [mc/s]:", 1.0,
+         5},
+        {FlowUnit::Litres, "Portata a sezione piena [l/s]:", "Portata massima [l/s]:", 1000.0, 2},
+    };
+    for (const auto& c : cases) {
+        const auto lines = hydraulicDetailsLines(d, c.unit);
+        const auto at = [&](std::string_view label) {
+            const auto found = std::ranges::find_if(
+                lines, [&](const std::string& l) { return l.starts_with(label); });
+            return found == lines.end() ? std::string() : *found;
+        };
+        EXPECT_EQ(at(c.full),
+                  padRight(c.full, 36) + fixedField(c.perSi * d.fullFlow, 15, c.decimals));
+        EXPECT_EQ(at(c.max), padRight(c.max, 36) + fixedField(c.perSi * d.maxFlow, 15, c.decimals));
     }
 }
 

@@ -1,19 +1,23 @@
 #include "app/ui/main_window.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +29,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -40,6 +45,7 @@
 #include "base/number_format.h"
 #include "base/settings.h"
 #include "base/texts.h"
+#include "base/ui/column_font.h"
 #include "base/ui/qt_user_interface.h"
 #include "base/ui/results_printer.h"
 #include "catalogue/archive_files.h"
@@ -78,6 +84,49 @@ static_assert(RightColumn.size() == MainWindowLayout{}.rightColumn.size());
 QFont designFont() {
     return QFont(QStringLiteral("Arial"), DesignFontSize);
 }
+
+// A number box that reads a decimal point or comma, whatever the locale, as the fields do, and
+// shows a point.
+class DecimalSpinBox : public QDoubleSpinBox {
+  public:
+    explicit DecimalSpinBox(QWidget* parent) : QDoubleSpinBox(parent) { setLocale(QLocale::c()); }
+
+    QValidator::State validate(QString& text, int& position) const override {
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QDoubleSpinBox::validate(text, position);
+    }
+};
+
+// Opens a tool button's menu from the keyboard, by the keys that open a drop-down list or a
+// context menu: Alt+Down, F4, the Menu key and Shift+F10. A button's arrow is otherwise only
+// for the mouse.
+class MenuKeys : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (!button || !button->menu()) {
+            return false;
+        }
+        bool opens = false;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+            opens = (key->key() == Qt::Key_Down && mods == Qt::AltModifier) ||
+                    (key->key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
+                    (key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                    (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+        } else if (event->type() == QEvent::ContextMenu) {
+            opens = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        }
+        if (opens) {
+            button->showMenu();
+        }
+        return opens;
+    }
+};
 
 // `caption` with its keyboard letter: "&" before the first `letter`, whatever its case.
 QString withLetter(const QString& caption, const QString& letter) {
@@ -150,12 +199,8 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
                 radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
             });
     formulaButtons->button(formulaIndex(state_.formulaSelection))->setChecked(true);
-    connect(formulaButtons, &QButtonGroup::idClicked, this, [this](int id) {
-        if (formulaOfIndex(id) != state_.formulaSelection) {
-            state_.formulaSelection = formulaOfIndex(id);
-            onFormulaChanged();
-        }
-    });
+    connect(formulaButtons, &QButtonGroup::idClicked, this,
+            [this](int id) { chooseFormula(formulaOfIndex(id)); });
 
     flowUnitBox = new QComboBox(this);
     for (int u = 0; u < FlowUnitCount; ++u) {
@@ -167,15 +212,20 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
     }
     flowUnitBox->setToolTip(tr("unità della portata"));
     slopeUnitBox->setToolTip(tr("unità della pendenza"));
+    // The number typed stays the same quantity in the new unit.
     connect(flowUnitBox, &QComboBox::currentIndexChanged, this, [this](int u) {
-        state_.units.flow = static_cast<FlowUnit>(u);
+        const auto unit = static_cast<FlowUnit>(u);
+        convertField(flowField, unitEntry(state_.units.flow).perSi, unitEntry(unit).perSi);
+        state_.units.flow = unit;
         showUnits();
     });
     connect(slopeUnitBox, &QComboBox::currentIndexChanged, this, [this](int u) {
-        state_.units.slope = static_cast<SlopeUnit>(u);
+        const auto unit = static_cast<SlopeUnit>(u);
+        convertField(slopeField, unitEntry(state_.units.slope).perSi, unitEntry(unit).perSi);
+        state_.units.slope = unit;
         showUnits();
     });
-    temperatureBox = new QDoubleSpinBox(this);
+    temperatureBox = new DecimalSpinBox(this);
     temperatureBox->setRange(WaterTemperatureLow, WaterTemperatureHigh);
     temperatureBox->setDecimals(1);
     temperatureBox->setValue(state_.waterTemperature);
@@ -195,9 +245,9 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
     resultsView->setLineWrapMode(QTextEdit::NoWrap);
     // The report stays editable, but Tab moves on so the keyboard can reach the commands.
     resultsView->setTabChangesFocus(true);
-    // Fixed pitch, so that the report's columns line up, on the screen and on paper.
-    QFont reportFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    reportFont.setStyleHint(QFont::Monospace);
+    // Every character as wide as the next, so that the report's columns line up, on the screen
+    // and on paper.
+    const QFont reportFont = columnFont(ReportFontSize);
     resultsView->setFont(reportFont);
     resultsView->document()->setDefaultFont(reportFont);
     pane_ = TextEditResultsPane(resultsView);
@@ -271,6 +321,7 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
     openSheetButton->setToolTip(tr("Apri un calcolo salvato (Ctrl+O); la freccia elenca gli "
                                    "ultimi calcoli"));
     recentMenu = new QMenu(openSheetButton);
+    recentMenu->setToolTipsVisible(true); // each sheet's folder
     openSheetButton->setMenu(recentMenu);
     openSheetButton->setPopupMode(QToolButton::MenuButtonPopup);
     connect(recentMenu, &QMenu::aboutToShow, this, &MainWindow::showRecentSheets);
@@ -279,21 +330,28 @@ MainWindow::MainWindow(AppState& state, std::string programDirectory, QWidget* p
     saveSheetButton->setToolTip(tr("Salva il calcolo in un foglio di calcolo (Ctrl+S)"));
     connect(saveSheetButton, &QToolButton::clicked, this, &MainWindow::onSaveSheet);
     auto* saveMenu = new QMenu(saveSheetButton);
-    saveWithTextsAction = saveMenu->addAction(tr("Salva con titolo e note..."));
+    saveWithTextsAction = saveMenu->addAction(tr("Salva con &titolo e note..."));
     connect(saveWithTextsAction, &QAction::triggered, this, &MainWindow::onSaveSheetWithTexts);
-    saveAsAction = saveMenu->addAction(tr("Salva con nome..."));
+    saveAsAction = saveMenu->addAction(tr("Salva con &nome..."));
     connect(saveAsAction, &QAction::triggered, this, &MainWindow::onSaveSheetAs);
     saveSheetButton->setMenu(saveMenu);
     saveSheetButton->setPopupMode(QToolButton::MenuButtonPopup);
     reportButton = toolButton(tr("Relazione"), QStyle::SP_FileDialogContentsView);
     reportButton->setToolTip(tr("Relazione di calcolo su carta o in PDF"));
     auto* reportMenu = new QMenu(reportButton);
-    printReportAction = reportMenu->addAction(tr("Stampa la relazione..."));
-    pdfReportAction = reportMenu->addAction(tr("Relazione in PDF..."));
+    printReportAction = reportMenu->addAction(tr("&Stampa la relazione..."));
+    pdfReportAction = reportMenu->addAction(tr("Relazione in &PDF..."));
     connect(printReportAction, &QAction::triggered, this, &MainWindow::onPrintReport);
     connect(pdfReportAction, &QAction::triggered, this, &MainWindow::onReportPdf);
     reportButton->setMenu(reportMenu);
     reportButton->setPopupMode(QToolButton::InstantPopup);
+    statusLine = new QLabel(this);
+    statusLine->setWordWrap(true);
+    statusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* menuKeys = new MenuKeys(this);
+    for (QToolButton* button : {openSheetButton, saveSheetButton, reportButton}) {
+        button->installEventFilter(menuKeys);
+    }
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
             &MainWindow::onOpenSheet);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
@@ -449,6 +507,9 @@ void MainWindow::layOut(int width, int height) {
     place(openSheetButton, l.sheetRow[0]);
     place(saveSheetButton, l.sheetRow[1]);
     place(reportButton, l.sheetRow[2]);
+    const int statusLeft = l.sheetRow[2].right() + 10;
+    place(statusLine, {statusLeft, l.sheetRow[2].top, std::max(0, width - 5 - statusLeft),
+                       l.sheetRow[2].height});
 }
 
 void MainWindow::setFormulaSelection(ResistanceFormula formula) {
@@ -457,6 +518,63 @@ void MainWindow::setFormulaSelection(ResistanceFormula formula) {
         state_.formulaSelection = formula;
         onFormulaChanged();
     }
+}
+
+void MainWindow::chooseFormula(ResistanceFormula formula, bool fromTable) {
+    const ResistanceFormula left = state_.formulaSelection;
+    if (formula == left) {
+        return;
+    }
+    if (formulaEntry(left).takesCoefficient) {
+        coefficientOfFormula_[left] = coefficientField->text();
+    }
+    setFormulaSelection(formula);
+    const FormulaEntry& chosen = formulaEntry(formula);
+    const QString name = toQt(text(chosen.item));
+    const QString label = toQt(text(chosen.coefficientLabel));
+    if (fromTable) {
+        statusLine->setText(tr("Formula %1: il valore preso è della sua tabella").arg(name));
+        return;
+    }
+    if (!chosen.takesCoefficient) {
+        statusLine->setText(tr("Formula %1: %2").arg(name, label));
+        return;
+    }
+    const auto before = coefficientOfFormula_.find(formula);
+    if (before != coefficientOfFormula_.end()) {
+        coefficientField->setText(before->second);
+        statusLine->setText(
+            before->second.isEmpty()
+                ? tr("Formula %1: %2 dai punti della sezione, come prima").arg(name, label)
+                : tr("Formula %1: %2 = %3, come prima").arg(name, label, before->second));
+    } else if (takesSectionN(formula, state_.SelectedSection.family)) {
+        coefficientField->clear();
+        statusLine->setText(tr("Formula %1: %2 dai punti della sezione").arg(name, label));
+    } else {
+        const QString usual = toQt(shortestDecimal(chosen.usual));
+        coefficientField->setText(usual);
+        statusLine->setText(
+            tr("Formula %1: %2 = %3, il valore usuale di un collettore in calcestruzzo")
+                .arg(name, label, usual));
+    }
+}
+
+void MainWindow::convertField(QLineEdit* field, double fromPerSi, double toPerSi) {
+    const auto value = parseDecimal(field->text().toStdString(), true);
+    if (!value || fromPerSi == toPerSi) {
+        return; // no number to convert: the text stays for the calculation to refuse
+    }
+    // twelve figures, written out as a person types them: what the user typed, without the
+    // last bits of the division
+    const double converted = QString::number(*value / fromPerSi * toPerSi, 'g', 12).toDouble();
+    QString decimal = QString::number(converted, 'f', 15);
+    while (decimal.endsWith(QLatin1Char('0'))) {
+        decimal.chop(1);
+    }
+    if (decimal.endsWith(QLatin1Char('.'))) {
+        decimal.chop(1);
+    }
+    field->setText(decimal);
 }
 
 void MainWindow::showUnits() {
@@ -496,7 +614,13 @@ void MainWindow::showSelectedSection() {
     // An empty coefficient field leaves a surveyed section the n of its points (under Manning).
     coefficientField->setPlaceholderText(
         carriesManningN(state_.SelectedSection.family) ? tr("n dei punti") : QString());
-    indicator(sectionTitle, tr("Tubazione:"), IndicatorTitleSize);
+    // the title names the family, in the chooser's order
+    const QString titles[] = {tr("Sezione ovoidale:"), tr("Canale rettangolare:"),
+                              tr("Canale trapezio:"),  tr("Tubazione:"),
+                              tr("Sezione speciale:"), tr("Sezione rilevata:")};
+    static_assert(std::size(titles) == SectionFamilyCount);
+    indicator(sectionTitle, titles[static_cast<int>(state_.SelectedSection.family)],
+              IndicatorTitleSize);
     indicator(sectionIndicator, toQt(describeSelectedSection(state_)), IndicatorTextSize);
 }
 
@@ -509,8 +633,22 @@ std::optional<SolvedState> MainWindow::calculate() {
         flowField->text().toStdString(), slopeField->text().toStdString(),
         depthField->text().toStdString(), coefficientField->text().toStdString()};
     const auto solved = varenzo::calcola(state_, fields, pane_, messages_);
+    // the report's last line is its answer, the flow
+    const int answer = resultsView->document()->blockCount() - 1;
     if (solved && detailsBox->isChecked()) {
-        appendLines(pane_, hydraulicDetailsLines(selectedSectionDetails(state_, *solved)));
+        appendLines(pane_, hydraulicDetailsLines(selectedSectionDetails(state_, *solved),
+                                                 state_.units.flow));
+    }
+    if (solved) {
+        // the pane shows the report down to its answer, the details below it
+        QTextCursor cursor(resultsView->document()->findBlockByNumber(answer));
+        resultsView->setTextCursor(cursor);
+        resultsView->ensureCursorVisible();
+    }
+    if (solved) {
+        paneSubject_ = toQt(describeSelectedSection(state_));
+    } else if (pane_.lines().empty()) {
+        paneSubject_.clear();
     }
     return solved;
 }
@@ -578,11 +716,15 @@ bool MainWindow::openSheet(const QString& path) {
     // the results as they are computed now
     pane_.clear();
     pane_.setFontSize(ReportFontSize);
+    paneSubject_.clear();
     if (again.refusal.empty()) {
+        paneSubject_ = sectionIndicator->text();
         appendLines(pane_, sheetReportLines(sheet, sheet.results));
         if (detailsBox->isChecked()) {
-            appendLines(pane_, hydraulicDetailsLines(hydraulicDetails(
-                                   sheet.section.shape, sheet.roughness, sheet.results)));
+            appendLines(pane_,
+                        hydraulicDetailsLines(
+                            hydraulicDetails(sheet.section.shape, sheet.roughness, sheet.results),
+                            sheet.units.flow));
         }
     }
     sheet_ = sheet;
@@ -735,14 +877,28 @@ void MainWindow::rememberSheet(const QString& path) {
 void MainWindow::showRecentSheets() {
     recentMenu->clear();
     const std::string file = recentSheetsFile();
-    const auto recent = file.empty() ? std::vector<std::string>{} : readRecentSheets(file);
+    const auto listed = file.empty() ? std::vector<std::string>{} : readRecentSheets(file);
+    // a sheet deleted or moved since is no longer offered, nor kept
+    std::vector<std::string> recent;
+    std::ranges::copy_if(listed, std::back_inserter(recent), [](const std::string& path) {
+        return QFileInfo(QString::fromStdString(path)).isFile();
+    });
+    if (recent.size() != listed.size()) {
+        writeRecentSheets(file, recent);
+    }
     if (recent.empty()) {
         recentMenu->addAction(tr("(nessun calcolo recente)"))->setEnabled(false);
     }
+    int number = 0;
     for (const std::string& path : recent) {
         const QString name = QString::fromStdString(path);
-        QAction* item = recentMenu->addAction(QFileInfo(name).fileName());
-        item->setToolTip(name);
+        const QFileInfo info(name);
+        // numbered for the keyboard; the folder in the tooltip tells sheets of one name apart
+        QAction* item = recentMenu->addAction(
+            QStringLiteral("&%1 %2")
+                .arg(++number % 10)
+                .arg(info.fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        item->setToolTip(QDir::toNativeSeparators(info.absolutePath()));
         connect(item, &QAction::triggered, this, [this, name] { openSheet(name); });
     }
 }
@@ -754,8 +910,17 @@ void MainWindow::showSheetTitle() {
 }
 
 void MainWindow::onChooseSection() {
-    if (SectionChooser* chooser = windows_.chooser.get()) {
-        chooser->exec();
+    const SectionSelection before = state_.SelectedSection;
+    SectionChooser* chooser = windows_.chooser.get();
+    if (chooser && chooser->exec() == QDialog::Accepted &&
+        (before.family != state_.SelectedSection.family ||
+         before.code != state_.SelectedSection.code) &&
+        takesSectionN(state_.formulaSelection, state_.SelectedSection.family) &&
+        !coefficientField->text().isEmpty()) {
+        // a coefficient typed for another section would override the n of the points
+        coefficientField->clear();
+        statusLine->setText(tr("Sezione rilevata: il coefficiente è vuoto, valgono le n dei "
+                               "suoi punti"));
     }
     showSelectedSection();
 }
@@ -810,10 +975,11 @@ void MainWindow::onReset() {
         e->clear();
     }
     pane_.clear();
+    paneSubject_.clear();
 }
 
 void MainWindow::onPrint() {
-    printResults(*resultsView->document(), sectionIndicator->text(), this, messages_);
+    printResults(*resultsView->document(), paneSubject_, this, messages_);
 }
 
 void MainWindow::onWriteToAuthor() {
@@ -858,6 +1024,8 @@ void MainWindow::onDemo() {
     // The examples give back the section, the formula and the coefficient they found; the
     // fields are not theirs.
     varenzo::dimostrativo(state_, pane_, messages_);
+    // the pane holds the examples' sections, not the one selected
+    paneSubject_ = tr("Esempi dimostrativi");
     showSelectedSection();
 }
 

@@ -2,6 +2,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -83,6 +84,8 @@ class MainWindow : public QWidget {
     // arrow; "Salva calcolo" offers by its arrow to give the sheet a new title and notes;
     // "Relazione" prints the calculation's report or writes it as a PDF.
     QToolButton *openSheetButton, *saveSheetButton, *reportButton;
+    // Right of the sheets' commands: what the window did to a field without being asked, and why.
+    QLabel* statusLine;
     QMenu* recentMenu;
     QAction *saveWithTextsAction, *saveAsAction, *printReportAction, *pdfReportAction;
     // The file dialog of the sheets and the report's PDF.
@@ -91,6 +94,12 @@ class MainWindow : public QWidget {
     // Selects a formula as a click on its button would (relabels the coefficient field when the
     // selection changes).
     void setFormulaSelection(ResistanceFormula formula);
+    // The formula the user chooses, by its button or by taking a value from its table
+    // (`fromTable`, the value then written by the table). The coefficient field keeps what it
+    // held for the formula left and takes what it held for the formula chosen, or else that
+    // formula's usual coefficient (empty where the section's points give their n); the status
+    // line says so.
+    void chooseFormula(ResistanceFormula formula, bool fromTable = false);
     // The section indicator from the selected section.
     void showSelectedSection();
     ResultsPane& resultsPane() { return pane_; }
@@ -146,6 +155,8 @@ class MainWindow : public QWidget {
     void loadCatalogue();
     void layOut(int width, int height);
     void showUnits();
+    // Converts the number in `field` from one unit to the other (`perSi` of each).
+    void convertField(QLineEdit* field, double fromPerSi, double toPerSi);
     void openEditor(SectionEditorMode mode);
     void openViewer(ArchiveViewerMode mode);
     std::optional<SolvedState> calculate();
@@ -164,11 +175,16 @@ class MainWindow : public QWidget {
     bool started_ = false;
     QString baseTitle_;
     QString pathAtStart_;
+    // What the results pane holds, for the heading of its printed pages: the section of its
+    // report, or the worked examples; empty with an empty pane.
+    QString paneSubject_;
     std::optional<CalculationSheet> sheet_;
     QString sheetPath_;
     // The bytes of the sheet's file as it was opened or saved: a change since is another
     // program's.
     std::string sheetBytes_;
+    // The coefficient field's text under each formula the user has left.
+    std::map<ResistanceFormula, QString> coefficientOfFormula_;
     // The buttons' pictures, given them once the window is on screen.
     std::vector<std::pair<QPushButton*, QStyle::StandardPixmap>> buttonIcons_;
 };

@@ -30,6 +30,7 @@
 #include "base/texts.h"
 #include "base/ui/qt_text.h"
 #include "base/ui/results_printer.h"
+#include "catalogue/ui/save_question.h"
 #include "plot/long_profile_plot.h"
 #include "plot/ui/plot_picture.h"
 #include "plot/ui/qpainter_surface.h"
@@ -199,6 +200,7 @@ ProfileWindow::ProfileWindow(AppState& state, QWidget* parent)
         b->setAutoDefault(false);
     }
     forgetProfile();
+    savedCells_ = gridCells();
 
     // the drawing wants all the room the screen has: maximised, as the main window
     const QRect area = screen()->availableGeometry();
@@ -310,6 +312,7 @@ void ProfileWindow::onOpen() {
     }
     lineFile_ = file;
     showCells(std::get<ProfileLineCells>(read));
+    savedCells_ = gridCells();
 }
 
 void ProfileWindow::onSave() {
@@ -322,6 +325,23 @@ void ProfileWindow::onSave() {
         return;
     }
     lineFile_ = file;
+    savedCells_ = gridCells();
+}
+
+bool ProfileWindow::hasUnsavedReaches() const {
+    return profileLineCsv(gridCells()) != profileLineCsv(savedCells_);
+}
+
+void ProfileWindow::reject() {
+    closeAskingToSave(
+        this, hasUnsavedReaches(),
+        [this] {
+            onSave(); // a save cancelled or refused leaves the window open
+            if (!hasUnsavedReaches()) {
+                done(QDialog::Rejected);
+            }
+        },
+        [this] { showCells(savedCells_); });
 }
 
 void ProfileWindow::onAddReach() {

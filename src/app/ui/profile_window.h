@@ -71,7 +71,14 @@ class ProfileWindow : public QDialog {
     void onSaveDxf();
     void onSavePicture();
 
+    // Closing (Chiudi, Escape, the close box) with reaches typed, pasted or changed since the
+    // line was last opened or saved asks "Salvare le modifiche?" first: "Sì" saves the line
+    // and closes, "No" takes the changes back and closes, "Annulla" stays.
+    void reject() override;
+
   private:
+    // Whether the grid holds reaches that are not in the line's file.
+    bool hasUnsavedReaches() const;
     QString askFile(FileQuestion question, const QString& suggested);
     // The grid as a line's cells, each row named by its number; blank rows left out.
     ProfileLineCells gridCells() const;
@@ -85,6 +92,9 @@ class ProfileWindow : public QDialog {
     MessageBoxSink messages_;
     FileChooser chooseFile_;
     QString lineFile_; // the CSV last opened or saved
+    // The grid as that file holds it, or empty before any: what "No" to the question on
+    // closing brings back.
+    ProfileLineCells savedCells_;
     std::vector<ProfileReach> line_;
     std::optional<WaterProfile> profile_;
 };

@@ -61,6 +61,8 @@ ProgramWindows makeProgramWindows(AppState& state, const std::string& programDir
     windows.coefficientViewer = LazyWindow<CoefficientViewer>([&state, main] {
         auto* viewer = new CoefficientViewer(state, state, state, main->windows().chooser.get());
         viewer->setCoefficientField(main->coefficientField);
+        viewer->setFormulaSelector(
+            [main](ResistanceFormula formula) { main->chooseFormula(formula, true); });
         return viewer;
     });
     windows.editor =

@@ -27,6 +27,10 @@ bool translateWindows(QCoreApplication& application) {
     // language too, from the translations the system's Qt ships.
     install(application, italian ? QStringLiteral("qtbase_it") : QStringLiteral("qtbase_en"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (italian) {
+        // and the few texts of Qt's dialogs that Qt's Italian leaves in English
+        install(application, QStringLiteral("varenzo_qt_it.qm"), QStringLiteral(":/i18n"));
+    }
     return italian ||
            install(application, QStringLiteral("varenzo_en.qm"), QStringLiteral(":/i18n"));
 }

@@ -5,13 +5,28 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace varenzo {
 
 QSize coverScreen(QWidget* window) {
-    const QRect screen = window->screen()->geometry();
-    window->setGeometry(screen);
-    return screen.size();
+    const QRect area = window->screen()->availableGeometry();
+    if (!window->isMaximized()) {
+        window->setGeometry(area);
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+        // A window manager that keeps the window as it is: the frame, known once the window is
+        // on the screen, comes inside the area too.
+        QTimer::singleShot(100, window, [window] {
+            const QRect screenArea = window->screen()->availableGeometry();
+            if (window->isVisible() && !window->isMaximized() &&
+                !screenArea.contains(window->frameGeometry())) {
+                const QSize frame = window->frameGeometry().size() - window->size();
+                window->resize(screenArea.size() - frame);
+                window->move(screenArea.topLeft());
+            }
+        });
+    }
+    return window->size();
 }
 
 void TextEditResultsPane::appendLine(std::string_view line) {

@@ -11,8 +11,11 @@ class QWidget;
 
 namespace varenzo {
 
-// Places `window` at its screen's top left corner and sizes it to the whole screen, as every
-// window does when it opens; returns the screen's size, in pixels, for the rest of the layout.
+// Spreads `window` over its screen, as every window does when it opens: maximised through the
+// window manager, which leaves the desktop's panels and the window's own title bar their room,
+// or, where it is not, sized to the screen's available area, frame included. Returns the size
+// the window has now, in pixels, for its layout; the window lays itself out again when the
+// window manager gives it its final size.
 QSize coverScreen(QWidget* window);
 
 // The results pane shown in a rich-text box.

@@ -125,20 +125,6 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString& file, const QString& jobTitl
     return forJob(std::make_unique<PdfFilePrinter>(file, memory), jobTitle);
 }
 
-std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error) {
-    const QString pdf = toQt(printPdfFile());
-    if (!pdf.isEmpty()) {
-        return pdfPrinter(pdf, jobTitle);
-    }
-    // Without a default printer Qt would quietly print into a nameless PDF.
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        *error = toQt(text(TextId::NoPrinter));
-        return nullptr;
-    }
-    return forJob(std::make_unique<QPrinter>(info, QPrinter::HighResolution), jobTitle);
-}
-
 std::unique_ptr<QPrinter> choosePrinter(const QString& jobTitle, QWidget* parent) {
     const QString pdf = toQt(printPdfFile());
     if (!pdf.isEmpty()) {

@@ -11,11 +11,6 @@ class QWidget;
 namespace varenzo {
 class MessageSink;
 
-// The printer every print job of the program goes to: the PDF file named by the
-// VARENZO_PRINT_PDF setting when it is set, otherwise the system's default printer. Gives
-// nothing, and the reason in `error`, when there is no printer to print on.
-std::unique_ptr<QPrinter> openPrinter(const QString& jobTitle, QString* error);
-
 // Why the job that `printer` has just ended did not reach its destination, naming the printer
 // or the file; nothing when it did. A PDF printer's job is written into its file now, as the
 // archives are saved, so that a full disk leaves the old file whole rather than a cut one. A

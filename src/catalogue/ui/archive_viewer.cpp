@@ -42,20 +42,9 @@ void ArchiveViewer::showEvent(QShowEvent* event) {
 
 void ArchiveViewer::prepare() {
     const ArchiveViewerMode mode = state_.ViewerMode;
-    const QRect screen = this->screen()->geometry();
-    const int W = screen.width();
-    const int H = screen.height();
     setWindowTitle(mode == ArchiveViewerMode::Ovoids ? tr("Archivio sezioni ovoidali")
                                                      : tr("Archivio sezioni circolari"));
-    setGeometry(screen.left() + 2, screen.top() + 2, W, H);
-    const Rect listing{2, 2, part(0.85, W),
-                       part(mode == ArchiveViewerMode::Ovoids ? 0.35 : 0.8, H)};
-    // The button would end a few pixels past the screen's edge: it keeps within it.
-    const int exitLeft = listing.right() + 2;
-    const Rect exit{exitLeft, part(0.4, H), std::min(part(0.15, W), W - 2 - exitLeft),
-                    part(0.075, H)};
-    listingView->setGeometry(listing.left, listing.top, listing.width, listing.height);
-    exitButton->setGeometry(exit.left, exit.top, exit.width, exit.height);
+    layOut(coverScreen(this));
     listingView->setFont(QFont(QStringLiteral("Courier New"), ListingFontSize));
 
     QStringList lines;
@@ -63,6 +52,24 @@ void ArchiveViewer::prepare() {
         lines.append(toQt(line));
     }
     listingView->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void ArchiveViewer::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    layOut(size());
+}
+
+void ArchiveViewer::layOut(QSize size) {
+    const int W = size.width();
+    const int H = size.height();
+    const Rect listing{2, 2, part(0.85, W),
+                       part(state_.ViewerMode == ArchiveViewerMode::Ovoids ? 0.35 : 0.8, H)};
+    // The button would end a few pixels past the window's edge: it keeps within it.
+    const int exitLeft = listing.right() + 2;
+    const Rect exit{exitLeft, part(0.4, H), std::min(part(0.15, W), W - 2 - exitLeft),
+                    part(0.075, H)};
+    listingView->setGeometry(listing.left, listing.top, listing.width, listing.height);
+    exitButton->setGeometry(exit.left, exit.top, exit.width, exit.height);
 }
 
 } // namespace varenzo

@@ -20,9 +20,12 @@ class ArchiveViewer : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void prepare();
+    // The listing and the button over the window's `size`, in fractions of it.
+    void layOut(QSize size);
 
     CatalogueState& state_;
 };

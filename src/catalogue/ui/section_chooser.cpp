@@ -68,10 +68,22 @@ void SectionChooser::showEvent(QShowEvent* event) {
 }
 
 void SectionChooser::prepare() {
-    const QRect screen = this->screen()->geometry();
-    const int W = screen.width();
-    const int H = screen.height();
-    setGeometry(screen.left(), screen.top(), W, H);
+    layOut(coverScreen(this));
+    // The window opens on the selected section, its line picked and in view.
+    shownFamily_ = static_cast<int>(state_.SelectedSection.family);
+    families->button(shownFamily_)->setChecked(true);
+    fillSectionList();
+    sectionList->setFocus();
+}
+
+void SectionChooser::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    layOut(size());
+}
+
+void SectionChooser::layOut(QSize size) {
+    const int W = size.width();
+    const int H = size.height();
     const Rect list{1, 2, part(0.6, W), part(0.8, H)};
     const Rect group{list.right() + 5, list.top, part(0.2, W), part(0.3, H)};
     // The two coefficient buttons would reach past the screen's right edge: they keep within it.
@@ -93,11 +105,6 @@ void SectionChooser::prepare() {
     for (int i = 0; i < SectionFamilyCount; ++i) {
         families->button(i)->setGeometry(8, 20 + i * itemHeight, group.width - 16, itemHeight);
     }
-    // The window opens on the selected section, its line picked and in view.
-    shownFamily_ = static_cast<int>(state_.SelectedSection.family);
-    families->button(shownFamily_)->setChecked(true);
-    fillSectionList();
-    sectionList->setFocus();
 }
 
 void SectionChooser::fillSectionList() {

@@ -47,9 +47,12 @@ class SectionChooser : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void prepare();
+    // The controls over the window's `size`, in fractions of it.
+    void layOut(QSize size);
     void openCoefficients(CoefficientTableMode table);
 
     CatalogueState& state_;

@@ -100,6 +100,7 @@ void SectionEditor::prepare() {
           static_cast<QWidget*>(nextButton), static_cast<QWidget*>(previousButton)}) {
         w->setVisible(special);
     }
+    coverScreen(this);
     layOut(mode);
 
     const int rows = editorRowCount(mode);
@@ -141,11 +142,14 @@ void SectionEditor::prepare() {
     grid->setCurrentCell(0, 1);
 }
 
+void SectionEditor::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    layOut(state_.EditorMode);
+}
+
 void SectionEditor::layOut(SectionEditorMode mode) {
-    const QRect screen = this->screen()->geometry();
-    const SectionEditorLayout l = sectionEditorLayout(screen.width(), screen.height(), mode);
-    setGeometry(screen.left() + l.window.left, screen.top() + l.window.top, l.window.width,
-                l.window.height);
+    // over the window, which covers the screen's available area
+    const SectionEditorLayout l = sectionEditorLayout(width(), height(), mode);
     place(grid, l.grid);
     for (int c = 0; c < 3; ++c) {
         grid->setColumnWidth(c, l.columns[static_cast<std::size_t>(c)]);

@@ -164,9 +164,25 @@ void SurveyedEditor::showEvent(QShowEvent* event) {
 }
 
 void SurveyedEditor::prepare() {
-    const QSize screen = coverScreen(this);
-    const int W = screen.width();
-    const int H = screen.height();
+    layOut(coverScreen(this));
+    // The editor opens on the selected surveyed section, or on the first.
+    const SectionSelection& selected = state_.SelectedSection;
+    current_ = selected.family == SectionFamily::Surveyed && selected.code >= 1 &&
+                       selected.code <= SurveyedCount
+                   ? selected.code
+                   : 1;
+    openedTable_ = state_.SectionTables.surveyed;
+    showSection(current_);
+}
+
+void SurveyedEditor::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    layOut(size());
+}
+
+void SurveyedEditor::layOut(QSize size) {
+    const int W = size.width();
+    const int H = size.height();
     const Rect gridRect{5, 5, part(0.35, W), part(0.75, H)};
     const int buttonHeight = part(0.06, H);
     const Rect name{5, gridRect.bottom() + 8, part(0.12, W), buttonHeight};
@@ -181,14 +197,6 @@ void SurveyedEditor::prepare() {
     for (int i = 0; i < 5; ++i) {
         place(row[i], {5 + i * (buttonWidth + 8), rowTop, buttonWidth, buttonHeight});
     }
-    // The editor opens on the selected surveyed section, or on the first.
-    const SectionSelection& selected = state_.SelectedSection;
-    current_ = selected.family == SectionFamily::Surveyed && selected.code >= 1 &&
-                       selected.code <= SurveyedCount
-                   ? selected.code
-                   : 1;
-    openedTable_ = state_.SectionTables.surveyed;
-    showSection(current_);
 }
 
 void SurveyedEditor::setRow(int row, const GridRow& cells) {

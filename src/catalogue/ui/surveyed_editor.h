@@ -66,9 +66,12 @@ class SurveyedEditor : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void prepare();
+    // The controls over the window's `size`, in fractions of it.
+    void layOut(QSize size);
     std::vector<GridRow> gridRows() const;
     void setRow(int row, const GridRow& cells);
     void redraw();

@@ -115,14 +115,11 @@ bool GraphWindow::event(QEvent* event) {
 
 void GraphWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // Over the whole screen, frame included, when it opens (the frame's share is known once it
-    // is shown); after that the size is the user's, also when the window comes back from the
-    // task bar.
+    // Over the screen's available area when it opens; after that the size is the user's, also
+    // when the window comes back from the task bar.
     if (!placed_) {
         placed_ = true;
-        const QRect screen = this->screen()->geometry();
-        move(screen.topLeft());
-        resize(screen.size() - (frameGeometry().size() - size()));
+        coverScreen(this);
     }
     prepare();
 }
@@ -216,11 +213,10 @@ void GraphWindow::onContinue() {
 }
 
 void GraphWindow::onPrint() {
-    QString error;
-    const auto printer = openPrinter(windowTitle(), &error);
+    // the system's print dialog, as for the results: a printer, or a PDF file without one
+    const auto printer = choosePrinter(windowTitle(), this);
     if (!printer) {
-        messages_.showMessage(error.toStdString());
-        return;
+        return; // the user cancelled the dialog
     }
     try {
         if (!printPlot(plotter_, *printer)) {

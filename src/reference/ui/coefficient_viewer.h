@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 #include "base/program_files.h"
 #include "engine/engine_types.h"
@@ -13,7 +14,7 @@ class QTextEdit;
 
 namespace varenzo {
 
-// "Form3": a reference table of roughness coefficients, and the value the user takes from it.
+// A reference table of roughness coefficients, and the value the user takes from it.
 class CoefficientViewer : public QDialog {
     Q_OBJECT
   public:
@@ -23,6 +24,11 @@ class CoefficientViewer : public QDialog {
                       CalculationState& calculation, QWidget* parent = nullptr);
     // The main window's coefficient field, which receives the value taken.
     void setCoefficientField(QLineEdit* field) { coefficientField_ = field; }
+    // How the main window selects a formula: a value taken from another formula's table
+    // selects that formula first, since the value means nothing under the one selected.
+    void setFormulaSelector(std::function<void(ResistanceFormula)> select) {
+        selectFormula_ = std::move(select);
+    }
 
     QTextEdit* documentView;
     QComboBox* tableBox; // the table shown, one a formula
@@ -35,9 +41,12 @@ class CoefficientViewer : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void prepare();
+    // The controls over the window's `size`, in fractions of it.
+    void layOut(QSize size);
     void loadDocument();
     void showTable(int index);
 
@@ -45,6 +54,7 @@ class CoefficientViewer : public QDialog {
     const ReferenceState& reference_;
     CalculationState& calculation_;
     QLineEdit* coefficientField_ = nullptr;
+    std::function<void(ResistanceFormula)> selectFormula_;
     // The table shown: the one asked for on opening, or another chosen in the window.
     CoefficientTableMode shownTable_ = CoefficientTableMode::None;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,20 +14,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QShowEvent>
 #include <QSpontaneKeyEvent>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QWindow>
 #include <cmath>
+#include <optional>
 
 #include "app/ui/main_window.h"
 #include "app/ui/manual_window.h"
 #include "app/ui/sizing_window.h"
 #include "base/atomic_file.h"
 #include "base/texts.h"
+#include "base/ui/column_font.h"
 #include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/section_editor.h"
@@ -104,7 +109,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(form->flowLabel->text(), QStringLiteral(" &portata in mc/s:"));
         QCOMPARE(form->coefficientLabel->text(), QStringLiteral("parametro sca&brezza gamma"));
         QCOMPARE(form->formulaButtons->checkedId(), 1);
-        QCOMPARE(form->sectionTitle->text(), QStringLiteral("Tubazione:"));
+        QCOMPARE(form->sectionTitle->text(), QStringLiteral("Sezione ovoidale:"));
         QCOMPARE(form->sectionIndicator->text(), QStringLiteral("Ovoidale codice: 9 =110x165"));
         QCOMPARE(form->sectionIndicator->palette().color(QPalette::WindowText), QColor(Qt::red));
         QVERIFY(form->windowTitle().startsWith(QStringLiteral("VARENZO A PELO LIBERO") +
@@ -423,6 +428,173 @@ class MainWindowTest : public QObject {
         click(form->formulaButtons->button(0));
     }
 
+    // Another formula takes a coefficient of its own into the field: the one the field held
+    // under it before, or else its usual one; the status line says which. A coefficient of
+    // one formula never stands under another.
+    void aFormulaChosenBringsItsOwnCoefficient() {
+        struct Step {
+            ResistanceFormula formula;
+            const char* typed; // into the field once the formula is chosen, when not null
+            const char* field; // what the field holds when the formula is chosen
+            const char* status;
+        } steps[] = {
+            // start-up: chezy, gamma 0.16
+            {ResistanceFormula::Colebrook, "1.5", "1.5", "1.5"},
+            {ResistanceFormula::Manning, nullptr, "0.013", "0.013, il valore usuale"},
+            {ResistanceFormula::Pvc, nullptr, "0.013", "Formula Pvc"},
+            {ResistanceFormula::Strickler, "70", "75", "75, il valore usuale"},
+            {ResistanceFormula::Colebrook, nullptr, "1.5", "1.5, come prima"},
+            {ResistanceFormula::Chezy, nullptr, "0.16", "0.16, come prima"},
+            {ResistanceFormula::Strickler, nullptr, "70", "70, come prima"},
+            {ResistanceFormula::Kutter, nullptr, "0.35", "0.35, il valore usuale"},
+        };
+        for (const Step& step : steps) {
+            click(form->formulaButtons->button(formulaIndex(step.formula)));
+            QCOMPARE(state.formulaSelection, step.formula);
+            QCOMPARE(form->coefficientField->text(), QString::fromUtf8(step.field));
+            QVERIFY2(form->statusLine->text().contains(QString::fromUtf8(step.status)),
+                     qPrintable(form->statusLine->text()));
+            QVERIFY(form->statusLine->isVisible());
+            if (step.typed) {
+                form->coefficientField->setText(QString::fromUtf8(step.typed));
+            }
+        }
+        // Colebrook's 1.5 mm, then Manning: the flow is a pipe's under n = 0.013
+        click(form->formulaButtons->button(formulaIndex(ResistanceFormula::Manning)));
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QCOMPARE(state.RoughnessCoefficient, 0.013);
+        const Roughness manning{ResistanceFormula::Manning, 0.013};
+        const double flow = solveFlow(*state.selectedShape(), manning, 0.0001, 0.2).solved->flow;
+        QVERIFY2(paneLines(*form).last().endsWith(QString::number(flow, 'f', 5)),
+                 qPrintable(paneLines(*form).last()));
+    }
+
+    // The number in the flow or slope field stays the same quantity when its unit changes.
+    void changingAUnitConvertsTheNumberTyped() {
+        struct Change {
+            QComboBox* MainWindow::*box;
+            int unit;
+            const char* flow;
+            const char* slope;
+        } changes[] = {
+            {&MainWindow::flowUnitBox, int(FlowUnit::Litres), "500", "1"},
+            {&MainWindow::slopeUnitBox, int(SlopeUnit::PerMille), "500", "0.1"},
+            {&MainWindow::slopeUnitBox, int(SlopeUnit::Percent), "500", "0.01"},
+            {&MainWindow::slopeUnitBox, int(SlopeUnit::Ratio), "500", "0.0001"},
+            {&MainWindow::flowUnitBox, int(FlowUnit::CubicMetres), "0.5", "0.0001"},
+            {&MainWindow::slopeUnitBox, int(SlopeUnit::TenThousandths), "0.5", "1"},
+        };
+        setFields("0.5", "1", "", "0.16");
+        for (const Change& c : changes) {
+            (form->*c.box)->setCurrentIndex(c.unit);
+            QCOMPARE(form->flowField->text(), QString::fromUtf8(c.flow));
+            QCOMPARE(form->slopeField->text(), QString::fromUtf8(c.slope));
+        }
+        // the same depth in l/s and per cent as in m³/s and J × 10000; a text that is no number
+        // stays for "Calcolo" to refuse
+        setFields("0.01", "15", "", "0.16");
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        const QString depth = paneLines(*form).value(2);
+        form->flowUnitBox->setCurrentIndex(int(FlowUnit::Litres));
+        form->slopeUnitBox->setCurrentIndex(int(SlopeUnit::Percent));
+        QCOMPARE(form->flowField->text(), QStringLiteral("10"));
+        QCOMPARE(form->slopeField->text(), QStringLiteral("0.15"));
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QCOMPARE(paneLines(*form).value(2), depth);
+        form->flowField->setText(QStringLiteral("dieci"));
+        form->flowUnitBox->setCurrentIndex(int(FlowUnit::CubicMetres));
+        QCOMPARE(form->flowField->text(), QStringLiteral("dieci"));
+    }
+
+    // A surveyed section chosen under Manning empties the coefficient field, so that its
+    // points' n count; under a formula that does not take them the field stays.
+    void aSurveyedSectionChosenLeavesItsPointsTheirN() {
+        const auto pick = [&](int family) {
+            whenModal<SectionChooser>([&](SectionChooser* c) {
+                click(c->families->button(family));
+                c->sectionList->setCurrentRow(1);
+                QTest::mouseClick(c->confirmButton, Qt::LeftButton);
+            });
+            QTest::mouseClick(form->chooserButton, Qt::LeftButton);
+        };
+        const int surveyed = static_cast<int>(SectionFamily::Surveyed);
+        pick(surveyed);
+        QCOMPARE(form->coefficientField->text(), QStringLiteral("0.16")); // chezy
+        pick(0);
+        click(form->formulaButtons->button(formulaIndex(ResistanceFormula::Manning)));
+        form->coefficientField->setText(QStringLiteral("0.05"));
+        pick(surveyed);
+        QCOMPARE(state.SelectedSection.family, SectionFamily::Surveyed);
+        QCOMPARE(form->coefficientField->text(), QString());
+        QVERIFY(form->statusLine->text().contains(QStringLiteral("n dei suoi punti")));
+        setFields("", "10", "50", "");
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QVERIFY(state.SurveyedSectionN);
+        // the same section again keeps an n the user typed for it
+        form->coefficientField->setText(QStringLiteral("0.05"));
+        pick(surveyed);
+        QCOMPARE(form->coefficientField->text(), QStringLiteral("0.05"));
+    }
+
+    // The temperature reads a decimal point or comma, whatever the locale.
+    void theTemperatureReadsEitherSeparator() {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        for (const char* typed : {"12.5", "12,5"}) {
+            form->temperatureBox->setFocus();
+            form->temperatureBox->selectAll();
+            QTest::keyClicks(form->temperatureBox, QString::fromUtf8(typed));
+            QTest::keyClick(form->temperatureBox, Qt::Key_Return);
+            QCOMPARE(form->temperatureBox->value(), 12.5);
+            QCOMPARE(state.waterTemperature, 12.5);
+            form->temperatureBox->setValue(WaterTemperature);
+        }
+        QLocale::setDefault(before);
+    }
+
+    // The indicator's title names the section's family; the column's buttons are all of one
+    // height; the pane shows the report's answer, the flow, also with the details below it in a
+    // small window.
+    void theIndicatorNamesTheFamilyAndThePaneShowsTheAnswer() {
+        const std::pair<SectionFamily, const char*> titles[] = {
+            {SectionFamily::Ovoid, "Sezione ovoidale:"},
+            {SectionFamily::Rectangular, "Canale rettangolare:"},
+            {SectionFamily::Trapezoidal, "Canale trapezio:"},
+            {SectionFamily::Pipe, "Tubazione:"},
+            {SectionFamily::Special, "Sezione speciale:"},
+            {SectionFamily::Surveyed, "Sezione rilevata:"}};
+        for (const auto& [family, title] : titles) {
+            state.selectEntry(family, 1);
+            form->showSelectedSection();
+            QCOMPARE(form->sectionTitle->text(), QString::fromUtf8(title));
+        }
+        state.selectEntry(SectionFamily::Ovoid, 9);
+        form->showSelectedSection();
+
+        form->showNormal();
+        form->resize(800, 600);
+        QTRY_COMPARE(form->size(), QSize(800, 600));
+        const int height = form->chooserButton->height();
+        for (QPushButton* b :
+             {form->rectangularButton, form->trapezoidalButton, form->pipeArchiveButton,
+              form->ovoidArchiveButton, form->specialButton, form->surveyedButton, form->helpButton,
+              form->sizingButton, form->profileButton}) {
+            QCOMPARE(b->height(), height);
+        }
+        form->detailsBox->setChecked(true);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        const QTextBlock answer = form->resultsView->document()->findBlockByNumber(10);
+        QVERIFY(answer.text().contains(QStringLiteral("portata[mc/sec]")));
+        QVERIFY(form->resultsView->document()->blockCount() > 25);
+        QTextCursor at(answer);
+        const QRect shown = form->resultsView->cursorRect(at);
+        QVERIFY2(form->resultsView->viewport()->rect().contains(shown),
+                 qPrintable(QStringLiteral("%1,%2 in %3 high")
+                                .arg(shown.top())
+                                .arg(shown.bottom())
+                                .arg(form->resultsView->viewport()->height())));
+    }
+
     // The window manager maximises the window; the controls follow the area it gives.
     void theWindowIsMaximisedAndItsLayoutFollowsItsSize() {
         QVERIFY(form->windowState() & Qt::WindowMaximized);
@@ -445,12 +617,45 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // The report's columns line up whatever font the desktop calls "monospace": every character
+    // the pane holds (the report, its details, the units' signs) advances as far as the others,
+    // in the font it is drawn with.
     void theReportIsInAFixedPitchFont() {
+        form->flowUnitBox->setCurrentIndex(static_cast<int>(FlowUnit::Litres));
+        form->slopeUnitBox->setCurrentIndex(static_cast<int>(SlopeUnit::PerMille));
+        form->detailsBox->setChecked(true);
+        setFields("", "1", "20", "0.16");
         QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        QVERIFY(QFontInfo(form->resultsView->font()).fixedPitch());
-        QVERIFY(QFontInfo(form->resultsView->document()->defaultFont()).fixedPitch());
-        const QTextCursor start(form->resultsView->document());
-        QVERIFY(QFontInfo(start.charFormat().font()).fixedPitch());
+        QTest::mouseClick(form->demoButton, Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QVERIFY(form->resultsView->toPlainText().contains(QStringLiteral("‰")));
+        QVERIFY(form->resultsView->toPlainText().contains(QStringLiteral("à")));
+        QSet<QChar> seen;
+        std::optional<double> advance;
+        for (QTextBlock b = form->resultsView->document()->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QFontMetricsF metrics(fragment.charFormat().font());
+                for (const QChar c : fragment.text()) {
+                    seen.insert(c);
+                    const double width = metrics.horizontalAdvance(QString(c));
+                    if (!advance) {
+                        advance = width;
+                    }
+                    QVERIFY2(
+                        std::abs(width - *advance) < 0.01,
+                        qPrintable(QStringLiteral("%1: %2 against %3 in %4")
+                                       .arg(c)
+                                       .arg(width)
+                                       .arg(*advance)
+                                       .arg(QFontInfo(fragment.charFormat().font()).family())));
+                }
+            }
+        }
+        QVERIFY(seen.size() > 40);
+        // what is typed into the pane later is in the same font
+        QVERIFY(advancesAlike(form->resultsView->document()->defaultFont(), columnSample()));
+        QVERIFY(advancesAlike(form->resultsView->font(), columnSample()));
     }
 
     // Without the PDF setting, "&Stampa" asks the system's print dialog; cancelling it prints
@@ -747,13 +952,25 @@ class MainWindowTest : public QObject {
         const QString heading = QStringLiteral("Varenzo - Risultati");
         QVERIFY2(text.count(heading) == pages.captured(1).toInt(), qPrintable(text));
         QVERIFY(text.contains(QDate::currentDate().toString(Qt::ISODate)));
-        QVERIFY(text.contains(form->sectionIndicator->text()));
+        // the heading names what the pages hold: the examples, not the section selected
+        QCOMPARE(text.count(QStringLiteral("Esempi dimostrativi")), pages.captured(1).toInt());
+        QVERIFY2(!text.contains(form->sectionIndicator->text()), qPrintable(text));
         // and the report in a fixed-pitch font
         const QString fonts = pdfTool(QStringLiteral("pdffonts"), {demo});
         QVERIFY2(fonts.contains(QRegularExpression(QStringLiteral("Mono|Courier"))),
                  qPrintable(fonts));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("pendenzax10000:\\s+151.633"))));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("Velocità\\[m/s\\]=\\s+1.659"))));
+
+        // after a calculation, its section: in the heading and on the report's first line
+        const QString one = dir.filePath(QStringLiteral("one.pdf"));
+        qputenv("VARENZO_PRINT_PDF", one.toUtf8());
+        setFields("", "1", "20", "0.16");
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QTest::mouseClick(form->printButton, Qt::LeftButton);
+        const QString oneText = pdfTool(QStringLiteral("pdftotext"), {one, QStringLiteral("-")});
+        QCOMPARE(oneText.count(form->sectionIndicator->text()), 2);
+        QVERIFY(!oneText.contains(QStringLiteral("Esempi dimostrativi")));
     }
 
     // A print job that does not fit on the disk leaves the old PDF whole and says why.

@@ -279,6 +279,63 @@ class ProfileWindowTest : public QObject {
         QCOMPARE(reaches[2].flow, 0.35);
     }
 
+    // Closing with reaches typed or pasted and not saved asks "Salvare le modifiche?", as the
+    // section editors do, by "Chiudi", Escape and the close box alike: "Annulla" stays, "No"
+    // takes the reaches back, "Sì" saves the line and closes; with nothing new, no question.
+    void closingWithUnsavedReachesAsks() {
+        ScratchDirectory dir;
+        const std::string saved = dir.file("chiusura.csv");
+        const auto typeReach = [](ProfileWindow* w) {
+            QTest::mouseClick(w->addReachButton, Qt::LeftButton);
+            const QStringList typed = {"C9",   "rect-cm:100/50/0", "80",    "10.5",
+                                       "10.4", "manning",          "0.015", "0.2"};
+            for (int c = 0; c < typed.size(); ++c) {
+                w->reachGrid->setItem(w->reachGrid->rowCount() - 1, c,
+                                      new QTableWidgetItem(typed[c]));
+            }
+        };
+        const std::pair<const char*, std::function<void(ProfileWindow*)>> closings[] = {
+            {"Chiudi", [](ProfileWindow* w) { QTest::mouseClick(w->closeButton, Qt::LeftButton); }},
+            {"Escape", [](ProfileWindow* w) { QTest::keyClick(w->reachGrid, Qt::Key_Escape); }},
+            {"close box", [](ProfileWindow* w) { w->close(); }},
+        };
+        for (const auto& [how, closing] : closings) {
+            withProfileWindow([&](ProfileWindow* w) {
+                w->setFileChooser([&](ProfileWindow::FileQuestion, const QString&) {
+                    return QString::fromStdString(saved);
+                });
+                const int rows = w->reachGrid->rowCount();
+                typeReach(w);
+                QString question;
+                answerWith(&question, QStringLiteral("&Annulla"));
+                closing(w);
+                QCOMPARE(question, QStringLiteral("Salvare le modifiche?"));
+                QVERIFY2(w->isVisible(), how);
+                QCOMPARE(w->reachGrid->rowCount(), rows + 1);
+
+                answerWith(&question, QStringLiteral("&No"));
+                closing(w);
+                QVERIFY2(!w->isVisible(), how);
+                QCOMPARE(w->reachGrid->rowCount(), rows);
+            });
+        }
+        withProfileWindow([&](ProfileWindow* w) {
+            typeReach(w);
+            QString question;
+            answerWith(&question, QStringLiteral("&Sì"));
+            QTest::mouseClick(w->closeButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        QVERIFY(fileBytes(saved).find("C9,rect-cm:100/50/0") != std::string::npos);
+        // saved: the next closing asks nothing
+        withProfileWindow([&](ProfileWindow* w) {
+            MessageWatcher messages;
+            QTest::mouseClick(w->closeButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+            QCOMPARE(messages.texts, QStringList{});
+        });
+    }
+
     // Under Colebrook-White with a wall roughness the water's temperature in the main window
     // counts: the table is the core's at that temperature, not at 10 °C.
     void theMainWindowsWaterTemperatureCounts() {

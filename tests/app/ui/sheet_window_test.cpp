@@ -1,5 +1,6 @@
 // The calculation sheets in the main window: saved, reopened, refused, printed, and opened from
 // the program's command line.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -371,7 +372,7 @@ class SheetWindowTest : public QObject {
             listed << item->text();
         }
         reopened->recentMenu->hide();
-        QCOMPARE(listed, (QStringList{"secondo.varenzo", "primo.varenzo"}));
+        QCOMPARE(listed, (QStringList{"&1 secondo.varenzo", "&2 primo.varenzo"}));
         reopened->recentMenu->actions().at(1)->trigger();
         QCOMPARE(reopened->depthField->text(), QStringLiteral("20"));
         QVERIFY(reopened->windowTitle().startsWith(QStringLiteral("Primo - ")));
@@ -441,6 +442,71 @@ class SheetWindowTest : public QObject {
         press(Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(QFile::exists(copy));
         QVERIFY(reopened->windowTitle().startsWith(QStringLiteral("Aperto - ")));
+    }
+
+    // A sheet deleted since it was listed is no longer offered when the list opens, nor kept;
+    // each sheet's folder is in its tooltip, so that sheets of one name are told apart.
+    void theRecentSheetsDropMissingFilesAndShowTheirFolder() {
+        const QString file = QString::fromStdString(recentSheetsFile());
+        QTemporaryDir other;
+        const QString kept = dir.filePath(QStringLiteral("rimasto.varenzo"));
+        const QString twin = other.filePath(QStringLiteral("rimasto.varenzo"));
+        const QString gone = dir.filePath(QStringLiteral("cancellato.varenzo"));
+        saveThroughTheWindow(form, kept, QStringLiteral("Rimasto"), QString());
+        QVERIFY(QFile::copy(kept, twin));
+        QVERIFY(QFile::copy(kept, gone));
+        QVERIFY(!writeRecentSheets(file.toStdString(),
+                                   {gone.toStdString(), twin.toStdString(), kept.toStdString()}));
+        QVERIFY(QFile::remove(gone));
+        form->recentMenu->popup(QPoint(0, 0));
+        QStringList listed, tips;
+        for (QAction* item : form->recentMenu->actions()) {
+            listed << item->text();
+            tips << item->toolTip();
+        }
+        form->recentMenu->hide();
+        QCOMPARE(listed, (QStringList{"&1 rimasto.varenzo", "&2 rimasto.varenzo"}));
+        QCOMPARE(tips, (QStringList{other.path(), dir.path()}));
+        QVERIFY(form->recentMenu->toolTipsVisible());
+        QCOMPARE(readRecentSheets(file.toStdString()),
+                 (std::vector<std::string>{twin.toStdString(), kept.toStdString()}));
+    }
+
+    // The arrows of "Apri calcolo", "Salva calcolo" and "Relazione" open their menus from the
+    // keyboard as a drop-down list does, and every entry has its letter.
+    void theSheetMenusOpenFromTheKeyboard() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Down, Qt::AltModifier},
+                                                                  {Qt::Key_F4, Qt::NoModifier},
+                                                                  {Qt::Key_Menu, Qt::NoModifier},
+                                                                  {Qt::Key_F10, Qt::ShiftModifier}};
+        for (QToolButton* button :
+             {form->openSheetButton, form->saveSheetButton, form->reportButton}) {
+            for (const auto& [key, modifiers] : keys) {
+                button->setFocus();
+                QMenu* shown = nullptr;
+                QStringList entries;
+                QTimer::singleShot(20, [&] {
+                    shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    if (shown) {
+                        for (const QAction* a : shown->actions()) {
+                            entries << a->text();
+                        }
+                        shown->close();
+                    }
+                });
+                QTest::keyClick(button, key, modifiers);
+                QTRY_VERIFY2(shown,
+                             qPrintable(button->text() + QKeySequence(key | modifiers).toString()));
+                QCOMPARE(shown, button->menu());
+                for (const QString& entry : entries) {
+                    QVERIFY2(!QKeySequence::mnemonic(entry).isEmpty() ||
+                                 entry == QStringLiteral("(nessun calcolo recente)"),
+                             qPrintable(entry));
+                }
+            }
+        }
     }
 
     // The save button's arrow gives a saved sheet a new title and notes: the question comes

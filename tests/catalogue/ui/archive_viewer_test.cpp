@@ -57,7 +57,11 @@ class ArchiveViewerTest : public QObject {
     void ovoidsAreElevenLinesInAShortListing() {
         const QStringList lines = openWith(OvoidArchiveButton, [](ArchiveViewer* v) {
             QCOMPARE(v->windowTitle(), QStringLiteral("Archivio sezioni ovoidali"));
-            const QRect screen = v->screen()->geometry();
+            // maximised over the screen's available area; the listing and the button in
+            // fractions of the window
+            QVERIFY(v->isMaximized());
+            QCOMPARE(v->size().boundedTo(v->screen()->availableGeometry().size()), v->size());
+            const QSize screen = v->size();
             QCOMPARE(v->listingView->geometry(),
                      QRect(2, 2, static_cast<int>(0.85 * screen.width()),
                            static_cast<int>(0.35 * screen.height())));
@@ -82,8 +86,7 @@ class ArchiveViewerTest : public QObject {
     void pipesAreListedWholeInAFixedPitchFont() {
         const QStringList lines = openWith(PipeArchiveButton, [](ArchiveViewer* v) {
             QCOMPARE(v->windowTitle(), QStringLiteral("Archivio sezioni circolari"));
-            QCOMPARE(v->listingView->height(),
-                     static_cast<int>(0.8 * v->screen()->geometry().height()));
+            QCOMPARE(v->listingView->height(), static_cast<int>(0.8 * v->height()));
             QCOMPARE(v->listingView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
             QVERIFY(v->listingView->verticalScrollBar()->maximum() > 0);
             QVERIFY(!v->listingView->isReadOnly());

@@ -233,9 +233,12 @@ class SectionEditorTest : public QObject {
                 QCOMPARE(e->descriptionField->text(), QStringLiteral("Ferro di cavallo 200"));
                 QCOMPARE(e->descriptionLabel->text(), QStringLiteral("Descrizione"));
             }
-            const QRect screen = e->screen()->geometry();
-            const int W = screen.width();
-            const int H = screen.height();
+            // maximised over the screen's available area; the controls in fractions of the
+            // window
+            QVERIFY(e->isMaximized());
+            QCOMPARE(e->size().boundedTo(e->screen()->availableGeometry().size()), e->size());
+            const int W = e->width();
+            const int H = e->height();
             QCOMPARE(grid->geometry(),
                      QRect(2, 1, static_cast<int>((special ? 3.25 * 0.18 : 4 * 0.14) * W),
                            static_cast<int>(0.88 * H)));

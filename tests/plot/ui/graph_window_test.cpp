@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -83,8 +86,8 @@ class GraphWindowTest : public QObject {
         std::uint16_t width = 0, height = 0;
         bool glyph = false, tabOrder = false;
         whenModal<GraphWindow>([&](GraphWindow* w) {
-            window = w->frameGeometry();
-            screen = w->screen()->geometry();
+            window = QRect(QPoint(), w->size());
+            screen = QRect(QPoint(), w->screen()->availableGeometry().size());
             caption = w->windowTitle();
             width = state.plot.ScreenWidth;
             height = state.plot.ScreenHeight;
@@ -242,6 +245,7 @@ class GraphWindowTest : public QObject {
         whenModal<GraphWindow>([&](GraphWindow* w) {
             for (QStringList& shown : messages) {
                 MessageWatcher watcher;
+                whenModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
                 QTest::mouseClick(w->printButton, Qt::LeftButton);
                 shown = watcher.texts;
                 cups.run("cupsreject", {QStringLiteral("PDF")});
@@ -314,21 +318,47 @@ class GraphWindowTest : public QObject {
         QCOMPARE(dir.entries(), std::vector<std::string>{"curva.DXF"});
     }
 
-    void printingWithoutAPrinterSaysSo() {
-        if (!QPrinterInfo::defaultPrinter().isNull()) {
-            QSKIP("this machine has a printer; the test would print on it");
-        }
-        QString message;
-        PlotDevice after = PlotDevice::DxfFile;
+    // "STAMPA" asks the system's print dialog, as the main window's "Stampa" does, with or
+    // without a printer: the PDF file is among the printers it offers. Cancelled, it prints
+    // nothing; given a PDF file, the page goes there.
+    void printingAsksThePrintDialog() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("dal-dialogo.pdf"));
+        QString title;
+        QStringList printers;
+        QStringList messages[2];
         whenModal<GraphWindow>([&](GraphWindow* w) {
-            answerMessage(&message);
-            QTest::mouseClick(w->printButton, Qt::LeftButton);
-            after = state.plot.PlotDevice;
+            for (const bool print : {false, true}) {
+                MessageWatcher watcher;
+                whenModal<QPrintDialog>([&](QPrintDialog* d) {
+                    title = d->windowTitle();
+                    for (const QComboBox* box : d->findChildren<QComboBox*>()) {
+                        for (int i = 0; i < box->count(); ++i) {
+                            printers.append(box->itemText(i));
+                        }
+                    }
+                    if (!print) {
+                        d->reject();
+                        return;
+                    }
+                    d->printer()->setOutputFormat(QPrinter::PdfFormat);
+                    d->printer()->setOutputFileName(pdf);
+                    d->done(QDialog::Accepted); // as the dialog's printer stands
+                });
+                QTest::mouseClick(w->printButton, Qt::LeftButton);
+                messages[print] = watcher.texts;
+                QCOMPARE(QFile::exists(pdf), print);
+            }
             QTest::mouseClick(w->continueButton, Qt::LeftButton);
         });
         showRatingCurve(state, state, state.plot, nullptr);
-        QCOMPARE(message, toQt(text(TextId::NoPrinter)));
-        QCOMPARE(after, PlotDevice::Screen);
+        QCOMPARE(title, QStringLiteral("Ovoidale codice: 9 =110x165"));
+        QVERIFY2(printers.filter(QStringLiteral("(PDF)")).size() >= 1,
+                 qPrintable(printers.join('|')));
+        QCOMPARE(messages[0], QStringList{});
+        QCOMPARE(messages[1], QStringList{});
+        const QString text = pdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("Q[mc/s]")), qPrintable(text));
     }
 
     void savesTheDxfFileUnderTheTypedName() {
@@ -433,8 +463,8 @@ class GraphWindowTest : public QObject {
     void keepsTheUsersSizeAfterMinimiseAndRestore() {
         QSize opened, restored, screen;
         whenModal<GraphWindow>([&](GraphWindow* w) {
-            opened = w->frameGeometry().size();
-            screen = w->screen()->geometry().size();
+            opened = w->size();
+            screen = w->screen()->availableGeometry().size();
             w->showNormal();
             w->resize(700, 420);
             QTRY_COMPARE(w->size(), QSize(700, 420));

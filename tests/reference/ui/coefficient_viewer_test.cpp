@@ -1,3 +1,6 @@
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 #include "base/language.h"
 #include "base/texts.h"
 #include "catalogue/ui/section_chooser.h"
+#include "engine/formulas.h"
 #include "reference/ui/coefficient_viewer.h"
 #include "support/fixed_screen.h"
 #include "support/modal.h"
@@ -191,7 +195,8 @@ class CoefficientViewerTest : public QObject {
             editFont = v->valueField->font();
             v->close();
         });
-        QCOMPARE(viewer->windowTitle(), QStringLiteral("Form3"));
+        QCOMPARE(viewer->windowTitle(),
+                 QStringLiteral("Tabella: parametro scabrezza gamma - Chezy"));
         QCOMPARE(window, QRect(0, 0, 1024, 768));
         QCOMPARE(text, QRect(0, 0, 819, 691));
         QCOMPARE(textFont.family(), QStringLiteral("Courier New"));
@@ -205,7 +210,7 @@ class CoefficientViewerTest : public QObject {
         QCOMPARE(editFont.pointSize(), 16);
         QCOMPARE(viewer->exitButton->text(), QStringLiteral("&USCITA"));
         QVERIFY(!viewer->exitButton->icon().isNull());
-        QVERIFY(!viewer->documentView->isReadOnly());
+        QVERIFY(viewer->documentView->isReadOnly());
         QCOMPARE(viewer->documentView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
@@ -256,6 +261,65 @@ class CoefficientViewerTest : public QObject {
         QCOMPARE(form->coefficientField->text(), QStringLiteral("0.16"));
     }
 
+    // The reference is read and copied from, never written into: Ctrl+A and typing, Delete or
+    // a paste leave it whole; the title names the table shown.
+    void theReferenceCannotBeEditedAndTheTitleNamesIt() {
+        QString before, after, title, otherTitle, selected;
+        throughChooser(&SectionChooser::manningButton, [&](CoefficientViewer* v) {
+            title = v->windowTitle();
+            before = v->documentView->toPlainText();
+            v->documentView->setFocus();
+            QTest::keyClick(v->documentView, Qt::Key_A, Qt::ControlModifier);
+            selected = v->documentView->textCursor().selectedText();
+            QTest::keyClicks(v->documentView, QStringLiteral("via"));
+            QTest::keyClick(v->documentView, Qt::Key_Delete);
+            QApplication::clipboard()->setText(QStringLiteral("incollato"));
+            QTest::keyClick(v->documentView, Qt::Key_V, Qt::ControlModifier);
+            after = v->documentView->toPlainText();
+            const int bazin = v->tableBox->findData(int(CoefficientTableMode::Bazin));
+            v->tableBox->setCurrentIndex(bazin);
+            emit v->tableBox->activated(bazin);
+            otherTitle = v->windowTitle();
+            v->close();
+        });
+        QVERIFY(before.size() > 100);
+        QCOMPARE(after, before);
+        QCOMPARE(selected.size(), before.size()); // it can be selected, to be copied
+        QCOMPARE(title, QStringLiteral("Tabella: coefficiente scabrezza n - Manning"));
+        QCOMPARE(otherTitle, QStringLiteral("Tabella: parametro scabrezza gamma - Chezy"));
+    }
+
+    // A value taken from a formula's table selects that formula: it means nothing under
+    // another one. Manning chosen, the table switched to Chezy's, 0.46 taken: chezy, gamma 0.46.
+    void aValueOfAnotherFormulasTableSelectsThatFormula() {
+        click(form->formulaButtons->button(formulaIndex(ResistanceFormula::Manning)));
+        form->coefficientField->setText(QStringLiteral("0.013"));
+        throughChooser(&SectionChooser::manningButton, [&](CoefficientViewer* v) {
+            const int chezy = v->tableBox->findData(int(CoefficientTableMode::Bazin));
+            v->tableBox->setCurrentIndex(chezy);
+            emit v->tableBox->activated(chezy);
+            QTest::keyClicks(v->valueField, QStringLiteral("0.46"));
+            QTest::mouseClick(v->exitButton, Qt::LeftButton);
+        });
+        QCOMPARE(state.formulaSelection, ResistanceFormula::Chezy);
+        QCOMPARE(form->formulaButtons->checkedId(), formulaIndex(ResistanceFormula::Chezy));
+        QCOMPARE(form->coefficientLabel->text().remove(QLatin1Char('&')),
+                 toQt(text(TextId::CoefficientLabelChezy)));
+        QCOMPARE(form->coefficientField->text(), QStringLiteral("0.46"));
+        QCOMPARE(state.RoughnessCoefficient, 0.46);
+        QVERIFY(form->statusLine->text().contains(QStringLiteral("chezy")));
+        // and Manning's table under chezy gives Manning back, the value the table's
+        throughChooser(&SectionChooser::manningButton, [&](CoefficientViewer* v) {
+            QTest::keyClicks(v->valueField, QStringLiteral("0.015"));
+            QTest::mouseClick(v->exitButton, Qt::LeftButton);
+        });
+        QCOMPARE(state.formulaSelection, ResistanceFormula::Manning);
+        QCOMPARE(form->coefficientField->text(), QStringLiteral("0.015"));
+        // "Calcolo" then finds the flow of n = 0.015, as the field says
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QCOMPARE(state.RoughnessCoefficient, 0.015);
+    }
+
     void eachOpeningReloadsAndEmptiesTheValue() {
         const QString typed = QStringLiteral("appunto mio");
         QString valueAtSecondOpening = QStringLiteral("not seen");
@@ -263,13 +327,14 @@ class CoefficientViewerTest : public QObject {
         throughChooser(&SectionChooser::manningButton, [&](CoefficientViewer* v) {
             QTest::keyClicks(v->valueField, QStringLiteral("0.02"));
             v->documentView->moveCursor(QTextCursor::Start);
-            QTest::keyClicks(v->documentView, typed);
+            v->documentView->insertPlainText(typed);
             v->close();
         });
         throughChooser(&SectionChooser::manningButton, [&](CoefficientViewer* v) {
             valueAtSecondOpening = v->valueField->text();
             textAtSecondOpening = v->documentView->toPlainText();
-            QTest::keyClicks(v->documentView, typed);
+            v->documentView->moveCursor(QTextCursor::Start);
+            v->documentView->insertPlainText(typed);
             v->close();
         });
         QCOMPARE(valueAtSecondOpening, QString());
