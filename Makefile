@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = archive_files archive_round_trip section_editor rtf_reader text_numbers mail_message \
 	dxf_writer calc_cli batch_reader points_reader calculation_sheet
 
-.PHONY: all deps configure build run test package package-test sanitize fuzz bench format clean
+.PHONY: all deps configure build run test docs package package-test sanitize fuzz bench format clean
 
 all: build
 
@@ -26,6 +26,13 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The marked lists of the manuals and manual pages (formulas, families, commands, options,
+# ranges), written again from the program's own tables; the test documents_check fails while
+# they are not, or while a document names no command or option the program has.
+docs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target varenzo-doc-tables
+	tools/make_docs.py $(BUILD)/bin/varenzo-doc-tables .
 
 # The Debian package, build/varenzo_VERSION_ARCH.deb.
 package: build

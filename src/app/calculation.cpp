@@ -143,13 +143,11 @@ std::optional<FieldProblem> readProblemFields(const CalculationFields& fields,
 std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
                                          const ProblemInputs& inputs, ResultsPane& pane,
                                          MessageSink& messages) {
-    const SectionSelection& selected = state.SelectedSection;
-    if (problem != Problem::Slope) {
-        pane.appendLine(describeSelectedSection(state));
-        if (selected.code < 0) {
-            messages.showMessage(text(TextId::NoPipeSelected));
-            return std::nullopt;
-        }
+    // every report starts with the section it is about
+    pane.appendLine(describeSelectedSection(state));
+    if (state.SelectedSection.code < 0) {
+        messages.showMessage(text(TextId::NoPipeSelected));
+        return std::nullopt;
     }
     const auto shape = state.selectedShape();
     if (!shape) {

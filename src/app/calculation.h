@@ -68,9 +68,9 @@ std::optional<FieldProblem> readProblemFields(const CalculationFields& fields,
 ProblemResult solveProblem(const SectionShape& shape, Roughness roughness, Problem problem,
                            const ProblemInputs& inputs);
 
-// Runs `problem` on the selected section with the selected formula and coefficient. The flow
-// and depth problems open the report with the section's description. Returns the solved state
-// whose report it wrote, or nothing after a message.
+// Runs `problem` on the selected section with the selected formula and coefficient. Every
+// problem opens the report with the section's description. Returns the solved state whose
+// report it wrote, or nothing after a message.
 std::optional<SolvedState> reportProblem(const AppState& state, Problem problem,
                                          const ProblemInputs& inputs, ResultsPane& pane,
                                          MessageSink& messages);

@@ -711,9 +711,7 @@ std::string differingMessage(const std::vector<std::string>& differing) {
 std::vector<std::string> sheetReportLines(const CalculationSheet& sheet,
                                           const SolvedState& results) {
     std::vector<std::string> lines = resultsReportLines(results, sheet.roughness, sheet.units);
-    if (sheet.problem != Problem::Slope) {
-        lines.insert(lines.begin(), sheet.section.description);
-    }
+    lines.insert(lines.begin(), sheet.section.description);
     return lines;
 }
 

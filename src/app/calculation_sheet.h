@@ -115,8 +115,8 @@ RecomputedSheet recomputedSheet(const CalculationSheet& stored);
 // "i valori ricalcolati differiscono da quelli salvati: " and the figures, joined by "; ".
 std::string differingMessage(const std::vector<std::string>& differing);
 
-// The report lines of the sheet's results in its units: the section's line (flow and depth
-// problems, as "Calcolo" writes them) and the ten lines of the report.
+// The report lines of the sheet's results in its units: the section's line, as "Calcolo" writes
+// it, and the ten lines of the report.
 std::vector<std::string> sheetReportLines(const CalculationSheet& sheet,
                                           const SolvedState& results);
 

@@ -459,11 +459,17 @@ void drawSheetReport(const CalculationSheet& sheet, DrawingSurface& surface) {
     page.text(0.0, y, text(TextId::SheetReportSection));
     y += page.lineHeight();
     page.font(ReportFont, 9);
-    page.text(0.0, y, sheet.section.description);
-    const double sectionTop = y + lh;
+    // the description wraps inside the section's column, clear of the values beside it
+    constexpr double SectionWidth = 92.0;
+    const double descriptionTop = y;
+    for (const std::string& line : wrapped(page, sheet.section.description, SectionWidth)) {
+        page.text(0.0, y, line);
+        y += lh;
+    }
+    const double sectionTop = y;
     const double sectionHeight = 74.0;
-    drawSection(page, sheet, 0.0, sectionTop, 92.0, sectionHeight);
-    const double valuesEnd = drawValues(page, sheet, 98.0, y - page.lineHeight(), 82.0);
+    drawSection(page, sheet, 0.0, sectionTop, SectionWidth, sectionHeight);
+    const double valuesEnd = drawValues(page, sheet, 98.0, descriptionTop - lh, 82.0);
     y = std::max(sectionTop + sectionHeight, valuesEnd) + 2.0;
 
     // the details' first line is their heading

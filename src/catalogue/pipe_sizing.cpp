@@ -13,6 +13,12 @@ namespace varenzo {
 
 namespace {
 
+// Whether `name` holds `part`, whatever the case of its letters ("ghisa" finds "GHISA").
+bool holdsIgnoringCase(std::string_view name, std::string_view part) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return !std::ranges::search(name, part, {}, lower, lower).empty() || part.empty();
+}
+
 // Why a pipe does not fit, or Fits.
 enum class Verdict { Fits, Capacity, Fill, Slow, Fast };
 
@@ -117,7 +123,7 @@ SizingResult sizePipes(const SectionCatalogue& tables, double flow, double slope
     for (int code = 1; code <= static_cast<int>(tables.pipes.size()); ++code) {
         const PipeSection& pipe = *tables.pipe(code);
         if (pipe.innerDiameter > 0.0 &&
-            pipeSeriesName(tables, pipe).find(limits.series) != std::string_view::npos) {
+            holdsIgnoringCase(pipeSeriesName(tables, pipe), limits.series)) {
             pipes.push_back({pipe.innerDiameter, code});
         }
     }

@@ -12,7 +12,7 @@ struct SizingLimits {
     double maxFill = 0.7;     // largest h/D
     double minVelocity = 0.5; // m/s
     double maxVelocity = 4.0; // m/s
-    std::string series;       // only the series whose name contains this text; empty for all
+    std::string series; // only the series whose name holds this text, in any case; empty for all
 };
 
 struct SizingCandidate {

@@ -1,6 +1,9 @@
 #include "catalogue/section_description.h"
 
+#include <algorithm>
+
 #include "base/number_format.h"
+#include "base/text_encoding.h"
 #include "base/texts.h"
 #include "catalogue/section_families.h"
 
@@ -29,7 +32,9 @@ std::string channelSizeText(const ChannelSection& channel) {
 }
 
 std::string pipeNameAndSeries(const SectionCatalogue& tables, const PipeSection& pipe) {
-    return (padRight(pipe.name, 10) + "  ").append(pipeSeriesName(tables, pipe));
+    // a longer name stays whole: "PVC 315 SN8" is another pipe than "PVC 315 SN"
+    const std::size_t width = std::max<std::size_t>(10, characterCount(pipe.name));
+    return (padRight(pipe.name, width) + "  ").append(pipeSeriesName(tables, pipe));
 }
 
 std::string describeSection(const SectionCatalogue& tables, int family, int code) {

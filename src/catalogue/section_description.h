@@ -34,7 +34,7 @@ std::string_view pipeSeriesName(const SectionCatalogue& tables, const PipeSectio
 // How a section is named in the descriptions and in the chooser's list.
 // A channel: b and h max (cm), each with one decimal in 5 characters, joined by "X".
 std::string channelSizeText(const ChannelSection& channel);
-// A pipe: its name padded or cut to 10 characters, two blanks, its series name.
+// A pipe: its whole name, padded to 10 characters when shorter, two blanks, its series name.
 std::string pipeNameAndSeries(const SectionCatalogue& tables, const PipeSection& pipe);
 
 } // namespace varenzo

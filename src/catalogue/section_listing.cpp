@@ -32,6 +32,11 @@ std::string pipeListingLine(const SectionCatalogue& tables, const PipeSection& p
         .append(pipeSeriesName(tables, pipe));
 }
 
+// The code a listing line starts with, under the header's "codice": 6 characters and 2 blanks.
+std::string listingCode(int code) {
+    return intField(code, 6) + "  ";
+}
+
 } // namespace
 
 std::vector<SectionListLine> sectionListLines(const SectionCatalogue& tables,
@@ -52,14 +57,14 @@ std::vector<std::string> archiveListing(const SectionCatalogue& tables, ArchiveV
         lines = {std::string(text(TextId::PipeListingHeader1)),
                  std::string(text(TextId::PipeListingHeader2)),
                  std::string(text(TextId::PipeListingHeader3))};
-        for (const PipeSection& pipe : tables.pipes) {
-            lines.push_back(pipeListingLine(tables, pipe));
+        for (int code = 1; code <= static_cast<int>(tables.pipes.size()); ++code) {
+            lines.push_back(listingCode(code) + pipeListingLine(tables, *tables.pipe(code)));
         }
     } else if (mode == ArchiveViewerMode::Ovoids) {
         lines = {std::string(text(TextId::OvoidListingHeader1)),
                  std::string(text(TextId::OvoidListingHeader2))};
-        for (const OvoidSection& ovoid : tables.ovoids) {
-            lines.push_back(ovoidListingLine(ovoid));
+        for (int code = 1; code <= static_cast<int>(tables.ovoids.size()); ++code) {
+            lines.push_back(listingCode(code) + ovoidListingLine(tables.ovoids[code - 1]));
         }
     }
     return lines;

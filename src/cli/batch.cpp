@@ -184,6 +184,13 @@ RowResult solveRow(const SectionCatalogue& tables, double waterTemperature,
                 s.depth / s.maxDepth,
                 surface.froude,
                 inCentimetres(surface.criticalDepth)};
+    // The two given values go back as they were typed, not as their round trip through SI
+    // units (0.5 m³/s would come back 0.49999999999999994).
+    for (const Column c : {Flow, Slope, Depth}) {
+        if (!row[c].empty()) {
+            r.values[c - Flow] = parseDecimal(row[c], true);
+        }
+    }
     if (surface.regime) {
         r.regime = regimeName(*surface.regime);
     }

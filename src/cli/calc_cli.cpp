@@ -454,11 +454,14 @@ int problem(AppState& state, const std::string& command, Options& options, std::
         return 0;
     }
     const auto solved = calcola(state, fields, pane, messages);
-    if (solved && details) {
+    if (!solved) {
+        return 1; // a refusal prints nothing on standard output, not even the section
+    }
+    if (details) {
         appendLines(pane, hydraulicDetailsLines(selectedSectionDetails(state, *solved)));
     }
     printPane(pane, printed);
-    if (solved && sheetPath) {
+    if (sheetPath) {
         saveCalculation(state, fields, *solved, *sheetPath, sheetTexts, messages);
     }
     return messages.shown() ? 1 : 0;
@@ -617,45 +620,50 @@ std::optional<ProfileControl> controlOption(Options& options, const std::string&
     return ProfileControl{ControlKind::Level, number(*given, name, -LevelLimit, LevelLimit)};
 }
 
-std::string profileJson(const WaterProfile& p, const std::vector<ProfileReach>& line) {
-    std::string json = "{\"stations\": [";
+// The profile as JSON, written to `out` an object at a time: a long line's JSON needs no more
+// memory than one of its stations.
+void writeProfileJson(const WaterProfile& p, const std::vector<ProfileReach>& line,
+                      std::ostream& out) {
+    out << "{\"stations\": [";
     for (std::size_t i = 0; i < p.stations.size(); ++i) {
         const ProfileStation& s = p.stations[i];
-        json += (i > 0 ? ", " : "") +
-                JsonObject()
-                    .text("reach", line[s.reach].name)
-                    .number("chainage_m", s.chainage)
-                    .number("invert_m", s.invert)
-                    .number("depth_m", s.depth)
-                    .number("level_m", s.level)
-                    .number("energy_m", s.energy)
-                    .number("velocity_ms", s.velocity)
-                    .number("froude", s.froude)
-                    .text("regime", s.regime ? std::optional(regimeName(*s.regime)) : std::nullopt)
-                    .text("profile", curveName(s.curve))
-                    .raw("surcharged", s.surcharge > 0.0 ? "true" : "false")
-                    .str();
+        out << (i > 0 ? ", " : "")
+            << JsonObject()
+                   .text("reach", line[s.reach].name)
+                   .number("chainage_m", s.chainage)
+                   .number("invert_m", s.invert)
+                   .number("depth_m", s.depth)
+                   .number("level_m", s.level)
+                   .number("energy_m", s.energy)
+                   .number("velocity_ms", s.velocity)
+                   .number("froude", s.froude)
+                   .text("regime", s.regime ? std::optional(regimeName(*s.regime)) : std::nullopt)
+                   .text("profile", curveName(s.curve))
+                   .raw("surcharged", s.surcharge > 0.0 ? "true" : "false")
+                   .str();
     }
-    json += "], \"reaches\": [";
+    out << "], \"reaches\": [";
     for (std::size_t i = 0; i < p.reaches.size(); ++i) {
         const ProfileReachSummary& r = p.reaches[i];
-        json += (i > 0 ? ", " : "") + JsonObject()
-                                          .text("name", line[i].name)
-                                          .number("normal_depth_m", r.normalDepth)
-                                          .number("critical_depth_m", r.criticalDepth)
-                                          .text("profile", r.profile)
-                                          .str();
+        out << (i > 0 ? ", " : "")
+            << JsonObject()
+                   .text("name", line[i].name)
+                   .number("normal_depth_m", r.normalDepth)
+                   .number("critical_depth_m", r.criticalDepth)
+                   .text("profile", r.profile)
+                   .str();
     }
-    json += "], \"jumps\": [";
+    out << "], \"jumps\": [";
     for (std::size_t i = 0; i < p.jumps.size(); ++i) {
         const HydraulicJump& j = p.jumps[i];
-        json += (i > 0 ? ", " : "") + JsonObject()
-                                          .number("chainage_m", j.chainage)
-                                          .number("depth_before_m", j.depthBefore)
-                                          .number("depth_after_m", j.depthAfter)
-                                          .str();
+        out << (i > 0 ? ", " : "")
+            << JsonObject()
+                   .number("chainage_m", j.chainage)
+                   .number("depth_before_m", j.depthBefore)
+                   .number("depth_after_m", j.depthAfter)
+                   .str();
     }
-    return json + "]}";
+    out << "]}\n";
 }
 
 // The water surface along the line of reaches in FILE (- for standard input).
@@ -725,7 +733,7 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
     if (drawingOnly) {
         // the drawing alone goes to standard output
     } else if (json) {
-        out << profileJson(*result.profile, line) << '\n';
+        writeProfileJson(*result.profile, line, out);
     } else {
         writeProfileTable(*result.profile, line, [&](std::string_view l) { out << l << '\n'; });
     }
@@ -736,6 +744,15 @@ int profile(AppState& state, const std::vector<std::string>& args, std::ostream&
         return 1;
     }
     return 0;
+}
+
+// A number option the command cannot go without.
+double requiredNumber(Options& options, const std::string& name) {
+    const auto typed = take(options, name);
+    if (!typed) {
+        throw UsageError{name + " is needed"};
+    }
+    return number(*typed, name);
 }
 
 // A number option given in the main window's units, or its default.
@@ -763,10 +780,8 @@ int size(AppState& state, Options& options, std::ostream& out, StreamMessageSink
         !selectTemperature(state, options, messages)) {
         return 1;
     }
-    const double flow =
-        number(take(options, "--flow").value_or(""), "--flow") / unitEntry(state.units.flow).perSi;
-    const double slope = number(take(options, "--slope").value_or(""), "--slope") /
-                         unitEntry(state.units.slope).perSi;
+    const double flow = requiredNumber(options, "--flow") / unitEntry(state.units.flow).perSi;
+    const double slope = requiredNumber(options, "--slope") / unitEntry(state.units.slope).perSi;
     SizingLimits limits;
     limits.series = take(options, "--series").value_or("");
     limits.maxFill = numberOption(options, "--max-fill", limits.maxFill);
@@ -809,11 +824,9 @@ int size(AppState& state, Options& options, std::ostream& out, StreamMessageSink
 // The coefficient with which the selected section carries --flow at --slope and --depth.
 int coef(AppState& state, Options& options, std::ostream& out, std::ostream& err,
          StreamMessageSink& messages) {
-    const double flow =
-        number(take(options, "--flow").value_or(""), "--flow") / unitEntry(state.units.flow).perSi;
-    const double slope = number(take(options, "--slope").value_or(""), "--slope") /
-                         unitEntry(state.units.slope).perSi;
-    const double depth = number(take(options, "--depth").value_or(""), "--depth") / 100.0;
+    const double flow = requiredNumber(options, "--flow") / unitEntry(state.units.flow).perSi;
+    const double slope = requiredNumber(options, "--slope") / unitEntry(state.units.slope).perSi;
+    const double depth = requiredNumber(options, "--depth") / 100.0;
     const bool json = take(options, "--json").has_value();
     rejectUnused(options, "coef");
     const auto shape = state.selectedShape();

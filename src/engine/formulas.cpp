@@ -57,17 +57,36 @@ double kutter(double r, double j, double m, double) {
     return chezy(100.0, r, j, m);
 }
 
+// Below this Reynolds number of the laminar law, a film slow enough for the turbulent law to
+// fail takes the laminar one where it gives the faster water; above it (the laminar law
+// holds to about 2000, but Colebrook–White gives the faster water from a few units on) the
+// turbulent law alone, so that the velocity rises without a step.
+constexpr double LaminarReynolds = 500.0;
+
+// Hagen–Poiseuille's V = g D² J / 32ν where its Reynolds number is low, whatever the wall, or
+// nothing.
+std::optional<double> laminarVelocity(double d, double j, double viscosity) {
+    const double v = Gravity * d * d * j / (32.0 * viscosity);
+    if (!(v * d / viscosity <= LaminarReynolds)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
 // Colebrook–White with the wall roughness k (m) and the kinematic viscosity ν (m²/s), written
-// with the hydraulic diameter D = 4 R so that it holds for any shape.
+// with the hydraulic diameter D = 4 R so that it holds for any shape. Outside its range it
+// carries nothing: a wall rougher than 3.7 D, or a film so thin that the logarithm's argument
+// passes 1; a slow film takes the laminar law.
 double colebrookWhite(double r, double j, double k, double viscosity) {
     const double d = 4.0 * r;
     const double friction = root(TwiceGravity * d * j);
     if (d <= 0.0 || friction <= 0.0) {
         return 0.0;
     }
-    // In a film so thin that the flow is laminar the logarithm's argument passes 1: no flow.
-    return std::max(0.0, -2.0 * friction *
-                             std::log10(k / (3.7 * d) + 2.51 * viscosity / (d * friction)));
+    const double turbulent = std::max(
+        0.0, -2.0 * friction * std::log10(k / (3.7 * d) + 2.51 * viscosity / (d * friction)));
+    const auto laminar = laminarVelocity(d, j, viscosity);
+    return laminar ? std::max(turbulent, *laminar) : turbulent;
 }
 
 double colebrook(double r, double j, double kMillimetres, double temperature) {
@@ -94,6 +113,11 @@ double chezyElasticity(double r, double, double c, double) {
 // V = -2 f log10(a + b) with f ∝ √D, a = k/3.7D ∝ 1/D and b = 2.51ν/(D f) ∝ D^(-3/2)
 double colebrookWhiteElasticity(double r, double j, double k, double viscosity) {
     const double d = 4.0 * r;
+    // where the laminar law carries the water, V ∝ R²
+    if (const auto laminar = laminarVelocity(d, j, viscosity);
+        laminar && *laminar > colebrookWhite(r, j, k, viscosity) * (1.0 - 1e-15)) {
+        return 2.0;
+    }
     const double a = k / (3.7 * d);
     const double b = 2.51 * viscosity / (d * root(TwiceGravity * d * j));
     return 0.5 + (a + 1.5 * b) / ((a + b) * -std::log(a + b));
@@ -185,7 +209,8 @@ constexpr std::array<FormulaEntry, ResistanceFormulaCount> Formulas = {{
      .rootOfSlope = false,
      .inversion = Inversion::None,
      .equivalent = Equivalent::None,
-     .table = CoefficientTableMode::None},
+     .table = CoefficientTableMode::None,
+     .outsideRange = TextId::ColebrookOutsideRange},
     {.formula = ResistanceFormula::Strickler,
      .item = TextId::FormulaItemStrickler,
      .letter = TextId::FormulaLetterStrickler,
@@ -250,7 +275,8 @@ constexpr std::array<FormulaEntry, ResistanceFormulaCount> Formulas = {{
      .searchRange = {0.001, 50.0},
      .equivalent = Equivalent::ManningN,
      .table = CoefficientTableMode::WallRoughness,
-     .document = TextId::WallRoughnessDocument},
+     .document = TextId::WallRoughnessDocument,
+     .outsideRange = TextId::ColebrookOutsideRange},
 }};
 
 constexpr bool inNumberOrder() {

@@ -78,6 +78,9 @@ struct FormulaEntry {
     CoefficientTableMode table =
         CoefficientTableMode::None; // the reference viewer's table of the coefficient
     std::optional<TextId> document = std::nullopt; // and the document that holds it
+    // Where the formula holds: the message when its velocity vanishes on a wet section (a
+    // film so thin that the flow is laminar, a wall rougher than the conduit is wide).
+    std::optional<TextId> outsideRange = std::nullopt;
 };
 
 // Every formula, in the order of the window's group (the formula number less 1).

@@ -90,11 +90,28 @@ Wet trapezoidalAt(double b, double h, double theta) {
 }
 
 // Circular segment filled to depth h in a pipe of radius r.
+// Below this share of the radius a film's angle comes from its chord and its area from the
+// series of φ − sin φ: the arcsine of a number near 1 and the difference of two near angles
+// lose digits there (a billionth of a 3e-5 m film's flow in a DN 500 pipe).
+constexpr double ThinFilmShare = 0.01;
+
 Wet pipeAt(double r, double h) {
+    const double halfChord = std::sqrt(std::max(h * (2.0 * r - h), 0.0));
+    if (h < ThinFilmShare * r) {
+        const double phi = 2.0 * std::atan2(halfChord, r - h);
+        const double x2 = phi * phi;
+        // φ − sin φ = φ³/3! − φ⁵/5! + …, to φ¹³
+        const double series =
+            phi * x2 / 6.0 *
+            (1.0 -
+             x2 / 20.0 *
+                 (1.0 - x2 / 42.0 * (1.0 - x2 / 72.0 * (1.0 - x2 / 110.0 * (1.0 - x2 / 156.0)))));
+        return {r * r * series / 2.0, r * phi, 2.0 * halfChord, arcPerimeterRate(r, halfChord),
+                2.0 * (r - h) / halfChord};
+    }
     const double phi = h < r ? std::numbers::pi - 2.0 * std::asin((r - h) / r)
                              : std::numbers::pi + 2.0 * std::asin((h - r) / r);
     // sin(phi) = 2·(r - h)·(half chord)/r², without a sine of its own
-    const double halfChord = std::sqrt(std::max(h * (2.0 * r - h), 0.0));
     const double sinPhi = 2.0 * (r - h) * halfChord / (r * r);
     return {r * r * (phi - sinPhi) / 2.0, r * phi, 2.0 * halfChord, arcPerimeterRate(r, halfChord),
             2.0 * (r - h) / halfChord};

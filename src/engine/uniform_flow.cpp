@@ -19,10 +19,6 @@ namespace varenzo {
 
 namespace {
 
-// The sensible range of a flow; beyond it a result could overflow or lose every digit. (Each
-// formula's coefficient has its own range in the formula table.)
-constexpr double FlowMaximum = 1e6; // m³/s
-
 // Samples of the flow curve before the largest flow is refined between its neighbours.
 constexpr int PeakSamples = 200;
 // Golden-section steps of that refinement: 0.618^60 of a step is below any depth printed.
@@ -38,6 +34,15 @@ ProblemResult refused(std::string_view message) {
 
 ProblemResult refusedFlow(const FlowBound& bound) {
     return {std::nullopt, flowBoundRefusal(bound, FlowUnit::CubicMetres), bound};
+}
+
+// The refusal of a formula whose velocity vanishes on a wet section outside the range where it
+// holds; nothing for a formula that carries some flow wherever there is water.
+std::optional<ProblemResult> outsideFormulaRange(Roughness roughness) {
+    if (const auto message = formulaEntry(roughness.formula).outsideRange) {
+        return refused(text(*message));
+    }
+    return std::nullopt;
 }
 
 // The message for a coefficient, slope or flow outside its range, or empty. A slope that the
@@ -404,6 +409,11 @@ ProblemResult solveFlow(const SectionShape& shape, Roughness roughness, double s
         return result;
     }
     SolvedState s = stateAt(given->full, given->at, roughness, depth, slope);
+    if (given->at.area > 0.0 && !(s.flow > 0.0)) {
+        if (auto outside = outsideFormulaRange(roughness)) {
+            return *outside;
+        }
+    }
     if (s.flow > 0.0) {
         s.secondDepth = otherDepth(shape, roughness, slope, s.flow, depth, s.maxDepth);
     }
@@ -430,6 +440,11 @@ ProblemResult solveDepth(const SectionShape& shape, Roughness roughness, double 
         const double largest = largestFlow(shape, roughness, slope).flow;
         if (!std::isfinite(largest)) {
             return refused(text(TextId::ResultOutOfRange));
+        }
+        if (!(flowAtDepth(shape, roughness, slope, full->maxDepth) > 0.0)) {
+            if (auto outside = outsideFormulaRange(roughness)) {
+                return *outside;
+            }
         }
         return refusedFlow({TextId::MaximumFlowIs, largest});
     }
@@ -477,6 +492,11 @@ ProblemResult solveSlope(const SectionShape& shape, Roughness roughness, double 
         slope = *closed;
     } else {
         const CrossingResult crossing = findCrossing(SlopeLow, SlopeHigh, flow, flowAt);
+        if (crossing.bracket == Bracket::Above && at.area > 0.0 && !(flowAt(SlopeHigh) > 0.0)) {
+            if (auto outside = outsideFormulaRange(roughness)) {
+                return *outside;
+            }
+        }
         if (crossing.bracket == Bracket::Above) {
             return refused(text(TextId::SlopeAboveMaximum));
         }

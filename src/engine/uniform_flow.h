@@ -67,6 +67,10 @@ std::string_view coefficientRefusal(Roughness roughness);
 inline constexpr double SlopeLow = 1e-7;
 inline constexpr double SlopeHigh = 1.0;
 
+// The sensible range of a flow, from 0; beyond it a result could overflow or lose every digit.
+// (Each formula's coefficient has its own range in the formula table.)
+inline constexpr double FlowMaximum = 1e6; // m³/s
+
 // The message refusing a slope J outside [SlopeLow, SlopeHigh], with the range, or empty.
 std::string slopeRefusal(double slope);
 

@@ -482,7 +482,14 @@ std::optional<Reach> prepareReach(const ProfileReach& given, const ProfileOption
     }
     const double step =
         options.step ? *options.step : std::min(DefaultStep, given.length / DefaultStepsPerReach);
-    r.steps = static_cast<int>(std::max(1.0, std::ceil(given.length / step - 1e-9)));
+    // counted as a double first: a step of a nanometre, or a reach of 1e300 m, has more steps
+    // than an int holds
+    const double steps = std::max(1.0, std::ceil(given.length / step - 1e-9));
+    if (!(steps <= MaximumSteps)) {
+        refusal = text(TextId::ProfileTooManySteps);
+        return std::nullopt;
+    }
+    r.steps = static_cast<int>(steps);
     const double height = r.full.maxDepth;
     r.fixed[AtCritical] = flowingAt(r, r.criticalDepth);
     r.fixed[SupercriticalFoot] = flowingAt(r, r.criticalDepth * 1e-6);
@@ -691,39 +698,46 @@ ProfileResult computeWaterProfile(const std::vector<ProfileReach>& line,
         }
         // the jump: where the two specific forces cross between the last node and this one
         const Node& previous = nodes[n - 1];
-        double t = 1.0; // at this node, when the jump stands at a junction
-        double depthBefore = *node.supercritical;
-        if (previous.reach == node.reach) {
-            // supercritical water stepped down from the last node and subcritical water
-            // stepped up from this one to the same point, until their forces meet
-            const Point fast = pointAt(r, r.invertAt(previous.j), *previous.supercritical);
-            const Point slow = pointAt(r, r.invertAt(node.j), node.subcritical);
-            const auto difference = [&](double share, double& depth) -> std::optional<double> {
-                const double z = r.invertAt(previous.j + share);
-                const auto a = step(r, fast, share * r.dx(), z, true);
-                const auto b = step(r, slow, (1.0 - share) * r.dx(), z, false);
-                if (!a || !b) {
-                    return std::nullopt;
-                }
-                depth = a->depth;
-                return forceOf(r, a->depth) - forceOf(r, b->depth);
-            };
-            double low = 0.0;
-            double high = 1.0;
-            for (int i = 0; i < JumpBisections; ++i) {
-                const double mid = (low + high) / 2.0;
-                double depth = 0.0;
-                const auto d = difference(mid, depth);
-                if (!d) {
-                    break;
-                }
-                (*d >= 0.0 ? low : high) = mid;
-                depthBefore = depth;
+        if (previous.reach != node.reach) {
+            // The supercritical water holds the upstream reach's end and the subcritical water
+            // the downstream reach's start: the jump stands at the manhole, from the inflow to
+            // its sequent depth in the upstream reach's section. The water after it is at least
+            // as deep as the subcritical water there (else that would have governed), so the
+            // energy falls through the jump and again into the reach below.
+            const Reach& above = reaches[previous.reach];
+            profile.jumps.push_back({previous.reach, node.chainage, *previous.supercritical,
+                                     sequentDepth(above, forceOf(above, *previous.supercritical))});
+            continue;
+        }
+        // Supercritical water stepped down from the last node and subcritical water stepped
+        // up from this one to the same point: the jump is where their forces meet. Where the
+        // subcritical water cannot reach the point, the supercritical water holds it; where
+        // the supercritical water chokes before it, the jump is upstream of it.
+        const Point fast = pointAt(r, r.invertAt(previous.j), *previous.supercritical);
+        const Point slow = pointAt(r, r.invertAt(node.j), node.subcritical);
+        const auto fastHolds = [&](double share) {
+            const double z = r.invertAt(previous.j + share);
+            const auto a = step(r, fast, share * r.dx(), z, true);
+            if (!a) {
+                return false;
             }
-            t = (low + high) / 2.0;
+            const auto b = step(r, slow, (1.0 - share) * r.dx(), z, false);
+            return !b || forceOf(r, a->depth) >= forceOf(r, b->depth);
+        };
+        double low = 0.0;
+        double high = 1.0;
+        for (int i = 0; i < JumpBisections; ++i) {
+            const double mid = (low + high) / 2.0;
+            (fastHolds(mid) ? low : high) = mid;
+        }
+        double depthBefore = *previous.supercritical;
+        if (low > 0.0) {
+            if (const auto a = step(r, fast, low * r.dx(), r.invertAt(previous.j + low), true)) {
+                depthBefore = a->depth;
+            }
         }
         profile.jumps.push_back({node.reach,
-                                 previous.chainage + t * (node.chainage - previous.chainage),
+                                 previous.chainage + low * (node.chainage - previous.chainage),
                                  depthBefore, sequentDepth(r, forceOf(r, depthBefore))});
     }
 
@@ -737,6 +751,14 @@ ProfileResult computeWaterProfile(const std::vector<ProfileReach>& line,
                profile.jumps[nextJump].chainage <= node.chainage && !node.fast && n > 0 &&
                nodes[n - 1].fast) {
             const HydraulicJump& jump = profile.jumps[nextJump++];
+            if (jump.reach != node.reach) {
+                // at a manhole: the water after the jump, at the upstream reach's end
+                const Reach& above = reaches[jump.reach];
+                profile.stations.push_back(stationOf(above, jump.reach, jump.chainage,
+                                                     above.given->invertDown, jump.depthAfter,
+                                                     above.given->length));
+                continue;
+            }
             const double x = jump.chainage - startChainage;
             const double invert = r.given->invertUp + (r.given->invertDown - r.given->invertUp) *
                                                           std::max(x, 0.0) / r.given->length;

@@ -9,6 +9,7 @@
 #include "base/number_format.h"
 #include "base/text_encoding.h"
 #include "base/texts.h"
+#include "plot/rating_curve_plot.h"
 
 namespace varenzo {
 
@@ -518,7 +519,8 @@ bool writeLongProfileDxf(const WaterProfile& profile, const std::vector<ProfileR
                          const std::string& path, MessageSink& messages) {
     DxfSheet sheet;
     drawLongProfile(profile, line, sheet);
-    if (const auto error = writeFileAtomically(path, joinCp1252Lines(sheet.file()))) {
+    // named by the graph window's rule, so that every drawing the program saves is found alike
+    if (const auto error = writeFileAtomically(dxfFileName(path), joinCp1252Lines(sheet.file()))) {
         messages.showMessage(*error);
         return false;
     }

@@ -52,7 +52,8 @@ SheetSize drawLongProfile(const WaterProfile& profile, const std::vector<Profile
                           ProfileSheet& sheet);
 
 // Writes the drawing as a DXF file (R12, Windows-1252, CR LF) with a layer for each
-// ProfileLayer and a dashed line type for the critical depth, written whole or not at all.
+// ProfileLayer and a dashed line type for the critical depth, written whole or not at all,
+// under dxfFileName(path): ".DXF" added unless the name ends in ".dxf".
 // False, with the reason told through `messages`, when nothing was written.
 bool writeLongProfileDxf(const WaterProfile& profile, const std::vector<ProfileReach>& line,
                          const std::string& path, MessageSink& messages);

@@ -142,9 +142,10 @@ TEST(Solvers, DepthAndSlopeOfARectangularChannel) {
 
     calcola(state, {"0.5", "", "40", "0.015"}, pane, messages);
     auto lines = pane.lines();
-    ASSERT_EQ(lines.size(), 10u) << "the slope problem writes no description line";
-    EXPECT_EQ(lines[6], "pendenzax10000:   26.119");
-    EXPECT_NEAR(valueAfter(lines[9], "Velocità[m/s]="), 1.250, 1e-9);
+    ASSERT_EQ(lines.size(), 11u) << "the slope problem opens its report with the section too";
+    EXPECT_EQ(lines[0], "Rettangolare codice: 1  =100.0X 50.0");
+    EXPECT_EQ(lines[7], "pendenzax10000:   26.119");
+    EXPECT_NEAR(valueAfter(lines[10], "Velocità[m/s]="), 1.250, 1e-9);
 
     calcola(state, {"0.5", "20", "", "0.015"}, pane, messages);
     lines = pane.lines();

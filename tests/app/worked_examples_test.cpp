@@ -32,7 +32,7 @@ TEST(WorkedExamples, SixExamplesInOrderWithTheirFigures) {
     dimostrativo(state, pane, messages);
     EXPECT_TRUE(messages.messages.empty());
     const auto lines = pane.lines();
-    ASSERT_EQ(lines.size(), 4u * 11u + 11u + 10u + 9u);
+    ASSERT_EQ(lines.size(), 4u * 11u + 11u + 10u + 10u);
     EXPECT_EQ(lines[0], "------------> Assegno J e H trovo Q");
     EXPECT_EQ(lines[1], "Esempio 1");
     EXPECT_EQ(lines[2], "Ovoidale codice: 1 =30x45");
@@ -50,8 +50,10 @@ TEST(WorkedExamples, SixExamplesInOrderWithTheirFigures) {
     EXPECT_EQ(lines[53], "Altezza:   35.14 altezza massima=    45.00");
     EXPECT_EQ(lines[62], "Esempio 6");
     EXPECT_EQ(lines[63], "----------->trovo pendenza  Assegno q e h");
-    EXPECT_EQ(lines[70], "pendenzax10000:  151.633");
-    EXPECT_EQ(lines[72], "coefficiente enne= 0.0160");
+    // the slope's report starts with its section, as every report does
+    EXPECT_EQ(lines[64], "Ovoidale codice: 1 =30x45");
+    EXPECT_EQ(lines[71], "pendenzax10000:  151.633");
+    EXPECT_EQ(lines[73], "coefficiente enne= 0.0160");
 
     // the user's section, formula and coefficient come back
     EXPECT_EQ(state.SelectedSection.family, SectionFamily::Pipe);

@@ -61,6 +61,25 @@ TEST(PipeSizing, TheChosenPipeFitsAndEverySmallerOneOfTheSeriesBreaksALimit) {
     }
 }
 
+TEST(PipeSizing, TheSeriesIsFoundWhateverTheCaseOfItsLetters) {
+    const auto codes = [](const std::string& series) {
+        std::vector<int> found;
+        for (const SizingCandidate& c :
+             sizePipes(delivered(), 0.05, 0.005, Manning013, {.series = series}).candidates) {
+            found.push_back(c.code);
+        }
+        return found;
+    };
+    const std::vector<int> exact = codes(Series);
+    ASSERT_FALSE(exact.empty());
+    for (const char* typed : {"pvc-u fognatura sn8", "PVC-U FOGNATURA SN8", "Fognatura Sn8"}) {
+        EXPECT_EQ(codes(typed), exact) << typed;
+    }
+    // the delivered cast-iron series, "Ghisa ..." in the archive
+    EXPECT_EQ(codes("ghisa"), codes("GHISA"));
+    EXPECT_FALSE(codes("ghisa").empty());
+}
+
 TEST(PipeSizing, ATighterFillLimitPicksALargerPipe) {
     const SizingResult loose = sizePipes(delivered(), 0.05, 0.005, Manning013, {.series = Series});
     const SizingResult tight =

@@ -42,31 +42,37 @@ std::vector<int> codes(const std::vector<SectionListLine>& lines) {
 TEST(ArchiveListing, OvoidsAreTwoHeaderLinesAndNineColumnedLines) {
     const auto lines = archiveListing(SectionCatalogue{}, ArchiveViewerMode::Ovoids);
     ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines[0], "descrizione  larghezza   altezza      Area    Raggio ovoide");
-    EXPECT_EQ(lines[1], "             cm          cm           cmq     cm  ");
+    EXPECT_EQ(lines[0], "codice  descrizione  larghezza   altezza      Area    Raggio ovoide");
+    EXPECT_EQ(lines[1], "                     cm          cm           cmq     cm  ");
+    // the code that --section ovoid:CODE takes, then the ovoid's columns
     const std::string& first = lines[2];
-    ASSERT_EQ(first.size(), 52u);
-    EXPECT_EQ(first.substr(0, 12), "30x45       ");
-    EXPECT_EQ(first.substr(12, 10), "      30.0");
-    EXPECT_EQ(first.substr(22, 10), "      45.0");
+    ASSERT_EQ(first.size(), 60u);
+    EXPECT_EQ(first.substr(0, 8), "     1  ");
+    EXPECT_EQ(first.substr(8, 12), "30x45       ");
+    EXPECT_EQ(first.substr(20, 10), "      30.0");
+    EXPECT_EQ(first.substr(30, 10), "      45.0");
     // the full area of the egg, 4.5941 r²: 1033.7 cm² for r = 15 cm, 13897.2 for r = 55 cm
-    EXPECT_EQ(first.substr(32, 10), "      1034");
-    EXPECT_EQ(first.substr(42, 10), "      15.0");
-    EXPECT_EQ(lines[5], "60x90             60.0      90.0      4135      30.0");
-    EXPECT_EQ(lines[10], "110x165          110.0     165.0     13897      55.0");
+    EXPECT_EQ(first.substr(40, 10), "      1034");
+    EXPECT_EQ(first.substr(50, 10), "      15.0");
+    EXPECT_EQ(lines[5], "     4  60x90             60.0      90.0      4135      30.0");
+    EXPECT_EQ(lines[10], "     9  110x165          110.0     165.0     13897      55.0");
 }
 
 TEST(ArchiveListing, PipesAreThreeHeaderLinesAndOneLinePerCode) {
     const auto lines = archiveListing(pipeCatalogue(), ArchiveViewerMode::Pipes);
     ASSERT_EQ(lines.size(), 627u);
-    // Each column apart from the next: the whole name, the sizes, two blanks, the series.
-    EXPECT_EQ(lines[0], "tubazione             diametro  diametro   spessore  serie ");
-    EXPECT_EQ(lines[1], "                       esterno   interno");
-    EXPECT_EQ(lines[2], "                            mm        mm         mm");
-    EXPECT_EQ(lines[3], "PVC 250 SN8              250.0     235.4       7.30  PVC-U fognatura SN8");
-    EXPECT_EQ(lines[4], "ACC 273.05 STD           273.1     254.1       9.50  PE100 PN 10");
-    EXPECT_EQ(lines[5], "ORFANO                   100.0      90.0       5.00  "); // no series 7
-    EXPECT_EQ(lines[626], "PE 110                   110.0      96.8       6.60  PE100 PN 10");
+    // Each column apart from the next: the code that --section pipe:CODE takes, the whole
+    // name, the sizes, two blanks, the series.
+    EXPECT_EQ(lines[0], "codice  tubazione             diametro  diametro   spessore  serie ");
+    EXPECT_EQ(lines[1], "                               esterno   interno");
+    EXPECT_EQ(lines[2], "                                    mm        mm         mm");
+    EXPECT_EQ(lines[3],
+              "     1  PVC 250 SN8              250.0     235.4       7.30  PVC-U fognatura SN8");
+    EXPECT_EQ(lines[4], "     2  ACC 273.05 STD           273.1     254.1       9.50  PE100 PN 10");
+    EXPECT_EQ(lines[5],
+              "     3  ORFANO                   100.0      90.0       5.00  "); // no series 7
+    EXPECT_EQ(lines[626],
+              "   624  PE 110                   110.0      96.8       6.60  PE100 PN 10");
 }
 
 TEST(ArchiveListing, WithoutPipesOrWithoutAModeListsOnlyWhatExists) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -99,12 +101,63 @@ TEST(VarenzoCalc, TheThreeProblemsPrintTheReport) {
     const CalcRun slope =
         calc("slope --rect-cm 100,50,0 --formula manning --coef 0.015 --flow 0.5 --depth 40");
     EXPECT_EQ(slope.status, 0) << slope.err;
+    // the slope's report starts with its section too
+    EXPECT_THAT(slope.out, testing::StartsWith("Rettangolare fuori archivio =100.0X 50.0\n"
+                                               "lunghezze in centimetri aree in cmq\n"));
     EXPECT_THAT(slope.out, HasSubstr("pendenzax10000:   26.119"));
 
     const CalcRun pvc = calc("flow --circle-mm 300 --formula Pvc --slope 10 --depth 15");
     EXPECT_EQ(pvc.status, 0) << pvc.err;
     EXPECT_THAT(pvc.out,
                 HasSubstr("Formula di calcolo:Pvc\nscabrezza k= 0.25 mm, acqua: 10 °C\nVelocità"));
+}
+
+// A pipe's name stands whole in the report's first line, padded to 10 characters when shorter.
+TEST(VarenzoCalc, PipeNamesStandWholeInTheReport) {
+    const struct {
+        const char* section;
+        const char* line;
+    } cases[] = {
+        {"pipe:34", "Circolare codice: 34  Dest=PVC 315 SN8  PVC-U fognatura SN8 SDR 34 EN 1401\n"},
+        {"pipe:624",
+         "Circolare codice:624  Dest=GS DN2000 K9  Ghisa sferoidale ISO 2531 classe K9\n"},
+        {"pipe:539", "Circolare codice:539  Dest=SML DN300   Ghisa SML scarico EN 877\n"},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = calc(std::string("flow --section ") + c.section +
+                                 " --formula manning --coef 0.013 --slope 10 --depth 15");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.line);
+    }
+}
+
+// Every DXF file the program saves is named by one rule: ".DXF" added unless the name ends in
+// ".dxf", in any case of letters.
+TEST(VarenzoCalc, OneRuleNamesEveryDxfFile) {
+    TempDir dir;
+    writeText(dir.file("line.csv"),
+              "name,section,length_m,invert_up_m,invert_down_m,formula,"
+              "coef,flow\nA1,circle-mm:500,80,104,103.2,manning,0.013,0.12\n");
+    const struct {
+        const char* given;
+        const char* written;
+    } cases[] = {{"curva", "curva.DXF"},
+                 {"curva.dxf", "curva.dxf"},
+                 {"curva.Dxf", "curva.Dxf"},
+                 {"curva.txt", "curva.txt.DXF"}};
+    for (const auto& c : cases) {
+        for (const std::string& command :
+             {std::string("dxf --circle-mm 300 --formula manning --coef 0.013 --out "),
+              "profile " + dir.file("line.csv") + " --dxf "}) {
+            const std::string folder = dir.file(command.substr(0, command.find(' ')));
+            std::filesystem::create_directories(folder);
+            const CalcRun run = calc(command + folder + "/" + c.given);
+            ASSERT_EQ(run.status, 0) << command << c.given << ": " << run.err;
+            EXPECT_TRUE(std::filesystem::exists(folder + "/" + c.written)) << command << c.given;
+            std::filesystem::remove(folder + "/" + c.written);
+            EXPECT_TRUE(std::filesystem::is_empty(folder)) << command << c.given;
+        }
+    }
 }
 
 TEST(VarenzoCalc, MessagesGoToStandardErrorWithStatusOne) {
@@ -122,7 +175,44 @@ TEST(VarenzoCalc, MessagesGoToStandardErrorWithStatusOne) {
         calc("flow --section ovoid:1 --formula chezy --coef 0.16 --slope 1 --depth 46");
     EXPECT_EQ(deep.status, 1);
     EXPECT_EQ(deep.err, "Altezza superiore al massimo!\n");
-    EXPECT_EQ(deep.out, "Ovoidale codice: 1 =30x45\n");
+    // a refused command leaves standard output empty: no section line, no part of a report
+    EXPECT_EQ(deep.out, "");
+    for (const char* args :
+         {"depth --circle-mm 300 --formula manning --coef 0.013 --flow 0.0329 --slope 10",
+          "depth --circle-mm 300 --formula manning --coef 0.013 --flow 0.0329 --slope 10 "
+          "--details",
+          "slope --section ovoid:9 --formula chezy --coef 0.16 --flow 50 --depth 20",
+          "flow --section ovoid:9 --formula chezy --coef -1 --slope 1 --depth 20"}) {
+        const CalcRun refused = calc(args);
+        EXPECT_EQ(refused.status, 1) << args;
+        EXPECT_NE(refused.err, "") << args;
+        EXPECT_EQ(refused.out, "") << args;
+    }
+}
+
+// A number a command cannot go without is named as needed, as --formula is, not read as an
+// empty number.
+TEST(VarenzoCalc, MissingNumbersAreNamedAsNeeded) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"size --slope 50 --formula manning --coef 0.013", "varenzo-calc: --flow is needed\n"},
+        {"size --flow 0.05 --formula manning --coef 0.013", "varenzo-calc: --slope is needed\n"},
+        {"coef --rect-cm 100,50,0 --formula manning --flow 0.5 --slope 26",
+         "varenzo-calc: --depth is needed\n"},
+        {"coef --rect-cm 100,50,0 --formula manning --slope 26 --depth 40",
+         "varenzo-calc: --flow is needed\n"},
+        {"size --flow 0.05 --slope 50 --formula", "varenzo-calc: unexpected argument: --formula\n"},
+        {"coef --rect-cm 100,50,0 --formula manning --flow x --slope 26 --depth 40",
+         "varenzo-calc: not a number for --flow: x\n"},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = calc(c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_THAT(run.err, testing::StartsWith(c.message)) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+    }
 }
 
 TEST(VarenzoCalc, UsageErrorsExitTwo) {
@@ -544,7 +634,9 @@ TEST(VarenzoCalc, BatchSolvesEachRowAndKeepsGoingPastRefusedOnes) {
     EXPECT_THAT(first, testing::EndsWith("|"));
     EXPECT_EQ(refused, "2|ovoid:99|manning|0,013||1|10||||||||||||" +
                            std::string(text(TextId::BatchNoSuchSection)) + "ovoid:99||");
-    EXPECT_THAT(third, HasSubstr("|0,5||40|0,49999"));
+    // the given flow and depth come back as given, not through a round trip in SI units
+    EXPECT_THAT(third, HasSubstr("|0,5||40|0,5|"));
+    EXPECT_THAT(third, HasSubstr("|40|1,"));
     EXPECT_THAT(third, HasSubstr("|subcritical|"));
 
     // "," with the columns in another order: every row solved
@@ -811,6 +903,11 @@ TEST(VarenzoCalc, SizeAndCoefAnswerTheDesignersQuestions) {
     const CalcRun table =
         calc("size --flow 0.05 --slope 50 --formula manning --coef 0.013 --series SN8");
     EXPECT_THAT(table.out, HasSubstr("\n    34  PVC 315 SN8"));
+    // a series is found whatever the case it is typed in
+    const CalcRun lower =
+        calc("size --flow 0.05 --slope 50 --formula manning --coef 0.013 --series sn8");
+    EXPECT_EQ(lower.status, 0) << lower.err;
+    EXPECT_EQ(lower.out, table.out);
     const CalcRun none = calc("size --flow 50 --slope 50 --formula manning --coef 0.013");
     EXPECT_EQ(none.status, 1);
     EXPECT_THAT(none.err, testing::StartsWith(std::string(text(TextId::SizingLargestPipe))));
@@ -842,17 +939,18 @@ TEST(VarenzoCalc, ListPrintsTheArchiveListings) {
         const char* somewhere; // a line found further down
     } cases[] = {
         {"list ovoids", 11,
-         "descrizione  larghezza   altezza      Area    Raggio ovoide\n"
-         "             cm          cm           cmq     cm  \n"
-         "30x45             30.0      45.0      1034      15.0\n",
-         "\n110x165          110.0     165.0     13897      55.0\n"},
-        // The delivered 250 mm pipe with a 235.4 mm bore: its whole name, and its series apart
-        // from its thickness.
+         "codice  descrizione  larghezza   altezza      Area    Raggio ovoide\n"
+         "                     cm          cm           cmq     cm  \n"
+         "     1  30x45             30.0      45.0      1034      15.0\n",
+         "\n     9  110x165          110.0     165.0     13897      55.0\n"},
+        // The delivered 250 mm pipe with a 235.4 mm bore: the code --section pipe:CODE takes,
+        // its whole name, and its series apart from its thickness.
         {"list pipes", 627,
-         "tubazione             diametro  diametro   spessore  serie \n"
-         "                       esterno   interno\n"
-         "                            mm        mm         mm\n",
-         "\nPVC 250 SN8              250.0     235.4       7.30  PVC-U fognatura SN8 SDR 34"},
+         "codice  tubazione             diametro  diametro   spessore  serie \n"
+         "                               esterno   interno\n"
+         "                                    mm        mm         mm\n",
+         "\n    33  PVC 250 SN8              250.0     235.4       7.30  PVC-U fognatura SN8 SDR "
+         "34"},
     };
     for (const auto& c : cases) {
         const CalcRun run = calc(c.args);
@@ -1569,6 +1667,44 @@ TEST(VarenzoCalc, ReportPrintsTheSheetOnOneA4PageInEitherLanguage) {
     EXPECT_THAT(noSheet.err, HasSubstr("none.varenzo"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("r.pdf")));
 }
+
+// The left and right edges (pt) of the first `word` on a PDF's page, as pdftotext -bbox reads
+// them; nothing when the page does not hold it.
+std::optional<std::pair<double, double>> wordEdges(const std::string& pdf,
+                                                   const std::string& word) {
+    const std::string boxes = toolOutput("pdftotext -bbox " + pdf + " -");
+    const std::regex box("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" "
+                         "yMax=\"[0-9.]+\">" +
+                         word + "</word>");
+    std::smatch match;
+    if (!std::regex_search(boxes, match, box)) {
+        return std::nullopt;
+    }
+    return std::pair{std::stod(match[1]), std::stod(match[2])};
+}
+
+// A pipe's description, longer than its column, wraps inside it: none of its words runs into
+// the values beside it, and it is whole.
+TEST(VarenzoCalc, TheReportWrapsALongDescriptionInsideItsColumn) {
+    TempDir dir;
+    const std::string sheet = dir.file("tubo.varenzo");
+    ASSERT_EQ(calc("depth --section pipe:34 --formula manning --coef 0.013 --flow 0.05 --slope 50 "
+                   "--save-sheet " +
+                   sheet)
+                  .status,
+              0);
+    const std::string pdf = dir.file("tubo.pdf");
+    const CalcRun run = calc("report " + sheet + " --out " + pdf);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto values = wordEdges(pdf, "Incognita:");
+    ASSERT_TRUE(values);
+    // the whole name and the series' last word, left of the values' column
+    for (const char* word : {"Dest=PVC", "SN8", "fognatura", "1401"}) {
+        const auto edges = wordEdges(pdf, word);
+        ASSERT_TRUE(edges) << word;
+        EXPECT_LT(edges->second, values->first) << word;
+    }
+}
 #endif
 
 } // namespace
@@ -1626,6 +1762,19 @@ TEST(VarenzoCalc, ProfilePrintsAStationALineAndTheSameAsJson) {
                         std::to_string(stations + 1) + " True None S2+N+S1\n");
 }
 
+// The jump of the delivered line stands where the forces meet, whatever the step.
+TEST(VarenzoCalc, ProfileJumpDoesNotMoveWithTheStep) {
+    for (const char* step : {"", " --step 1", " --step 15", " --step 20", " --step 25",
+                             " --step 40", " --step 80"}) {
+        const CalcRun run = calcWithInput(std::string("profile - --downstream 102.9") + step,
+                                          PipeLine);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(run.out, testing::ContainsRegex("\nrisalto idraulico a 76\\.1[0-3] m: da "
+                                                    "0\\.194 m a 0\\.280 m\n$"))
+            << step;
+    }
+}
+
 TEST(VarenzoCalc, ProfileRefusesWhatTheLineCannotBe) {
     const std::string header =
         "name,section,length_m,invert_up_m,invert_down_m,formula,coef,flow\n";
@@ -1648,6 +1797,11 @@ TEST(VarenzoCalc, ProfileRefusesWhatTheLineCannotBe) {
         {"profile - --downstream 100", header + "A,circle-mm:500,80,104,103,manning,0.013,0.1\n", 1,
          "livello di valle sotto lo scorrimento dell'ultimo tratto: 100 < 103\n"},
         {"profile - --step 0", header, 2, "varenzo-calc: --step must be above 0\n"},
+        // more steps than an int counts: refused, not a crash
+        {"profile - --step 1e-9", header + "A,circle-mm:500,80,104,103,manning,0.013,0.1\n", 1,
+         "troppi passi di calcolo (al massimo 10000000): passo più lungo!\n"},
+        {"profile -", header + "A,circle-mm:500,1e300,104,103,manning,0.013,0.1\n", 1,
+         "troppi passi di calcolo (al massimo 10000000): passo più lungo!\n"},
         {"profile - --downstream high", header, 2,
          "varenzo-calc: not a number for --downstream: high\n"},
         // numbers far beyond any level, length or flow
@@ -1682,11 +1836,12 @@ TEST(VarenzoCalc, ProfileRefusesWhatTheLineCannotBe) {
 // are standard output, which then carries the file alone.
 TEST(VarenzoCalc, OutputsThatAreNoFileAreRefusedAndADashIsStandardOutput) {
     TempDir dir;
-    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
-    std::vector<std::string> devices = {dir.file("fifo")};
+    // named as drawings are, so that no extension is added to them
+    ASSERT_EQ(::mkfifo(dir.file("fifo.dxf").c_str(), 0666), 0);
+    std::vector<std::string> devices = {dir.file("fifo.dxf")};
     if (::geteuid() == 0) {
-        ASSERT_EQ(::mknod(dir.file("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
-        devices.push_back(dir.file("null"));
+        ASSERT_EQ(::mknod(dir.file("null.dxf").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+        devices.push_back(dir.file("null.dxf"));
     }
     writeText(dir.file("line.csv"), PipeLine);
     const std::string problem = "depth --section ovoid:9 --formula chezy --coef 0.16 --flow 0.5 "

@@ -10,6 +10,7 @@
 #include "base/texts.h"
 #include "engine/formulas.h"
 #include "engine/hydraulic_details.h"
+#include "engine/water.h"
 #include "support/bisection_oracle.h"
 #include "support/engine_fixture.h"
 
@@ -276,6 +277,59 @@ TEST(Guards, ThePvcVelocityIsNeverNegativeInAThinFilm) {
             EXPECT_GE(r.solved->velocity, 0.0) << depth << " " << slope;
             EXPECT_GE(r.solved->flow, 0.0) << depth << " " << slope;
         }
+    }
+}
+
+// Colebrook–White outside its range: a wall rougher than 3.7 times the hydraulic diameter is
+// refused by every problem with the range named; a film too slow for its logarithm runs by
+// Hagen–Poiseuille's laminar law, V = g D² J / 32ν with D = 4R, and never carries nothing.
+TEST(Guards, ColebrookWhiteOutsideItsRangeIsRefusedOrLaminar) {
+    const SectionShape pipe = circle(100);
+    const Roughness rough{ResistanceFormula::Colebrook, 1000.0}; // k 1 m in a 10 cm pipe
+    for (const ProblemResult& r :
+         {solveFlow(pipe, rough, 0.001, 0.05), solveDepth(pipe, rough, 0.001, 0.001),
+          solveSlope(pipe, rough, 0.001, 0.05)}) {
+        EXPECT_FALSE(r.solved);
+        EXPECT_EQ(r.refusal, text(TextId::ColebrookOutsideRange));
+    }
+    EXPECT_THAT(std::string(text(TextId::ColebrookOutsideRange)),
+                testing::HasSubstr("3,7 volte il diametro idraulico 4R"));
+    // a film of 10 µm in a 300 mm pipe at J = 1e-7: the logarithm's argument is above 1
+    const double nu = waterAt(WaterTemperature).kinematicViscosity;
+    for (const Roughness r :
+         {Roughness{ResistanceFormula::Pvc, 0.0}, Roughness{ResistanceFormula::Colebrook, 0.0}}) {
+        const ProblemResult film = solveFlow(circle(300), r, 1e-7, 0.00001);
+        ASSERT_TRUE(film.solved) << film.refusal;
+        const double d = 4.0 * film.solved->radius;
+        EXPECT_GT(2.51 * nu / (d * std::sqrt(2.0 * 9.81 * d * 1e-7)), 1.0);
+        EXPECT_NEAR(film.solved->velocity, 9.81 * d * d * 1e-7 / (32.0 * nu),
+                    1e-12 * film.solved->velocity);
+        // and the depth of that flow comes back
+        const ProblemResult depth = solveDepth(circle(300), r, film.solved->flow, 1e-7);
+        ASSERT_TRUE(depth.solved) << depth.refusal;
+        EXPECT_NEAR(depth.solved->depth, 0.00001, 1e-9);
+    }
+}
+
+// Tiny flows in a pipe: the depth search reaches down to the film that carries them, and the
+// film's area keeps its digits (against the series of the segment's area, A = r²(φ − sin φ)/2).
+TEST(Problems, TinyFlowsFindTheFilmThatCarriesThem) {
+    const SectionShape pipe = circle(500);
+    for (const double flow : {1e-6, 1e-9, 1e-12, 1e-15}) {
+        const ProblemResult r = solveDepth(pipe, Manning013, flow, 0.01);
+        ASSERT_TRUE(r.solved) << flow << ": " << r.refusal;
+        EXPECT_NEAR(r.solved->flow, flow, 1e-9 * flow);
+        EXPECT_GT(r.solved->depth, 0.0);
+    }
+    EXPECT_NEAR(solveDepth(pipe, Manning013, 1e-9, 0.01).solved->depth, 3.19e-5, 0.01e-5);
+    for (const double h : {1e-9, 1e-6, 3.19e-5, 0.002}) {
+        const double phi = 2.0 * std::acos(1.0 - h / 0.25);
+        // long double keeps the digits that φ − sin φ loses in double
+        const long double exact =
+            0.25L * 0.25L *
+            (static_cast<long double>(phi) - std::sin(static_cast<long double>(phi))) / 2.0L;
+        const double area = sectionAtDepth(pipe, h).area;
+        EXPECT_NEAR(area, static_cast<double>(exact), 1e-6 * area) << h;
     }
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,188 @@ TEST(WaterProfile, SteepIntoMildJumpsWhereTheSpecificForcesMeet) {
     EXPECT_EQ(p.reaches[1].profile, "M3+N");
 }
 
+// An independent profile of a line of rectangular reaches of one width under Manning, inverts
+// continuous and no losses: dy/dx = (S0 − Sf)/(1 − Fr²) by fourth-order Runge–Kutta on a grid of
+// `h` m, supercritical water down from `upstreamDepth`, subcritical water up from
+// `downstreamDepth` until it nears critical depth, and the jump on the grid where the specific
+// force of the subcritical water first passes that of the supercritical water, interpolated.
+struct OracleProfile {
+    std::vector<double> x, fast, slow; // slow: NaN where no subcritical water reaches
+    double jump = -1.0;                // chainage, m; -1 without a jump
+    double depthBefore = 0.0;
+    double depthAfter = 0.0;
+    double depthAt(double at) const {
+        const auto i = static_cast<std::size_t>(std::lround(at / (x[1] - x[0])));
+        return at < jump || std::isnan(slow[i]) ? fast[i] : slow[i];
+    }
+};
+OracleProfile oracle(const std::vector<ProfileReach>& line, double upstreamDepth,
+                     double downstreamDepth, double h) {
+    const double width = std::get<ChannelShape>(line[0].shape.dimensions).width / 100.0;
+    const double flow = line[0].flow;
+    const double yc = std::cbrt(flow * flow / (G * width * width));
+    std::vector<double> ends{0.0};
+    for (const ProfileReach& r : line) {
+        ends.push_back(ends.back() + r.length);
+    }
+    const auto reachAt = [&](double x, bool upstreamSide) {
+        std::size_t i = 0;
+        while (i + 1 < line.size() && (upstreamSide ? x > ends[i + 1] : x >= ends[i + 1])) {
+            ++i;
+        }
+        return line[i];
+    };
+    const auto slope = [&](const ProfileReach& r, double y) {
+        const double s0 = (r.invertUp - r.invertDown) / r.length;
+        const double a = width * y;
+        const double rh = a / (width + 2.0 * y);
+        const double n = r.roughness.coefficient;
+        const double sf = std::pow(flow * n / (a * std::pow(rh, 2.0 / 3.0)), 2.0);
+        const double fr2 = flow * flow * width / (G * a * a * a);
+        return (s0 - sf) / (1.0 - fr2);
+    };
+    const auto rk4 = [&](const ProfileReach& r, double y, double dx) {
+        const double k1 = slope(r, y);
+        const double k2 = slope(r, y + dx / 2.0 * k1);
+        const double k3 = slope(r, y + dx / 2.0 * k2);
+        const double k4 = slope(r, y + dx * k3);
+        return y + dx / 6.0 * (k1 + 2.0 * k2 + 2.0 * k3 + k4);
+    };
+    const auto force = [&](double y) {
+        return flow * flow / (G * width * y) + width * y * y / 2.0;
+    };
+    OracleProfile o;
+    const auto count = static_cast<std::size_t>(std::lround(ends.back() / h));
+    for (std::size_t i = 0; i <= count; ++i) {
+        o.x.push_back(h * static_cast<double>(i));
+    }
+    o.fast.assign(count + 1, upstreamDepth);
+    o.slow.assign(count + 1, std::nan(""));
+    for (std::size_t i = 1; i <= count; ++i) {
+        o.fast[i] = rk4(reachAt(o.x[i - 1], false), o.fast[i - 1], h);
+    }
+    o.slow[count] = std::max(downstreamDepth, 1.001 * yc); // a step off the singular point
+    for (std::size_t i = count; i-- > 0;) {
+        const double y = rk4(reachAt(o.x[i + 1], true), o.slow[i + 1], -h);
+        if (!(y > 1.002 * yc)) {
+            break;
+        }
+        o.slow[i] = y;
+    }
+    for (std::size_t i = 1; i <= count; ++i) {
+        if (std::isnan(o.slow[i]) || force(o.slow[i]) <= force(o.fast[i])) {
+            continue;
+        }
+        const double a =
+            std::isnan(o.slow[i - 1]) ? -1.0 : force(o.slow[i - 1]) - force(o.fast[i - 1]);
+        const double b = force(o.slow[i]) - force(o.fast[i]);
+        const double t = a < 0.0 ? -a / (b - a) : 0.0;
+        o.jump = o.x[i - 1] + t * h;
+        o.depthBefore = o.fast[i - 1] + t * (o.fast[i] - o.fast[i - 1]);
+        const double q = flow / width;
+        const double fr2 = q * q / (G * std::pow(o.depthBefore, 3.0));
+        o.depthAfter = o.depthBefore / 2.0 * (std::sqrt(1.0 + 8.0 * fr2) - 1.0);
+        break;
+    }
+    return o;
+}
+
+// The jump and the depths do not depend on the step: a steep reach drowned by the mild one
+// below (the jump on the steep reach, an S1 after it), a steep reach into a mild one whose
+// water stands low (the jump on the mild reach after an M3), the same with critical depth at
+// the outlet, each against the independent integration for steps of 1 to 100 m.
+TEST(WaterProfile, TheJumpAndTheDepthsFollowTheIntegrationWhateverTheStep) {
+    // S0 = 0.02 (yn 0.47 m, its sequent depth 1.10 m) into S0 = 0.001 (yn 1.37 m)
+    const std::vector<ProfileReach> drowned = {channel("ripido", 5.0, 200.0, 104.2, 100.2, 10.0),
+                                               channel("mite", 5.0, 300.0, 100.2, 99.9, 10.0)};
+    const double yc = std::cbrt(4.0 / G);
+    const struct {
+        const char* what;
+        std::vector<ProfileReach> line;
+        double upstreamDepth;
+        std::optional<double> outletDepth; // none: critical depth
+    } cases[] = {
+        {"S1 on the steep reach", drowned, 0.6, 1.6},
+        {"M3 on the mild reach", SteepIntoMild, 0.6, 1.08},
+        {"M3 into an M2",
+         {channel("ripido", 5.0, 100.0, 105.0, 100.0, 10.0),
+          channel("mite", 5.0, 200.0, 100.0, 99.6, 10.0)},
+         0.5,
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const double outlet = c.outletDepth.value_or(yc);
+        const OracleProfile exact = oracle(c.line, c.upstreamDepth, outlet, 0.01);
+        ASSERT_GT(exact.jump, 0.0) << c.what;
+        for (const double step : {1.0, 5.0, 10.0, 25.0, 50.0, 100.0}) {
+            ProfileOptions options;
+            options.step = step;
+            options.upstream = level(c.line.front().invertUp + c.upstreamDepth);
+            options.downstream = c.outletDepth ? level(c.line.back().invertDown + outlet)
+                                               : ProfileControl{ControlKind::Critical, 0.0};
+            const WaterProfile p = profileOf(c.line, options);
+            const std::string where = std::string(c.what) + ", step " + std::to_string(step);
+            ASSERT_EQ(p.jumps.size(), 1u) << where;
+            const HydraulicJump& jump = p.jumps[0];
+            EXPECT_NEAR(jump.chainage, exact.jump, 0.5) << where;
+            EXPECT_NEAR(jump.depthBefore, exact.depthBefore, 0.002) << where;
+            EXPECT_NEAR(jump.depthAfter, exact.depthAfter, 0.002) << where;
+            double lastEnergy = std::numeric_limits<double>::infinity();
+            for (const ProfileStation& s : p.stations) {
+                EXPECT_LE(s.energy, lastEnergy + 1e-9) << where << " at " << s.chainage;
+                lastEnergy = s.energy;
+                if (std::abs(s.chainage - exact.jump) > 1.0) {
+                    EXPECT_NEAR(s.depth, exact.depthAt(s.chainage), 0.002)
+                        << where << " at " << s.chainage;
+                }
+            }
+        }
+    }
+}
+
+// A steep trapezoid into a wide rectangle with the loss of a velocity head at the manhole: the
+// supercritical inflow cannot stand against the water below, so the jump stands at the manhole
+// in the trapezoid, from the inflow to its sequent depth there (equal specific forces, worked
+// out here for the trapezoid with 45° sides: A = (b + y)y, A·ȳ = b y²/2 + y³/3), and the energy
+// never rises along the flow, whatever the step.
+TEST(WaterProfile, AJumpAgainstAManholeStandsUpstreamOfItWithItsSequentDepths) {
+    ProfileReach trapezoid = channel("R1", 1.58, 200.0, 100.0, 96.0, 7.4, 0.016);
+    trapezoid.shape = {SectionFamily::Trapezoidal, ChannelShape{158.0, 156.0, 45.0}};
+    ProfileReach rectangle = channel("R2", 4.73, 200.0, 96.0, 95.9, 7.4, 0.016);
+    rectangle.shape = {SectionFamily::Rectangular, ChannelShape{473.0, 280.0, 0.0}};
+    rectangle.lossCoefficient = 1.0;
+    const auto force = [](double y) {
+        const double area = (1.58 + y) * y;
+        return 7.4 * 7.4 / (G * area) + 1.58 * y * y / 2.0 + y * y * y / 3.0;
+    };
+    for (const double step : {1.0, 10.0, 50.0, 200.0}) {
+        ProfileOptions options;
+        options.step = step;
+        const WaterProfile p = profileOf({trapezoid, rectangle}, options);
+        ASSERT_EQ(p.jumps.size(), 1u) << step;
+        const HydraulicJump& jump = p.jumps[0];
+        EXPECT_EQ(jump.reach, 0u);
+        EXPECT_NEAR(jump.chainage, 200.0, 1e-9);
+        EXPECT_NEAR(jump.depthBefore, p.reaches[0].normalDepth.value(), 0.002);
+        EXPECT_NEAR(force(jump.depthAfter), force(jump.depthBefore), 1e-4 * force(jump.depthBefore));
+        // the stations at the jump are its two depths, then the water of the rectangle
+        std::size_t at = 0;
+        while (p.stations[at].reach == 0 && p.stations[at].depth != jump.depthAfter) {
+            ++at;
+        }
+        ASSERT_LT(at + 1, p.stations.size());
+        EXPECT_EQ(p.stations[at - 1].depth, jump.depthBefore);
+        EXPECT_EQ(p.stations[at].reach, 0u);
+        EXPECT_EQ(p.stations[at + 1].reach, 1u);
+        EXPECT_LE(p.stations[at + 1].depth, jump.depthAfter);
+        EXPECT_GT(p.stations[at + 1].depth, p.reaches[1].criticalDepth);
+        for (std::size_t i = 1; i < p.stations.size(); ++i) {
+            EXPECT_LE(p.stations[i].energy, p.stations[i - 1].energy + 1e-9)
+                << step << " at " << p.stations[i].chainage;
+        }
+    }
+}
+
 // A DN 500 concrete sewer at S0 = 0.01 carrying 0.15 m³/s with the outlet 1.5 m deep: the
 // grade line falls at 0.0016, so that the pipe runs free again 120 m upstream.
 std::vector<ProfileReach> surchargedPipe() {
@@ -328,6 +512,12 @@ TEST(WaterProfile, RefusesWhatNoWaterSurfaceAnswers) {
     belowInvert.downstream = level(99.0);
     ProfileOptions upstreamCritical;
     upstreamCritical.upstream = ProfileControl{ControlKind::Critical, 0.0};
+    ProfileOptions nanometre;
+    nanometre.step = 1e-9;
+    std::vector<ProfileReach> endless = Mild;
+    endless[0].length = 1e11;
+    std::vector<ProfileReach> farthest = Mild;
+    farthest[0].length = 1e300;
     const struct {
         std::vector<ProfileReach> line;
         ProfileOptions options;
@@ -344,6 +534,10 @@ TEST(WaterProfile, RefusesWhatNoWaterSurfaceAnswers) {
          "reach salita: supercritical flow on an adverse slope"},
         {noLength, {}, "tratto mite: lunghezza non positiva!", "reach mite: length not positive!"},
         {{}, {}, "la linea non ha tratti!", "the line has no reaches!"},
+        // more steps than an int counts
+        {Mild, nanometre, "troppi passi di calcolo", "too many computation steps"},
+        {endless, {}, "troppi passi di calcolo", "too many computation steps"},
+        {farthest, {}, "troppi passi di calcolo", "too many computation steps"},
     };
     for (const auto& c : cases) {
         for (const Language language : {Language::Italian, Language::English}) {

@@ -224,7 +224,8 @@ QString ProfileWindow::askFile(FileQuestion question, const QString& suggested) 
         : question == FileQuestion::SaveLine
             ? Asked{tr("Salva la linea dei tratti"), {tr("linee di tratti (*.csv)")}, "csv"}
         : question == FileQuestion::SaveDxf
-            ? Asked{tr("Salva il profilo come DXF"), {tr("disegni DXF (*.dxf)")}, "dxf"}
+            // the graph window's rule: ".DXF" given to a name without ".dxf"
+            ? Asked{tr("Salva il profilo come DXF"), {tr("disegni DXF (*.dxf)")}, "DXF"}
             : Asked{tr("Salva il profilo come immagine"),
                     {tr("immagini PNG (*.png)"), tr("pagine PDF (*.pdf)")},
                     "png"};

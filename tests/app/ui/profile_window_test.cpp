@@ -209,6 +209,14 @@ class ProfileWindowTest : public QObject {
                  QStringLiteral("livello di valle sotto lo scorrimento dell'ultimo tratto: 101")},
                 {1, 2, QStringLiteral("120"), QStringLiteral("102.9"), QStringLiteral("0"),
                  QStringLiteral("passo di calcolo non positivo!")},
+                {1, 2, QStringLiteral("120"), QStringLiteral("102.9"), QStringLiteral("1e-9"),
+                 QStringLiteral("troppi passi di calcolo")},
+                {1,
+                 2,
+                 QStringLiteral("1e300"),
+                 QStringLiteral("102.9"),
+                 {},
+                 QStringLiteral("troppi passi di calcolo")},
             };
             for (const auto& c : cases) {
                 const QString kept = cell(w->reachGrid, c.row, c.column);
@@ -217,6 +225,8 @@ class ProfileWindowTest : public QObject {
                 w->stepEdit->setText(c.step);
                 const QString message = messageAfterClicking(w->calculateButton);
                 QVERIFY2(message.startsWith(c.message), qPrintable(message));
+                // the grid keeps what was typed
+                QCOMPARE(cell(w->reachGrid, c.row, c.column), c.value);
                 QVERIFY(w->stationTable->toPlainText().isEmpty());
                 QVERIFY(!w->dxfButton->isEnabled());
                 w->reachGrid->item(c.row, c.column)->setText(kept);

@@ -67,11 +67,15 @@ class ArchiveViewerTest : public QObject {
             QVERIFY(v->exitButton->geometry().right() < screen.width());
         });
         QCOMPARE(lines.size(), 11);
-        QCOMPARE(lines[0],
-                 QStringLiteral("descrizione  larghezza   altezza      Area    Raggio ovoide"));
+        QCOMPARE(
+            lines[0],
+            QStringLiteral("codice  descrizione  larghezza   altezza      Area    Raggio ovoide"));
         // trailing blanks kept
-        QCOMPARE(lines[1], QStringLiteral("             cm          cm           cmq     cm  "));
-        QCOMPARE(lines[2], QStringLiteral("30x45             30.0      45.0      1034      15.0"));
+        QCOMPARE(lines[1],
+                 QStringLiteral("                     cm          cm           cmq     cm  "));
+        // the code the section is chosen by, then its columns
+        QCOMPARE(lines[2],
+                 QStringLiteral("     1  30x45             30.0      45.0      1034      15.0"));
         QVERIFY(!viewer->isVisible());
     }
 
@@ -88,12 +92,13 @@ class ArchiveViewerTest : public QObject {
             QCOMPARE(font.pointSize(), 10);
         });
         QCOMPARE(lines.size(), 627);
-        QCOMPARE(lines[2], QStringLiteral("                            mm        mm         mm"));
-        // the whole name, and the series apart from the thickness
-        QVERIFY2(lines[3].startsWith(QStringLiteral("PVC 160 SN2              160.0")),
+        QCOMPARE(lines[2],
+                 QStringLiteral("                                    mm        mm         mm"));
+        // the code, the whole name, and the series apart from the thickness
+        QVERIFY2(lines[3].startsWith(QStringLiteral("     1  PVC 160 SN2              160.0")),
                  qPrintable(lines[3]));
         const QString bore =
-            QStringLiteral("PVC 250 SN8              250.0     235.4       7.30  PVC");
+            QStringLiteral("    33  PVC 250 SN8              250.0     235.4       7.30  PVC");
         QVERIFY(std::any_of(lines.begin(), lines.end(),
                             [&](const QString& l) { return l.startsWith(bore); }));
     }
