@@ -1914,11 +1914,12 @@ TEST(VarenzoCalc, ProfileRefusesWhatTheLineCannotBe) {
 // are standard output, which then carries the file alone.
 TEST(VarenzoCalc, OutputsThatAreNoFileAreRefusedAndADashIsStandardOutput) {
     TempDir dir;
-    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
-    std::vector<std::string> devices = {dir.file("fifo")};
+    // named as drawings are, so that no extension is added to them
+    ASSERT_EQ(::mkfifo(dir.file("fifo.dxf").c_str(), 0666), 0);
+    std::vector<std::string> devices = {dir.file("fifo.dxf")};
     if (::geteuid() == 0) {
-        ASSERT_EQ(::mknod(dir.file("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
-        devices.push_back(dir.file("null"));
+        ASSERT_EQ(::mknod(dir.file("null.dxf").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+        devices.push_back(dir.file("null.dxf"));
     }
     writeText(dir.file("line.csv"), PipeLine);
     const std::string problem = "depth --section ovoid:9 --formula chezy --coef 0.16 --flow 0.5 "

@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -21,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -46,10 +44,10 @@
 #include "base/settings.h"
 #include "base/texts.h"
 #include "base/ui/column_font.h"
-#include "base/ui/qt_user_interface.h"
 #include "base/ui/results_printer.h"
 #include "catalogue/archive_files.h"
 #include "catalogue/section_description.h"
+#include "catalogue/ui/archive_save_question.h"
 #include "catalogue/ui/archive_viewer.h"
 #include "catalogue/ui/section_chooser.h"
 #include "catalogue/ui/section_editor.h"
@@ -770,24 +768,15 @@ bool MainWindow::mayOverwriteSheet(const QString& path) {
         return true;
     }
     // as the archives are saved: another program's change is not lost unasked
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ProgramName),
-                    toQt(std::string(text(TextId::ArchiveFilePrefix)) + path.toStdString() +
-                         std::string(text(TextId::SaveChangedOnDisk))),
-                    QMessageBox::NoButton, this);
-    QPushButton* reload = box.addButton(
-        QCoreApplication::translate("ArchiveSaveQuestion", "&Ricarica"), QMessageBox::ResetRole);
-    QPushButton* save =
-        box.addButton(QCoreApplication::translate("ArchiveSaveQuestion", "&Sovrascrivi"),
-                      QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(
-        QCoreApplication::translate("ArchiveSaveQuestion", "&Annulla"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == reload) {
+    const SaveAnswer answer =
+        askSaveQuestion(this,
+                        std::string(text(TextId::ArchiveFilePrefix)) + path.toStdString() +
+                            std::string(text(TextId::SaveChangedOnDisk)),
+                        true);
+    if (answer == SaveAnswer::Reload) {
         openSheet(path);
     }
-    return box.clickedButton() == save;
+    return answer == SaveAnswer::Save;
 }
 
 void MainWindow::saveSheetAsking(bool askTexts, bool askFile) {

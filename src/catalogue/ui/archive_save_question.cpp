@@ -15,11 +15,16 @@ SaveAnswer askBeforeSave(QWidget* parent, const CatalogueState& state, std::stri
     if (check.concern == SaveCheck::Concern::None) {
         return SaveAnswer::Save;
     }
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ProgramName), toQt(check.question),
+    return askSaveQuestion(parent, check.question,
+                           check.concern == SaveCheck::Concern::ChangedOnDisk);
+}
+
+SaveAnswer askSaveQuestion(QWidget* parent, const std::string& question, bool changedOnDisk) {
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ProgramName), toQt(question),
                     QMessageBox::NoButton, parent);
     QPushButton* reload = nullptr;
     QPushButton* save = nullptr;
-    if (check.concern == SaveCheck::Concern::ChangedOnDisk) {
+    if (changedOnDisk) {
         reload = box.addButton(QCoreApplication::translate("ArchiveSaveQuestion", "&Ricarica"),
                                QMessageBox::ResetRole);
         save = box.addButton(QCoreApplication::translate("ArchiveSaveQuestion", "&Sovrascrivi"),

@@ -17,6 +17,11 @@ enum class SaveAnswer {
     Cancel, // keep the window and its edits, write nothing
 };
 
+// Asks `question` over `parent` about a file another program changed since it was read (with
+// "Ricarica", "Sovrascrivi" and "Annulla" when `changedOnDisk`), or one read with errors
+// ("Salva", "Annulla"); Cancel is the default.
+SaveAnswer askSaveQuestion(QWidget* parent, const std::string& question, bool changedOnDisk);
+
 // Asks over `parent` when checkArchiveSave finds something in the way of saving `lines` as
 // archive `name`; Save at once when nothing is.
 SaveAnswer askBeforeSave(QWidget* parent, const CatalogueState& state, std::string_view name,
