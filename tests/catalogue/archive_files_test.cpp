@@ -423,8 +423,8 @@ TEST_F(Archives, SpecialSectionsRefuseOnSaveOnlyWhatSevenCharactersCannotHold) {
 
 TEST_F(Archives, SpecialValuesBeyondSevenCharactersAreNamedAndTheirSectionLeftEmpty) {
     std::vector<std::string> lines(3050, "      0");
-    lines[0] = "  70000";   // section 1, row 1: depth, beyond 16 bits
-    lines[1] = "    900";   // its perimeter and area: a row in use holds all three
+    lines[0] = "  70000"; // section 1, row 1: depth, beyond 16 bits
+    lines[1] = "    900"; // its perimeter and area: a row in use holds all three
     lines[2] = "  50000";
     lines[60] = "10000000"; // section 2, row 1: depth, beyond the field
     lines[3000] = "uno";

@@ -1842,10 +1842,10 @@ TEST(VarenzoCalc, ProfilePrintsAStationALineAndTheSameAsJson) {
 
 // The jump of the delivered line stands where the forces meet, whatever the step.
 TEST(VarenzoCalc, ProfileJumpDoesNotMoveWithTheStep) {
-    for (const char* step : {"", " --step 1", " --step 15", " --step 20", " --step 25",
-                             " --step 40", " --step 80"}) {
-        const CalcRun run = calcWithInput(std::string("profile - --downstream 102.9") + step,
-                                          PipeLine);
+    for (const char* step :
+         {"", " --step 1", " --step 15", " --step 20", " --step 25", " --step 40", " --step 80"}) {
+        const CalcRun run =
+            calcWithInput(std::string("profile - --downstream 102.9") + step, PipeLine);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_THAT(run.out, testing::ContainsRegex("\nrisalto idraulico a 76\\.1[0-3] m: da "
                                                     "0\\.194 m a 0\\.280 m\n$"))
