@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -43,14 +43,21 @@ std::optional<double> readNumber(const QLineEdit* edit, std::string_view notANum
     return value;
 }
 
-QLineEdit* addField(QGridLayout* grid, int row, const QString& label, const QString& text) {
+// A field and its caption in `row` of `grid`, the caption in `column` and the field right of it.
+QLineEdit* addField(QGridLayout* grid, int row, const QString& label, const QString& text,
+                    int column = 0) {
     auto* edit = new QLineEdit(text);
     edit->setMaximumWidth(120);
     auto* caption = new QLabel(label);
     caption->setBuddy(edit);
-    grid->addWidget(caption, row, 0);
-    grid->addWidget(edit, row, 1);
+    grid->addWidget(caption, row, column);
+    grid->addWidget(edit, row, column + 1);
     return edit;
+}
+
+// What the table's second column says of `pipe`: its whole name and its series.
+QString candidateName(const SectionCatalogue& tables, const PipeSection& pipe) {
+    return toQt(pipe.name) + QStringLiteral("  ") + toQt(pipeSeriesName(tables, pipe));
 }
 
 // The label whose keyboard letter leads to `edit`.
@@ -69,30 +76,32 @@ SizingWindow::SizingWindow(AppState& state, QWidget* parent)
     : QDialog(parent), state_(state), messages_(this) {
     setWindowTitle(tr("Dimensionamento"));
 
+    // The inputs in two pairs of columns above the table, so that the table has the window's
+    // whole width for the pipes' whole names and every column of figures beside them.
     auto* sizing = new QGroupBox(tr("Scelta del diametro"));
     auto* inputs = new QGridLayout;
     const SizingLimits defaults;
     flowEdit = addField(inputs, 0, tr("portata Q [mc/s]:"), {});
     slopeEdit = addField(inputs, 1, tr("pendenza J X 10000:"), {});
     maxFillEdit =
-        addField(inputs, 2, tr("riempimento max h/D:"), QString::number(defaults.maxFill));
+        addField(inputs, 0, tr("riempimento max h/D:"), QString::number(defaults.maxFill), 2);
     minVelocityEdit =
-        addField(inputs, 3, tr("velocità min [m/s]:"), QString::number(defaults.minVelocity));
+        addField(inputs, 1, tr("velocità min [m/s]:"), QString::number(defaults.minVelocity), 2);
     maxVelocityEdit =
-        addField(inputs, 4, tr("velocità max [m/s]:"), QString::number(defaults.maxVelocity));
+        addField(inputs, 2, tr("velocità max [m/s]:"), QString::number(defaults.maxVelocity), 2);
     seriesBox = new QComboBox;
-    inputs->addWidget(new QLabel(tr("serie:")), 5, 0);
-    inputs->addWidget(seriesBox, 5, 1);
+    inputs->addWidget(new QLabel(tr("serie:")), 2, 0);
+    inputs->addWidget(seriesBox, 2, 1);
     formulaLabel = new QLabel;
     formulaLabel->setWordWrap(true);
     for (QWidget* w : {static_cast<QWidget*>(seriesBox), static_cast<QWidget*>(formulaLabel)}) {
         w->setMaximumWidth(220);
     }
-    inputs->addWidget(new QLabel(tr("formula:")), 6, 0);
-    inputs->addWidget(formulaLabel, 6, 1);
+    inputs->addWidget(new QLabel(tr("formula:")), 3, 0);
+    inputs->addWidget(formulaLabel, 3, 1);
     calculateButton = new QPushButton(tr("&Calcola"));
-    inputs->addWidget(calculateButton, 7, 1);
-    inputs->setRowStretch(8, 1);
+    inputs->addWidget(calculateButton, 3, 3);
+    inputs->setColumnStretch(4, 1);
 
     candidates = new QTableWidget(0, 7);
     candidates->setHorizontalHeaderLabels({tr("codice"), tr("tubazione"), tr("D int [mm]"),
@@ -108,12 +117,10 @@ SizingWindow::SizingWindow(AppState& state, QWidget* parent)
     candidates->setWordWrap(false);
     chooseButton = new QPushButton(tr("&Scegli"));
 
-    auto* list = new QVBoxLayout;
-    list->addWidget(candidates);
-    list->addWidget(chooseButton, 0, Qt::AlignRight);
-    auto* sizingLayout = new QHBoxLayout(sizing);
+    auto* sizingLayout = new QVBoxLayout(sizing);
     sizingLayout->addLayout(inputs);
-    sizingLayout->addLayout(list, 1);
+    sizingLayout->addWidget(candidates, 1);
+    sizingLayout->addWidget(chooseButton, 0, Qt::AlignRight);
 
     auto* calibration = new QGroupBox(tr("Taratura del coefficiente sulla sezione scelta"));
     auto* calibrationLayout = new QGridLayout(calibration);
@@ -202,11 +209,34 @@ void SizingWindow::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
     // within the screen, whatever the window system does with a dialog's place
+    // as wide as the table needs for every column of its longest names
     const QRect screen = this->screen()->availableGeometry();
-    resize(std::min(sizeHint().width(), screen.width()),
-           std::min(sizeHint().height(), screen.height()));
+    const int wanted = std::max(sizeHint().width(), widthOfEveryColumn() + sizeHint().width() -
+                                                        candidates->sizeHint().width());
+    resize(std::min(wanted, screen.width()), std::min(sizeHint().height(), screen.height()));
     move(screen.left() + (screen.width() - width()) / 2,
          screen.top() + (screen.height() - height()) / 2);
+}
+
+int SizingWindow::widthOfEveryColumn() const {
+    const QFontMetrics cells = candidates->fontMetrics();
+    const QFontMetrics titles = candidates->horizontalHeader()->fontMetrics();
+    int longestName = 0;
+    for (const PipeSection& pipe : state_.SectionTables.pipes) {
+        longestName = std::max(longestName,
+                               cells.horizontalAdvance(candidateName(state_.SectionTables, pipe)));
+    }
+    constexpr int Margins = 16; // of a cell's text and of a title's, in pixels
+    int width = 2 * candidates->frameWidth() + candidates->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < candidates->columnCount(); ++column) {
+        const int widest =
+            column == 1 ? longestName : cells.horizontalAdvance(QStringLiteral("00000.00"));
+        width +=
+            std::max(widest,
+                     titles.horizontalAdvance(candidates->horizontalHeaderItem(column)->text())) +
+            Margins;
+    }
+    return width;
 }
 
 void SizingWindow::onCalculate() {
@@ -263,8 +293,7 @@ void SizingWindow::onCalculate() {
     for (const SizingCandidate& c : result.candidates) {
         const PipeSection& pipe = *state_.SectionTables.pipe(c.code);
         const QString cells[] = {QString::number(c.code),
-                                 toQt(pipe.name) + QStringLiteral("  ") +
-                                     toQt(pipeSeriesName(state_.SectionTables, pipe)),
+                                 candidateName(state_.SectionTables, pipe),
                                  QString::number(c.innerDiameter, 'f', 1),
                                  QString::number(100.0 * c.depth, 'f', 1),
                                  QString::number(c.fillRatio, 'f', 2),

@@ -47,6 +47,10 @@ class SizingWindow : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The table's width with every column as wide as its widest cell of any list the archive
+    // can give.
+    int widthOfEveryColumn() const;
+
     AppState& state_;
     QLineEdit* coefficientField_ = nullptr;
     const QLineEdit* mainFlowField_ = nullptr;

@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -232,6 +234,43 @@ class SizingWindowTest : public QObject {
         });
         QVERIFY(!message.isEmpty());
         QCOMPARE(state.SelectedSection.family, SectionFamily::Ovoid);
+    }
+
+    // The window opens as wide as the table needs for every column of the list of all the
+    // series, within the screen; on a 1024 × 768 screen every column stands inside the table's
+    // view, the pipes' names whole.
+    void everyColumnIsSeenAt1024By768() {
+        withSizingWindow([&](SizingWindow* w) {
+            QTableWidget* list = w->candidates;
+            const QHeaderView* header = list->horizontalHeader();
+            const auto everyColumnIsSeen = [&] {
+                w->flowEdit->setText(QStringLiteral("0,05"));
+                w->slopeEdit->setText(QStringLiteral("50"));
+                w->seriesBox->setCurrentIndex(0);
+                QTest::mouseClick(w->calculateButton, Qt::LeftButton);
+                QApplication::processEvents();
+                QVERIFY(list->rowCount() > 0);
+                for (int column = 0; column < list->columnCount(); ++column) {
+                    QVERIFY(header->sectionViewportPosition(column) >= 0);
+                    QVERIFY2(header->sectionViewportPosition(column) +
+                                     header->sectionSize(column) <=
+                                 list->viewport()->width(),
+                             qPrintable(list->horizontalHeaderItem(column)->text()));
+                }
+                for (int row = 0; row < list->rowCount(); ++row) {
+                    const QString name = list->item(row, 1)->text();
+                    QVERIFY2(list->fontMetrics().horizontalAdvance(name) <= header->sectionSize(1),
+                             qPrintable(name));
+                }
+            };
+            // as it opened: narrower than the screen only where the table needs no more
+            if (w->width() < w->screen()->availableGeometry().width()) {
+                everyColumnIsSeen();
+            }
+            w->resize(1024, 768);
+            everyColumnIsSeen();
+            QVERIFY(w->width() <= 1024 && w->height() <= 768);
+        });
     }
 };
 
