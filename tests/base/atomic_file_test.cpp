@@ -64,6 +64,31 @@ std::pair<int, std::string> run(const std::string& command, const fs::path& outp
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+// Which write(2) of the writer saving `file` from `input` is its first into the temporary,
+// counted from 1 as strace's injection counts: a sanitizer's runtime makes writes of its own
+// before the program's.
+int firstWriteIntoTheTemporary(const std::string& file, const std::string& input,
+                               const fs::path& dir) {
+    const fs::path trace = dir / "trace";
+    run("ASAN_OPTIONS=detect_leaks=0 strace -o '" + trace.string() + "' -e trace=openat,write '" +
+            std::string(VARENZO_ATOMIC_WRITE_HELPER) + "' '" + file + "' < '" + input + "'",
+        dir / "output");
+    std::ifstream lines(trace);
+    std::string line, temporaryFd;
+    int writes = 0;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("openat(") && line.find(".varenzo-part-") != std::string::npos) {
+            temporaryFd = line.substr(line.rfind("= ") + 2);
+        } else if (line.starts_with("write(")) {
+            ++writes;
+            if (!temporaryFd.empty() && line.starts_with("write(" + temporaryFd + ",")) {
+                return writes;
+            }
+        }
+    }
+    return 0;
+}
+
 bool canRunAsNobody() {
     return ::geteuid() == 0 &&
            std::system("setpriv --reuid=nobody --regid=nogroup --clear-groups true "
@@ -214,10 +239,22 @@ TEST_F(AtomicFile, AKilledWriteLeavesTheOldFileWholeAndATemporaryOfARecognisable
                 fs::remove(entry.path());
             }
         }
+        int when = 1;
+        if (std::string_view(call) == "write") {
+            when = firstWriteIntoTheTemporary(file, path("input"), dir);
+            ASSERT_GT(when, 0);
+            put(file, "old drawing", 0644);
+            for (const auto& entry : fs::directory_iterator(dir)) {
+                if (isTemporaryName(entry.path().filename().string())) {
+                    fs::remove(entry.path());
+                }
+            }
+        }
         const auto [status, output] =
             run("ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null -e inject=" + std::string(call) +
-                    ":signal=SIGKILL:when=1 '" + std::string(VARENZO_ATOMIC_WRITE_HELPER) + "' '" +
-                    file + "' < '" + path("input") + "'",
+                    ":signal=SIGKILL:when=" + std::to_string(when) + " '" +
+                    std::string(VARENZO_ATOMIC_WRITE_HELPER) + "' '" + file + "' < '" +
+                    path("input") + "'",
                 dir / "output");
         EXPECT_NE(status, 0) << output;
         EXPECT_EQ(contents(file), "old drawing");

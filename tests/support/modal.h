@@ -13,7 +13,8 @@
 namespace varenzo {
 
 template <typename Window> void whenModal(std::function<void(Window*)> act, int timeoutMs = 10000) {
-    auto* timer = new QTimer;
+    // the application's: a watcher whose window never came goes with the program
+    auto* timer = new QTimer(QCoreApplication::instance());
     const QDeadlineTimer deadline(timeoutMs);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, deadline, act] {
