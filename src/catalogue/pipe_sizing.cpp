@@ -15,8 +15,14 @@ namespace {
 
 // Whether `name` holds `part`, whatever the case of its letters ("ghisa" finds "GHISA").
 bool holdsIgnoringCase(std::string_view name, std::string_view part) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return !std::ranges::search(name, part, {}, lower, lower).empty() || part.empty();
+    const auto same = [](char a, char b) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        };
+        return lower(a) == lower(b);
+    };
+    return std::search(name.begin(), name.end(), part.begin(), part.end(), same) != name.end() ||
+           part.empty();
 }
 
 // Why a pipe does not fit, or Fits.
